@@ -1,0 +1,33 @@
+#pragma once
+
+#include <algorithm>
+
+namespace ombrel {
+
+// An instant: seconds since 2001-01-01 00:00:00 UTC, with fraction. This is exactly the stored
+// JSON form, so never pass a stored date through another epoch: equality of dates must survive.
+using Date = double;
+
+// Seconds from 1970-01-01 00:00:00 UTC to 2001-01-01 00:00:00 UTC.
+inline constexpr double kSecondsFrom1970To2001 = 978307200.0;
+
+// A closed-open stretch of time [start, end). Built by the calendar and the report code.
+struct DateInterval
+{
+    Date start = 0;
+    Date end = 0;
+
+    DateInterval() = default;
+    // The end is never before the start: an earlier end becomes the start.
+    DateInterval(Date s, Date e)
+        : start(s)
+        , end(e < s ? s : e)
+    {}
+
+    [[nodiscard]] double duration() const { return end > start ? end - start : 0.0; }
+    [[nodiscard]] bool contains(Date d) const { return d >= start && d < end; }
+
+    bool operator==(const DateInterval &) const = default;
+};
+
+} // namespace ombrel
