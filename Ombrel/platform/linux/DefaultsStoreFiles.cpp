@@ -1,0 +1,236 @@
+#include "platform/linux/DefaultsStoreFiles.h"
+
+#include "Error.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace ombrel::platform {
+
+namespace {
+
+std::string reason(int error)
+{
+    return std::generic_category().message(error);
+}
+
+[[noreturn]] void failRead(const std::filesystem::path &file, const std::string &why)
+{
+    throw Error("The settings file \"" + file.string() + "\" could not be read (" + why + ").");
+}
+
+[[noreturn]] void failWrite(const std::filesystem::path &file, const std::string &why)
+{
+    throw Error("The settings file \"" + file.string() + "\" could not be written (" + why + ").");
+}
+
+void checkName(std::string_view name, std::string_view what)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        throw Error("\"" + std::string(name) + "\" is not a valid settings " + std::string(what) +
+                    ".");
+}
+
+// Closes a descriptor on every path out of a function.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    [[nodiscard]] int get() const { return m_fd; }
+    // Closes now and reports the error, since a failed close can be the first sign of a lost
+    // write.
+    [[nodiscard]] int close()
+    {
+        int fd = std::exchange(m_fd, -1);
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+std::optional<std::string> readFile(const std::filesystem::path &file)
+{
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int error = errno;
+        // Only a file that is not there counts as absent. Anything else (no permission, a broken
+        // disk, a folder in the way) must not be mistaken for "no settings yet", or the next save
+        // would replace the user's settings with the defaults.
+        if (error == ENOENT)
+            return std::nullopt;
+        failRead(file, reason(error));
+    }
+    Descriptor descriptor(fd);
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+        failRead(file, reason(errno));
+    if (!S_ISREG(info.st_mode))
+        failRead(file, "it is not a regular file");
+
+    std::string bytes;
+    std::vector<char> buffer(16 * 1024);
+    for (;;) {
+        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failRead(file, reason(errno));
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+// Creates every missing folder of `folder` with mode 0700; folders that exist are left as they
+// are.
+void makeFolders(const std::filesystem::path &folder, const std::filesystem::path &file)
+{
+    std::filesystem::path partial;
+    for (const auto &component : folder) {
+        partial /= component;
+        if (::mkdir(partial.c_str(), 0700) == 0) {
+            // The umask may have taken bits away; set the mode exactly.
+            if (::chmod(partial.c_str(), 0700) != 0)
+                failWrite(file, reason(errno));
+            continue;
+        }
+        int error = errno;
+        if (error != EEXIST)
+            failWrite(file, reason(error));
+        struct stat info
+        {
+        };
+        if (::stat(partial.c_str(), &info) != 0)
+            failWrite(file, reason(errno));
+        if (!S_ISDIR(info.st_mode))
+            failWrite(file, "\"" + partial.string() + "\" is not a folder");
+    }
+}
+
+void writeAll(int fd, std::string_view bytes, const std::filesystem::path &file)
+{
+    const char *next = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, next, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failWrite(file, reason(errno));
+        }
+        next += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+void syncFolder(const std::filesystem::path &folder, const std::filesystem::path &file)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        failWrite(file, reason(errno));
+    Descriptor descriptor(fd);
+    if (::fsync(fd) != 0)
+        failWrite(file, reason(errno));
+}
+
+} // namespace
+
+DefaultsStoreFiles::DefaultsStoreFiles(std::filesystem::path root, std::string domain)
+    : m_root(std::move(root))
+    , m_domain(std::move(domain))
+{
+    checkName(m_domain, "domain");
+}
+
+std::filesystem::path DefaultsStoreFiles::configHome()
+{
+    // A relative value is not meant to be used, as with every XDG base folder.
+    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        return std::filesystem::path(xdg);
+    if (const char *home = std::getenv("HOME"); home && home[0] == '/')
+        return std::filesystem::path(home) / ".config";
+    std::vector<char> buffer(16 * 1024);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
+        return std::filesystem::path(found->pw_dir) / ".config";
+    throw Error("The settings folder could not be found because the home folder is not known.");
+}
+
+std::filesystem::path DefaultsStoreFiles::fileFor(std::string_view domain,
+                                                  std::string_view key) const
+{
+    checkName(domain, "domain");
+    checkName(key, "key");
+    return m_root / std::string(domain) / (std::string(key) + ".json");
+}
+
+std::optional<std::string> DefaultsStoreFiles::data(std::string_view key) const
+{
+    return readFile(fileFor(m_domain, key));
+}
+
+std::optional<std::string> DefaultsStoreFiles::persistentDomainData(std::string_view domain,
+                                                                    std::string_view key) const
+{
+    return readFile(fileFor(domain, key));
+}
+
+void DefaultsStoreFiles::setData(std::string_view key, std::string_view bytes)
+{
+    const std::filesystem::path file = fileFor(m_domain, key);
+    const std::filesystem::path folder = file.parent_path();
+    makeFolders(folder, file);
+
+    // The temporary file lives in the same folder, so the rename below never crosses a file
+    // system and either the old or the new bytes are in place at every moment.
+    std::string temporary = (folder / ("." + std::string(key) + ".json.XXXXXX")).string();
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        failWrite(file, reason(errno));
+    Descriptor descriptor(fd);
+    try {
+        if (::fchmod(fd, 0600) != 0)
+            failWrite(file, reason(errno));
+        writeAll(fd, bytes, file);
+        if (::fsync(fd) != 0)
+            failWrite(file, reason(errno));
+        if (int error = descriptor.close(); error != 0)
+            failWrite(file, reason(error));
+        if (::rename(temporary.c_str(), file.c_str()) != 0)
+            failWrite(file, reason(errno));
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    // Until the folder itself is on disk, a crash could bring the old entry back; the caller
+    // must not be told the settings are saved before that.
+    syncFolder(folder, file);
+}
+
+} // namespace ombrel::platform

@@ -1,0 +1,284 @@
+#include "Error.h"
+#include "TemporaryFolder.h"
+#include "platform/linux/DefaultsStoreFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ombrel;
+using platform::DefaultsStoreFiles;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char *kKey = "Ombrel.preferences.v1";
+
+unsigned mode(const fs::path &path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0)
+        return 0xFFFFFFFFu;
+    return info.st_mode & 07777u;
+}
+
+std::string contents(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeFile(const fs::path &path, const std::string &bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Names of the files in a folder, to see that no temporary file was left behind.
+std::vector<std::string> names(const fs::path &folder)
+{
+    std::vector<std::string> result;
+    for (const auto &entry : fs::directory_iterator(folder))
+        result.push_back(entry.path().filename().string());
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+// Runs `body` without the right to override file permissions. The tests often run as root, who
+// may write anywhere; then the body runs in a child process as the unprivileged user "nobody",
+// which owns `folder` for the occasion. `body` answers an empty text or what went wrong.
+std::string withoutPrivileges(const fs::path &folder, const std::function<std::string()> &body)
+{
+    if (::geteuid() != 0)
+        return body();
+    const uid_t nobody = 65534;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        if (::lchown(entry.path().c_str(), nobody, nobody) != 0)
+            return "could not hand the test folder over";
+    if (::chown(folder.c_str(), nobody, nobody) != 0)
+        return "could not hand the test folder over";
+
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return "no pipe";
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        std::string message;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            message = "could not drop privileges";
+        else
+            message = body();
+        ssize_t ignored = ::write(pipeEnds[1], message.data(), message.size());
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string message;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        message.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status))
+        return "the unprivileged part did not finish";
+    return message;
+}
+
+class DefaultsStoreFilesTest : public ::testing::Test
+{
+protected:
+    test::TemporaryFolder temporary;
+    fs::path root = temporary.path() / "config";
+    DefaultsStoreFiles store{root};
+    fs::path file = root / "org.ombrel.Ombrel" / "Ombrel.preferences.v1.json";
+};
+
+} // namespace
+
+TEST_F(DefaultsStoreFilesTest, MissingEntryIsAbsentAndReadingCreatesNothing)
+{
+    EXPECT_EQ(store.data(kKey), std::nullopt);
+    EXPECT_EQ(store.persistentDomainData("org.drovik.Drovik", "Drovik.preferences.v1"),
+              std::nullopt);
+    EXPECT_FALSE(fs::exists(root));
+}
+
+TEST_F(DefaultsStoreFilesTest, StoresExactBytesAtTheDocumentedPathWithPrivateModes)
+{
+    // With no umask at all, nothing may come out readable by others.
+    mode_t previous = ::umask(0);
+    const std::string bytes = std::string("{\"task\":\"caf\xC3\xA9\"}\n\0tail", 21);
+    store.setData(kKey, bytes);
+    ::umask(previous);
+
+    EXPECT_EQ(contents(file), bytes);
+    EXPECT_EQ(store.data(kKey), bytes);
+    EXPECT_EQ(mode(root), 0700u);
+    EXPECT_EQ(mode(file.parent_path()), 0700u);
+    EXPECT_EQ(mode(file), 0600u);
+    EXPECT_EQ(names(file.parent_path()), std::vector<std::string>{"Ombrel.preferences.v1.json"});
+}
+
+TEST_F(DefaultsStoreFilesTest, ReplacingKeepsTheFilePrivateAndLeavesNoTemporaryFile)
+{
+    writeFile(file, "old");
+    fs::permissions(file, fs::perms(0644));
+    store.setData(kKey, "new");
+    EXPECT_EQ(contents(file), "new");
+    EXPECT_EQ(mode(file), 0600u);
+    EXPECT_EQ(names(file.parent_path()), std::vector<std::string>{"Ombrel.preferences.v1.json"});
+}
+
+TEST_F(DefaultsStoreFilesTest, OtherDomainsAreReadFromTheirOwnFolder)
+{
+    writeFile(root / "org.drovik.Drovik" / "Drovik.preferences.v1.json", "legacy");
+    EXPECT_EQ(store.persistentDomainData("org.drovik.Drovik", "Drovik.preferences.v1"), "legacy");
+    EXPECT_EQ(store.data("Drovik.preferences.v1"), std::nullopt);
+}
+
+TEST_F(DefaultsStoreFilesTest, AnEntryThatExistsButCannotBeReadIsAnError)
+{
+    // A folder where the file should be.
+    fs::create_directories(file);
+    EXPECT_THROW((void)store.data(kKey), Error);
+    fs::remove(file);
+
+    // A file where the domain folder should be.
+    fs::create_directories(root);
+    writeFile(root / "org.drovik.Drovik", "not a folder");
+    EXPECT_THROW((void)store.persistentDomainData("org.drovik.Drovik", "Drovik.preferences.v1"),
+                 Error);
+
+    // A file without read permission.
+    writeFile(file, "{}");
+    fs::permissions(file, fs::perms::none);
+    std::string problem = withoutPrivileges(temporary.path(), [&] {
+        try {
+            (void)store.data(kKey);
+            return std::string("an unreadable file was read as if it were fine or absent");
+        } catch (const Error &e) {
+            return std::string(e.what()).find("could not be read") == std::string::npos
+                       ? "unexpected description: " + std::string(e.what())
+                       : std::string();
+        }
+    });
+    EXPECT_EQ(problem, "");
+}
+
+TEST_F(DefaultsStoreFilesTest, UnwritableFolderIsAnErrorAndKeepsTheOldValue)
+{
+    writeFile(file, "old");
+    fs::permissions(file.parent_path(), fs::perms(0500));
+    std::string problem = withoutPrivileges(temporary.path(), [&] {
+        try {
+            store.setData(kKey, "new");
+            return std::string("a write into a read-only folder was reported as done");
+        } catch (const Error &e) {
+            if (std::string(e.what()).find("could not be written") == std::string::npos)
+                return "unexpected description: " + std::string(e.what());
+        }
+        if (store.data(kKey) != "old")
+            return std::string("the old value is gone");
+        return std::string();
+    });
+    EXPECT_EQ(problem, "");
+    fs::permissions(file.parent_path(), fs::perms(0700));
+    EXPECT_EQ(contents(file), "old");
+    EXPECT_EQ(names(file.parent_path()), std::vector<std::string>{"Ombrel.preferences.v1.json"});
+}
+
+TEST_F(DefaultsStoreFilesTest, WriteThatFailsMidwayKeepsTheOldValueAndRemovesTheTemporaryFile)
+{
+    writeFile(file, "old");
+    // A file size limit makes the write itself fail, even for root.
+    struct rlimit previous
+    {
+    };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        store.setData(kKey, std::string(10000, 'x'));
+    } catch (const Error &) {
+        threw = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(contents(file), "old");
+    EXPECT_EQ(names(file.parent_path()), std::vector<std::string>{"Ombrel.preferences.v1.json"});
+}
+
+TEST_F(DefaultsStoreFilesTest, FileInPlaceOfTheFolderIsAWriteError)
+{
+    writeFile(root / "org.ombrel.Ombrel", "in the way");
+    EXPECT_THROW(store.setData(kKey, "new"), Error);
+    EXPECT_EQ(contents(root / "org.ombrel.Ombrel"), "in the way");
+}
+
+TEST_F(DefaultsStoreFilesTest, NamesThatWouldLeaveTheFolderAreRefused)
+{
+    for (const char *name : {"", ".", "..", "../escape", "a/b", "/abs"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW((void)store.data(name), Error);
+        EXPECT_THROW((void)store.persistentDomainData(name, kKey), Error);
+        EXPECT_THROW(store.setData(name, "x"), Error);
+    }
+    EXPECT_THROW((void)store.data(std::string("a\0b", 3)), Error);
+    EXPECT_THROW(DefaultsStoreFiles(root, ".."), Error);
+    EXPECT_FALSE(fs::exists(root));
+    EXPECT_FALSE(fs::exists(temporary.path() / "escape.json"));
+}
+
+TEST(DefaultsStoreFilesConfigHome, FollowsXdgConfigHomeOnlyWhenAbsolute)
+{
+    auto keep = [](const char *name) {
+        const char *v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    auto restore = [](const char *name, const std::optional<std::string> &v) {
+        if (v)
+            ::setenv(name, v->c_str(), 1);
+        else
+            ::unsetenv(name);
+    };
+    auto xdg = keep("XDG_CONFIG_HOME");
+    auto home = keep("HOME");
+
+    ::setenv("HOME", "/home/someone", 1);
+    ::setenv("XDG_CONFIG_HOME", "/elsewhere/config", 1);
+    EXPECT_EQ(DefaultsStoreFiles::configHome(), fs::path("/elsewhere/config"));
+    ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    EXPECT_EQ(DefaultsStoreFiles::configHome(), fs::path("/home/someone/.config"));
+    ::setenv("XDG_CONFIG_HOME", "", 1);
+    EXPECT_EQ(DefaultsStoreFiles::configHome(), fs::path("/home/someone/.config"));
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(DefaultsStoreFiles::configHome(), fs::path("/home/someone/.config"));
+
+    restore("XDG_CONFIG_HOME", xdg);
+    restore("HOME", home);
+}
