@@ -1,0 +1,27 @@
+#pragma once
+
+#include "FocusSession.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ombrel {
+
+// The texts of the two comma-separated export files. Pure: no clock, no locale, no time zone.
+// Lines end with CR LF, the last one too; the header line is unquoted, every other field is
+// quoted and escaped; dates are ISO 8601 in UTC with whole seconds.
+class CSVExporter
+{
+public:
+    CSVExporter() = delete;
+
+    // One row per session of any kind, sorted by start (equal starts keep their order).
+    [[nodiscard]] static std::string sessions(const std::vector<FocusSession> &sessions);
+
+    // One field quoted, its double quotes doubled, and an apostrophe put in front when its first
+    // code point could start a spreadsheet formula ("=", "+", "-", "@", tab, carriage return).
+    [[nodiscard]] static std::string escape(std::string_view field);
+};
+
+} // namespace ombrel

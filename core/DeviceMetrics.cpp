@@ -1,0 +1,122 @@
+#include "DeviceMetrics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace ombrel {
+namespace {
+
+// Seconds since 1970 of 0000-01-01T00:00:00Z and of 10000-01-01T00:00:00Z. A peer's date
+// outside that stretch is not a date any device recorded.
+constexpr double kEarliest = -62167219200.0;
+constexpr double kPastLatest = 253402300800.0;
+
+bool plausible(Date d)
+{
+    double unix = d + kSecondsFrom1970To2001;
+    return std::isfinite(d) && unix >= kEarliest && unix < kPastLatest;
+}
+
+// Sorted (stable by start), spans without length dropped, and overlapping or touching spans
+// merged into one.
+std::vector<TimeSpan> merged(std::vector<TimeSpan> spans)
+{
+    std::erase_if(spans, [](const TimeSpan &s) { return !(s.end > s.start); });
+    std::stable_sort(spans.begin(), spans.end(), [](const TimeSpan &a, const TimeSpan &b) {
+        return a.start < b.start;
+    });
+    std::vector<TimeSpan> result;
+    result.reserve(spans.size());
+    for (const TimeSpan &span : spans) {
+        if (!result.empty() && span.start <= result.back().end)
+            result.back().end = std::max(result.back().end, span.end);
+        else
+            result.push_back(span);
+    }
+    return result;
+}
+
+double sum(const std::vector<TimeSpan> &spans)
+{
+    double total = 0;
+    for (const TimeSpan &span : spans)
+        total += span.duration();
+    return total;
+}
+
+Json encodeList(const std::vector<TimeSpan> &spans, json::DateCoding coding, std::string_view what)
+{
+    Json list = Json::array();
+    for (const TimeSpan &span : spans) {
+        if (!plausible(span.start) || !plausible(span.end))
+            throw EncodingError("The data could not be written: a date in \"" + std::string(what) +
+                                "\" is out of range.");
+        list.push_back(span.toJson(coding));
+    }
+    return list;
+}
+
+std::vector<TimeSpan> decodeList(const Json &object, std::string_view key, json::DateCoding coding)
+{
+    const Json &list = json::array(json::required(object, key), key);
+    std::vector<TimeSpan> spans;
+    spans.reserve(list.size());
+    for (const Json &item : list) {
+        TimeSpan span = TimeSpan::fromJson(item, coding);
+        if (!plausible(span.start) || !plausible(span.end))
+            json::fail(key, "holds a date that is out of range");
+        spans.push_back(span);
+    }
+    return spans;
+}
+
+} // namespace
+
+DeviceMetrics DeviceMetrics::combined(const std::vector<DeviceMetrics> &devices,
+                                      const DateInterval &interval)
+{
+    DeviceMetrics result;
+    if (!std::isfinite(interval.start) || !std::isfinite(interval.end))
+        return result;
+    auto gather = [&](std::vector<TimeSpan> DeviceMetrics::*list) {
+        std::vector<TimeSpan> clipped;
+        for (const DeviceMetrics &device : devices)
+            for (const TimeSpan &span : device.*list)
+                if (auto part = span.clipped(interval))
+                    clipped.push_back(*part);
+        return merged(std::move(clipped));
+    };
+    result.active = gather(&DeviceMetrics::active);
+    result.focus = gather(&DeviceMetrics::focus);
+    return result;
+}
+
+double DeviceMetrics::activeSeconds() const
+{
+    return sum(active);
+}
+
+double DeviceMetrics::focusSeconds() const
+{
+    return sum(focus);
+}
+
+Json DeviceMetrics::toJson(json::DateCoding coding) const
+{
+    Json j = Json::object();
+    j["active"] = encodeList(active, coding, "active");
+    j["focus"] = encodeList(focus, coding, "focus");
+    return j;
+}
+
+DeviceMetrics DeviceMetrics::fromJson(const Json &j, json::DateCoding coding)
+{
+    json::object(j, "metrics");
+    DeviceMetrics metrics;
+    metrics.active = decodeList(j, "active", coding);
+    metrics.focus = decodeList(j, "focus", coding);
+    return metrics;
+}
+
+} // namespace ombrel
