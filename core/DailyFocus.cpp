@@ -1,36 +1,11 @@
 #include "DailyFocus.h"
 
-#include <algorithm>
+#include "DeviceMetrics.h"
+
 #include <cmath>
 #include <vector>
 
 namespace ombrel {
-
-namespace {
-
-// The length of the union of the spans: overlapping or touching time counts once.
-double unionSeconds(std::vector<TimeSpan> spans)
-{
-    std::sort(spans.begin(), spans.end(), [](const TimeSpan &a, const TimeSpan &b) {
-        return a.start < b.start;
-    });
-    double total = 0;
-    std::optional<TimeSpan> run;
-    for (const TimeSpan &span : spans) {
-        if (run && span.start <= run->end) {
-            run->end = std::max(run->end, span.end);
-            continue;
-        }
-        if (run)
-            total += run->duration();
-        run = span;
-    }
-    if (run)
-        total += run->duration();
-    return total;
-}
-
-} // namespace
 
 std::optional<DailyFocus> DailyFocus::measure(std::span<const FocusSession> sessions,
                                               int reference,
@@ -42,17 +17,15 @@ std::optional<DailyFocus> DailyFocus::measure(std::span<const FocusSession> sess
     std::optional<Date> startOfToday = calendar.startOfDay(now);
     if (!startOfToday)
         return std::nullopt;
-    DateInterval today(*startOfToday, now);
 
-    std::vector<TimeSpan> clipped;
-    for (const FocusSession &session : sessions) {
-        if (session.kind != SessionKind::focus)
-            continue;
-        for (const TimeSpan &segment : session.segments)
-            if (std::optional<TimeSpan> part = segment.clipped(today))
-                clipped.push_back(*part);
-    }
-    double seconds = unionSeconds(std::move(clipped));
+    // The same measure as the device metrics: running focus time, clipped to today and merged
+    // so that a moment shared by several segments counts once.
+    DeviceMetrics focus;
+    for (const FocusSession &session : sessions)
+        if (session.kind == SessionKind::focus)
+            focus.focus.insert(focus.focus.end(), session.segments.begin(), session.segments.end());
+    double seconds =
+        DeviceMetrics::combined({focus}, DateInterval(*startOfToday, now)).focusSeconds();
     return DailyFocus(static_cast<int>(std::floor(seconds / 60)), reference);
 }
 
