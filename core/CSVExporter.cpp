@@ -1,5 +1,7 @@
 #include "CSVExporter.h"
 
+#include "RuleResolver.h"
+
 #include <date/date.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@ namespace ombrel {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kActivityHeader = "start,end,app,bundle_id,domain,category,seconds";
 constexpr std::string_view kSessionsHeader =
     "id,kind,start,end,planned_seconds,elapsed_seconds,completed,profile_id,profile_name";
 
@@ -90,6 +93,18 @@ std::string shortestDecimal(double value)
     return out;
 }
 
+// Exactly three decimals with a decimal point and no grouping (1800 gives "1800.000"),
+// whatever the C locale says.
+std::string threeDecimals(double value)
+{
+    // The fixed form of the largest double has 309 digits before the point.
+    char buffer[400];
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    (void)ec; // cannot fail: the buffer holds the fixed form of any double
+    return std::string(buffer, end);
+}
+
 // Dates that are not numbers sort after all others, so that the order stays a strict weak
 // order whatever a record holds.
 bool earlier(Date a, Date b)
@@ -142,6 +157,35 @@ std::string CSVExporter::escape(std::string_view field)
         out += c;
     }
     out += '"';
+    return out;
+}
+
+std::string CSVExporter::activity(const std::vector<ActivityInterval> &intervals,
+                                  std::span<const TrackingRule> rules)
+{
+    std::vector<const ActivityInterval *> kept;
+    kept.reserve(intervals.size());
+    for (const ActivityInterval &interval : intervals)
+        if (!RuleResolver::isExcluded(interval.identity, rules))
+            kept.push_back(&interval);
+    std::stable_sort(
+        kept.begin(), kept.end(), [](const ActivityInterval *a, const ActivityInterval *b) {
+            return earlier(a->span.start, b->span.start);
+        });
+
+    std::string out(kActivityHeader);
+    out += kLineEnd;
+    for (const ActivityInterval *interval : kept) {
+        const ActivityIdentity &identity = interval->identity;
+        appendRow(out,
+                  {internetDateTime(interval->span.start),
+                   internetDateTime(interval->span.end),
+                   identity.appName,
+                   identity.bundleID,
+                   identity.domain ? std::string_view(*identity.domain) : std::string_view(),
+                   rawValue(RuleResolver::category(identity, rules)),
+                   threeDecimals(interval->span.duration())});
+    }
     return out;
 }
 

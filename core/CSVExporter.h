@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ActivityInterval.h"
 #include "FocusSession.h"
+#include "TrackingRule.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +18,11 @@ class CSVExporter
 {
 public:
     CSVExporter() = delete;
+
+    // One row per interval that the rules do not exclude, sorted by start (equal starts keep
+    // their order), each with its whole span and the category that the current rules give it.
+    [[nodiscard]] static std::string activity(const std::vector<ActivityInterval> &intervals,
+                                              std::span<const TrackingRule> rules);
 
     // One row per session of any kind, sorted by start (equal starts keep their order).
     [[nodiscard]] static std::string sessions(const std::vector<FocusSession> &sessions);

@@ -1,5 +1,7 @@
 #include "DeviceMetrics.h"
 
+#include "RuleResolver.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -35,6 +37,17 @@ std::vector<TimeSpan> merged(std::vector<TimeSpan> spans)
             result.push_back(span);
     }
     return result;
+}
+
+bool finite(const DateInterval &interval)
+{
+    return std::isfinite(interval.start) && std::isfinite(interval.end);
+}
+
+void addClipped(std::vector<TimeSpan> &to, const TimeSpan &span, const DateInterval &range)
+{
+    if (auto part = span.clipped(range))
+        to.push_back(*part);
 }
 
 double sum(const std::vector<TimeSpan> &spans)
@@ -73,18 +86,44 @@ std::vector<TimeSpan> decodeList(const Json &object, std::string_view key, json:
 
 } // namespace
 
+DeviceMetrics::DeviceMetrics(std::vector<TimeSpan> active_, std::vector<TimeSpan> focus_)
+    : active(std::move(active_))
+    , focus(std::move(focus_))
+{}
+
+DeviceMetrics::DeviceMetrics(const std::vector<ActivityInterval> &activity,
+                             const std::vector<FocusSession> &sessions,
+                             std::span<const TrackingRule> rules,
+                             const DateInterval &range)
+{
+    if (!finite(range))
+        return;
+    std::vector<TimeSpan> counted;
+    for (const ActivityInterval &interval : activity)
+        if (!RuleResolver::isExcluded(interval.identity, rules))
+            addClipped(counted, interval.span, range);
+    active = merged(std::move(counted));
+
+    // Running time, whether or not anything counted was in front meanwhile.
+    std::vector<TimeSpan> running;
+    for (const FocusSession &session : sessions)
+        if (session.kind == SessionKind::focus)
+            for (const TimeSpan &segment : session.segments)
+                addClipped(running, segment, range);
+    focus = merged(std::move(running));
+}
+
 DeviceMetrics DeviceMetrics::combined(const std::vector<DeviceMetrics> &devices,
                                       const DateInterval &interval)
 {
     DeviceMetrics result;
-    if (!std::isfinite(interval.start) || !std::isfinite(interval.end))
+    if (!finite(interval))
         return result;
     auto gather = [&](std::vector<TimeSpan> DeviceMetrics::*list) {
         std::vector<TimeSpan> clipped;
         for (const DeviceMetrics &device : devices)
             for (const TimeSpan &span : device.*list)
-                if (auto part = span.clipped(interval))
-                    clipped.push_back(*part);
+                addClipped(clipped, span, interval);
         return merged(std::move(clipped));
     };
     result.active = gather(&DeviceMetrics::active);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "ActivityInterval.h"
 #include "Date.h"
+#include "FocusSession.h"
 #include "Json.h"
 #include "TimeSpan.h"
+#include "TrackingRule.h"
 
+#include <span>
 #include <vector>
 
 namespace ombrel {
@@ -16,6 +20,17 @@ struct DeviceMetrics
 {
     std::vector<TimeSpan> active;
     std::vector<TimeSpan> focus;
+
+    DeviceMetrics() = default;
+    // The lists as given, unchecked (as a decoder or a test holds them).
+    DeviceMetrics(std::vector<TimeSpan> active, std::vector<TimeSpan> focus);
+    // From local history over `range`: `active` is the merged time of the intervals that the
+    // rules do not exclude; `focus` the merged running segments of focus sessions, finished or
+    // not. Both clipped to the range; a non-finite range gives empty lists.
+    DeviceMetrics(const std::vector<ActivityInterval> &activity,
+                  const std::vector<FocusSession> &sessions,
+                  std::span<const TrackingRule> rules,
+                  const DateInterval &range);
 
     // One value for all devices inside `interval`: every device's spans clipped to it and
     // merged, so that time two devices share counts once. Decoded snapshots from other devices

@@ -80,6 +80,43 @@ std::vector<std::string> onlyRowFields(const std::string &csv)
     }
 }
 
+ActivityInterval interval(std::string app,
+                          std::string bundle,
+                          std::optional<std::string> domain,
+                          Date start,
+                          double seconds)
+{
+    return {Uuid::random(),
+            {std::move(bundle), std::move(app), std::move(domain)},
+            TimeSpan(start, start + seconds)};
+}
+
+std::vector<TrackingRule> sampleRules()
+{
+    using Kind = TrackingRule::Kind;
+    return {
+        TrackingRule(
+            Uuid::random(), Kind::app, "org.gnome.TextEditor", ActivityCategory::work, false),
+        TrackingRule(
+            Uuid::random(), Kind::domain, "example.org", ActivityCategory::learning, false),
+        TrackingRule(Uuid::random(), Kind::app, "games.app", ActivityCategory::entertainment, true),
+        TrackingRule(
+            Uuid::random(), Kind::domain, "video.example", ActivityCategory::entertainment, true),
+    };
+}
+
+std::vector<ActivityInterval> sampleActivity()
+{
+    return {
+        interval("Text Editor", "org.gnome.TextEditor", std::nullopt, k0905, 1800),
+        interval("Games", "games.app", std::nullopt, k0830, 600),
+        interval("Firefox", "firefox", "example.org", k0830, 1234.5),
+        interval("-rm", "evil.app", std::nullopt, k0905, 60),
+        interval("Firefox", "firefox", "video.example", k0905 + 60, 300),
+        interval("@Chat \"beta\"", "chat", std::nullopt, k1000, 59.25),
+    };
+}
+
 FocusSession sessionAt(Date start, double planned)
 {
     return FocusSession(Uuid(), SessionKind::focus, start, planned);
@@ -143,9 +180,38 @@ TEST(CSVExporter, EscapeQuotesEveryFieldAndDefusesFormulaStarts)
     }
 }
 
-TEST(CSVExporter, SessionsTextWithNoSessionsIsTheHeaderLine)
+TEST(CSVExporter, TextsWithNoRowsAreTheHeaderLine)
 {
+    EXPECT_TRUE(matchesGoldenFile(CSVExporter::activity({}, sampleRules()), "activity-empty.csv"));
     EXPECT_TRUE(matchesGoldenFile(CSVExporter::sessions({}), "sessions-empty.csv"));
+    // Only excluded activity also leaves the header alone.
+    EXPECT_TRUE(matchesGoldenFile(
+        CSVExporter::activity({interval("Games", "games.app", std::nullopt, k0830, 60)},
+                              sampleRules()),
+        "activity-empty.csv"));
+}
+
+TEST(CSVExporter, ActivityTextMatchesGoldenFile)
+{
+    // Excluded applications and websites are left out; rows are sorted by start with ties in
+    // input order; the category comes from the current rules ("Uncategorized" when none
+    // matches); durations have three decimals; formula starts are defused.
+    EXPECT_TRUE(
+        matchesGoldenFile(CSVExporter::activity(sampleActivity(), sampleRules()), "activity.csv"));
+}
+
+TEST(CSVExporter, ActivityRowsCarryTheWholeSpanAndTheCurrentCategory)
+{
+    std::vector<ActivityInterval> one = {
+        interval("Text Editor", "org.gnome.TextEditor", std::nullopt, k0830 - 0.25, 86400.5)};
+    auto fields = onlyRowFields(CSVExporter::activity(one, sampleRules()));
+    ASSERT_EQ(fields.size(), 7u);
+    EXPECT_EQ(fields[0], "2026-03-14T08:29:59Z");
+    EXPECT_EQ(fields[1], "2026-03-15T08:30:00Z");
+    EXPECT_EQ(fields[5], "Work");
+    EXPECT_EQ(fields[6], "86400.500");
+    // With its rule deleted, the same interval is written as uncategorized.
+    EXPECT_EQ(onlyRowFields(CSVExporter::activity(one, {}))[5], "Uncategorized");
 }
 
 TEST(CSVExporter, SessionsTextMatchesGoldenFile)
@@ -228,6 +294,8 @@ TEST(CSVExporter, OutputIsTheSameUnderACommaDecimalLocale)
     std::vector<FocusSession> sessions = sampleSessions();
     sessions.push_back(sessionAt(k1000, 1234.5));
     const std::string inC = CSVExporter::sessions(sessions);
+    const std::string activityInC = CSVExporter::activity(sampleActivity(), sampleRules());
+    ASSERT_NE(activityInC.find("\"1234.500\""), std::string::npos);
 
     ScopedLocale spanish("es_ES.UTF-8");
     if (!spanish.active())
@@ -236,4 +304,5 @@ TEST(CSVExporter, OutputIsTheSameUnderACommaDecimalLocale)
     // Proves that the locale really changes what the printf family writes.
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(CSVExporter::sessions(sessions), inC);
+    EXPECT_EQ(CSVExporter::activity(sampleActivity(), sampleRules()), activityInC);
 }

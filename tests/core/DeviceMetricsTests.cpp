@@ -33,7 +33,62 @@ TimeSpan raw(double fromHours, double toHours)
     return s;
 }
 
+ActivityInterval activity(const char *bundle, double fromHours, double toHours)
+{
+    return {Uuid::random(), {bundle, bundle, std::nullopt}, span(fromHours, toHours)};
+}
+
+FocusSession session(SessionKind kind, std::vector<TimeSpan> segments, bool open = false)
+{
+    Date start = segments.empty() ? at(0) : segments.front().start;
+    std::optional<Date> end;
+    if (!open)
+        end = segments.empty() ? start : segments.back().end;
+    return FocusSession(Uuid::random(), kind, start, 1500, std::move(segments), end, !open);
+}
+
 } // namespace
+
+TEST(DeviceMetrics, BuiltFromHistoryInsideTheRange)
+{
+    std::vector<TrackingRule> rules = {
+        TrackingRule(
+            Uuid::random(), TrackingRule::Kind::app, "games", ActivityCategory::other, true),
+        TrackingRule(
+            Uuid::random(), TrackingRule::Kind::app, "editor", ActivityCategory::work, false),
+    };
+    std::vector<ActivityInterval> history = {
+        activity("editor", 8, 9.5),   // reaches before the range
+        activity("browser", 9.5, 10), // touches the previous one
+        activity("games", 10, 11),    // excluded
+        activity("editor", 10.5, 10.5),
+        activity("browser", 16, 18), // reaches past the range
+        activity("editor", 12, 13),
+        activity("browser", 12.5, 12.75),
+    };
+    std::vector<FocusSession> sessions = {
+        session(SessionKind::focus, {span(9, 9.5), span(9.75, 10)}),
+        session(SessionKind::shortBreak, {span(10, 10.25)}),
+        session(SessionKind::longBreak, {span(13, 14)}),
+        // Still running: its closed segments count, one overlapping another session's.
+        session(SessionKind::focus, {span(9.25, 9.6), span(16.5, 18)}, true),
+    };
+    DeviceMetrics m(history, sessions, rules, {at(9), at(17)});
+
+    EXPECT_EQ(m.active, (std::vector<TimeSpan>{span(9, 10), span(12, 13), span(16, 17)}));
+    EXPECT_EQ(m.activeSeconds(), 3 * kHour);
+    EXPECT_EQ(m.focus, (std::vector<TimeSpan>{span(9, 9.6), span(9.75, 10), span(16.5, 17)}));
+    EXPECT_DOUBLE_EQ(m.focusSeconds(), 1.35 * kHour);
+
+    // Nothing recorded: two empty lists and two empty arrays on the wire.
+    DeviceMetrics none({}, {}, rules, {at(9), at(17)});
+    EXPECT_EQ(none, DeviceMetrics{});
+    EXPECT_EQ(json::dump(none.toJson()), "{\"active\":[],\"focus\":[]}");
+    // A range that is not a real stretch of time keeps nothing.
+    EXPECT_EQ(
+        DeviceMetrics(history, sessions, rules, {at(9), std::numeric_limits<double>::infinity()}),
+        DeviceMetrics{});
+}
 
 TEST(DeviceMetrics, CombinedCountsSharedTimeOnce)
 {
@@ -107,7 +162,6 @@ TEST(DeviceMetrics, JsonUsesMillisecondsSince1970InFieldOrder)
               "\"focus\":[{\"start\":1773478800250.0,\"end\":1773480600000.0}]}");
     EXPECT_EQ(DeviceMetrics::fromJson(json::parse(text)), m);
 
-    EXPECT_EQ(json::dump(DeviceMetrics{}.toJson()), "{\"active\":[],\"focus\":[]}");
     // The seconds-since-2001 form is available too.
     EXPECT_EQ(DeviceMetrics::fromJson(m.toJson(json::DateCoding::secondsSince2001),
                                       json::DateCoding::secondsSince2001),
