@@ -169,6 +169,11 @@ TEST_F(DefaultsStoreFilesTest, AnEntryThatExistsButCannotBeReadIsAnError)
     EXPECT_THROW((void)store.persistentDomainData("org.drovik.Drovik", "Drovik.preferences.v1"),
                  Error);
 
+    // A pipe, which nobody writes to: refused, not waited on.
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_THROW((void)store.data(kKey), Error);
+    fs::remove(file);
+
     // A file without read permission.
     writeFile(file, "{}");
     fs::permissions(file, fs::perms::none);

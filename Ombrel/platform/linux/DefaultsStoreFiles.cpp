@@ -70,7 +70,9 @@ private:
 
 std::optional<std::string> readFile(const std::filesystem::path &file)
 {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe put in the file's place is refused below instead of
+    // hanging the start-up; it changes nothing for a regular file.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         int error = errno;
         // Only a file that is not there counts as absent. Anything else (no permission, a broken
