@@ -1,0 +1,108 @@
+#include "SqliteDatabase.h"
+
+#include "SqliteStatement.h"
+#include "StoreError.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace ombrel {
+
+namespace {
+
+std::string describe(std::string_view context, sqlite3 *db, int code)
+{
+    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return std::string(context) + " (" + reason + ", code " + std::to_string(code) + ").";
+}
+
+} // namespace
+
+SqliteDatabase::SqliteDatabase(const std::string &path, Access access)
+{
+    // Never SQLITE_OPEN_CREATE for a file: the caller decides whether a file is new, and a path
+    // that is missing by now must not silently become an empty store.
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    std::string name = path;
+    switch (access) {
+    case Access::readOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Access::readWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Access::memory:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY;
+        name = ":memory:";
+        break;
+    }
+    int code = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
+    if (code != SQLITE_OK) {
+        std::string message = describe("The history file could not be opened", m_db, code);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw StoreError(message);
+    }
+    // READWRITE quietly falls back to read-only for a write-protected file; every later save
+    // would then fail, so refuse now.
+    if (access == Access::readWrite && sqlite3_db_readonly(m_db, "main") == 1) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw StoreError("The history file could not be opened for writing.");
+    }
+    // No schema tricks: the file's schema may not write to itself or run code of its own.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_extended_result_codes(m_db, 1);
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    // Every statement is finalized by its owner first, so this close always succeeds.
+    if (m_db)
+        sqlite3_close(m_db);
+}
+
+SqliteDatabase::SqliteDatabase(SqliteDatabase &&other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr))
+{}
+
+SqliteDatabase &SqliteDatabase::operator=(SqliteDatabase &&other) noexcept
+{
+    if (this != &other) {
+        if (m_db)
+            sqlite3_close(m_db);
+        m_db = std::exchange(other.m_db, nullptr);
+    }
+    return *this;
+}
+
+void SqliteDatabase::execute(const char *sql)
+{
+    int code = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK)
+        fail("The history could not be written", code);
+}
+
+SqliteStatement SqliteDatabase::prepare(std::string_view sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    int code = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &statement,
+                                  nullptr);
+    if (code != SQLITE_OK)
+        fail("The history could not be read", code);
+    return SqliteStatement(m_db, statement);
+}
+
+bool SqliteDatabase::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+void SqliteDatabase::fail(std::string_view context, int code) const
+{
+    throw StoreError(describe(context, m_db, code));
+}
+
+} // namespace ombrel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace ombrel {
+
+class SqliteStatement;
+
+// One open SQLite connection, closed when the object goes. Every failure is thrown as a StoreError
+// whose description starts with the given context and ends with the engine's reason.
+class SqliteDatabase
+{
+public:
+    enum class Access { readOnly, readWrite, memory };
+
+    // Opens an existing database file (never creates one), or a fresh database in memory
+    // (`path` is then ignored). A file that can only be read fails to open for readWrite.
+    SqliteDatabase(const std::string &path, Access access);
+    ~SqliteDatabase();
+
+    SqliteDatabase(SqliteDatabase &&other) noexcept;
+    SqliteDatabase &operator=(SqliteDatabase &&other) noexcept;
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    // Runs SQL that takes no values and returns no rows (schema, pragmas, transaction control).
+    void execute(const char *sql);
+    [[nodiscard]] SqliteStatement prepare(std::string_view sql);
+
+    // True while a transaction is open; the engine ends one by itself after some errors.
+    [[nodiscard]] bool inTransaction() const;
+
+    [[nodiscard]] sqlite3 *handle() const { return m_db; }
+
+    // Throws the StoreError for the connection's last error.
+    [[noreturn]] void fail(std::string_view context, int code) const;
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace ombrel
