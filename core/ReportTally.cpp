@@ -1,0 +1,261 @@
+#include "ReportTally.h"
+
+#include "MetricsAggregator.h"
+#include "RuleResolver.h"
+#include "SpanSweep.h"
+#include "Text.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+namespace ombrel {
+
+namespace {
+
+constexpr std::size_t kCategoryCount = 6;
+
+// What the rules make of one application and website pair. The resolver looks at nothing else
+// of an identity, so the answer holds for every interval of the pair.
+struct Resolution
+{
+    bool excluded;
+    std::uint32_t app;
+    std::int32_t site;
+    std::uint32_t category;
+};
+
+struct PairKey
+{
+    std::string_view bundleID;
+    const std::string *domain; // null when the identity has no website
+
+    bool operator==(const PairKey &other) const
+    {
+        if (bundleID != other.bundleID || (domain == nullptr) != (other.domain == nullptr))
+            return false;
+        return domain == nullptr || *domain == *other.domain;
+    }
+};
+
+struct PairHash
+{
+    std::size_t operator()(const PairKey &key) const noexcept
+    {
+        std::size_t h = std::hash<std::string_view>()(key.bundleID);
+        if (key.domain)
+            h ^= std::hash<std::string_view>()(*key.domain) * 0x9e3779b97f4a7c15ull + 1;
+        return h;
+    }
+};
+
+std::uint32_t categoryIndex(ActivityCategory category)
+{
+    const auto &all = allActivityCategories();
+    return static_cast<std::uint32_t>(std::find(all.begin(), all.end(), category) - all.begin());
+}
+
+} // namespace
+
+ReportTally::ReportTally(std::span<const ActivityInterval> activity,
+                         std::span<const FocusSession> sessions,
+                         std::span<const TrackingRule> rules,
+                         const DateInterval &bounds)
+    : m_activity(activity)
+{
+    std::unordered_map<PairKey, Resolution, PairHash> resolved;
+    std::unordered_map<std::string_view, std::uint32_t> apps;
+    std::unordered_map<std::string_view, std::int32_t> sites;
+
+    std::vector<TimeSpan> spans;
+    for (std::size_t i = 0; i < activity.size(); ++i) {
+        const ActivityInterval &interval = activity[i];
+        // Cheap test first: most of a long history lies outside the bounds.
+        if (!(interval.span.end > bounds.start && interval.span.start < bounds.end))
+            continue;
+        std::optional<TimeSpan> part = interval.span.clipped(bounds);
+        if (!part)
+            continue;
+        const ActivityIdentity &identity = interval.identity;
+        PairKey key{identity.bundleID, identity.domain ? &*identity.domain : nullptr};
+        auto found = resolved.find(key);
+        if (found == resolved.end()) {
+            Resolution r{RuleResolver::isExcluded(identity, rules), 0, -1, 0};
+            if (!r.excluded) {
+                auto app = apps.try_emplace(identity.bundleID,
+                                            static_cast<std::uint32_t>(m_appIds.size()));
+                if (app.second)
+                    m_appIds.push_back(&identity.bundleID);
+                r.app = app.first->second;
+                if (identity.domain) {
+                    auto site = sites.try_emplace(*identity.domain,
+                                                  static_cast<std::int32_t>(m_siteNames.size()));
+                    if (site.second)
+                        m_siteNames.push_back(&*identity.domain);
+                    r.site = site.first->second;
+                }
+                r.category = categoryIndex(RuleResolver::category(identity, rules));
+            }
+            found = resolved.emplace(key, r).first;
+        }
+        const Resolution &r = found->second;
+        if (r.excluded)
+            continue;
+        m_items.push_back(
+            {part->start, part->end, r.app, r.site, r.category, static_cast<std::uint32_t>(i)});
+        spans.push_back(*part);
+    }
+    m_screen = MetricsAggregator::unionOf(std::move(spans));
+
+    std::vector<TimeSpan> segments;
+    for (const FocusSession &session : sessions) {
+        if (session.kind != SessionKind::focus)
+            continue;
+        for (const TimeSpan &segment : session.segments)
+            if (auto part = segment.clipped(bounds))
+                segments.push_back(*part);
+        if (session.completed && session.endedAt && *session.endedAt >= bounds.start &&
+            *session.endedAt < bounds.end)
+            m_completions.push_back(*session.endedAt);
+    }
+    m_focus = MetricsAggregator::unionOf(std::move(segments));
+    m_activeFocus = sweep::intersection(m_screen, m_focus);
+    std::sort(m_completions.begin(), m_completions.end());
+}
+
+template<typename Picks>
+ReportTally::Rows ReportTally::collect(const Picks &picks, const DateInterval &range) const
+{
+    // Rows appear in the order their first interval comes, so that rows tied on seconds and
+    // name keep that order through the stable sort.
+    struct Slot
+    {
+        double seconds = 0;
+        std::uint32_t lastSource = 0;
+        bool seen = false;
+    };
+    std::vector<Slot> apps(m_appIds.size());
+    std::vector<Slot> sites(m_siteNames.size());
+    std::array<Slot, kCategoryCount> categories{};
+    std::vector<std::uint32_t> appOrder;
+    std::vector<std::uint32_t> siteOrder;
+    std::vector<std::uint32_t> categoryOrder;
+
+    auto add = [](Slot &slot,
+                  std::vector<std::uint32_t> &order,
+                  std::uint32_t index,
+                  double t,
+                  std::uint32_t source) {
+        if (!slot.seen) {
+            slot.seen = true;
+            order.push_back(index);
+        }
+        slot.seconds += t;
+        slot.lastSource = source;
+    };
+
+    picks([&](const Item &item) {
+        Date s = std::max(item.start, range.start);
+        Date e = std::min(item.end, range.end);
+        if (!(e > s))
+            return;
+        double t = e - s;
+        add(apps[item.app], appOrder, item.app, t, item.source);
+        if (item.site >= 0) {
+            auto site = static_cast<std::uint32_t>(item.site);
+            add(sites[site], siteOrder, site, t, item.source);
+        }
+        add(categories[item.category], categoryOrder, item.category, t, item.source);
+    });
+
+    Rows rows;
+    rows.apps.reserve(appOrder.size());
+    for (std::uint32_t a : appOrder)
+        rows.apps.push_back(
+            {*m_appIds[a], m_activity[apps[a].lastSource].identity.appName, apps[a].seconds});
+    rows.sites.reserve(siteOrder.size());
+    for (std::uint32_t s : siteOrder)
+        rows.sites.push_back({*m_siteNames[s], *m_siteNames[s], sites[s].seconds});
+    rows.categories.reserve(categoryOrder.size());
+    for (std::uint32_t c : categoryOrder) {
+        std::string raw(rawValue(allActivityCategories()[c]));
+        rows.categories.push_back({raw, raw, categories[c].seconds});
+    }
+    sortRows(rows.apps);
+    sortRows(rows.sites);
+    sortRows(rows.categories);
+    return rows;
+}
+
+ReportTally::Rows ReportTally::rows(const DateInterval &range) const
+{
+    return collect(
+        [this](auto visit) {
+            for (const Item &item : m_items)
+                visit(item);
+        },
+        range);
+}
+
+ReportTally::Rows ReportTally::rows(std::span<const std::uint32_t> picks,
+                                    const DateInterval &range) const
+{
+    return collect(
+        [this, picks](auto visit) {
+            for (std::uint32_t i : picks)
+                visit(m_items[i]);
+        },
+        range);
+}
+
+namespace {
+
+MetricsReport assemble(ReportTally::Rows rows, double screen, double focus, int completed)
+{
+    MetricsReport report;
+    report.screenSeconds = screen;
+    report.focusSeconds = focus;
+    report.completedPomodoros = completed;
+    report.apps = std::move(rows.apps);
+    report.sites = std::move(rows.sites);
+    report.categories = std::move(rows.categories);
+    return report;
+}
+
+} // namespace
+
+MetricsReport ReportTally::report(const DateInterval &range) const
+{
+    return assemble(rows(range),
+                    sweep::coveredSeconds(m_screen, range),
+                    sweep::coveredSeconds(m_activeFocus, range),
+                    completedIn(range));
+}
+
+MetricsReport ReportTally::report(std::span<const std::uint32_t> picks,
+                                  const DateInterval &range) const
+{
+    return assemble(rows(picks, range),
+                    sweep::coveredSeconds(m_screen, range),
+                    sweep::coveredSeconds(m_activeFocus, range),
+                    completedIn(range));
+}
+
+int ReportTally::completedIn(const DateInterval &range) const
+{
+    auto first = std::lower_bound(m_completions.begin(), m_completions.end(), range.start);
+    auto last = std::lower_bound(first, m_completions.end(), range.end);
+    return static_cast<int>(last - first);
+}
+
+void ReportTally::sortRows(std::vector<UsageRow> &rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const UsageRow &a, const UsageRow &b) {
+        if (a.seconds != b.seconds)
+            return a.seconds > b.seconds;
+        return text::codePointLess(a.name, b.name);
+    });
+}
+
+} // namespace ombrel
