@@ -1,8 +1,8 @@
 #include "DeviceMetrics.h"
 
+#include "MetricsAggregator.h"
 #include "RuleResolver.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,25 +18,6 @@ bool plausible(Date d)
 {
     double unix = d + kSecondsFrom1970To2001;
     return std::isfinite(d) && unix >= kEarliest && unix < kPastLatest;
-}
-
-// Sorted (stable by start), spans without length dropped, and overlapping or touching spans
-// merged into one.
-std::vector<TimeSpan> merged(std::vector<TimeSpan> spans)
-{
-    std::erase_if(spans, [](const TimeSpan &s) { return !(s.end > s.start); });
-    std::stable_sort(spans.begin(), spans.end(), [](const TimeSpan &a, const TimeSpan &b) {
-        return a.start < b.start;
-    });
-    std::vector<TimeSpan> result;
-    result.reserve(spans.size());
-    for (const TimeSpan &span : spans) {
-        if (!result.empty() && span.start <= result.back().end)
-            result.back().end = std::max(result.back().end, span.end);
-        else
-            result.push_back(span);
-    }
-    return result;
 }
 
 bool finite(const DateInterval &interval)
@@ -102,7 +83,7 @@ DeviceMetrics::DeviceMetrics(const std::vector<ActivityInterval> &activity,
     for (const ActivityInterval &interval : activity)
         if (!RuleResolver::isExcluded(interval.identity, rules))
             addClipped(counted, interval.span, range);
-    active = merged(std::move(counted));
+    active = MetricsAggregator::unionOf(std::move(counted));
 
     // Running time, whether or not anything counted was in front meanwhile.
     std::vector<TimeSpan> running;
@@ -110,7 +91,7 @@ DeviceMetrics::DeviceMetrics(const std::vector<ActivityInterval> &activity,
         if (session.kind == SessionKind::focus)
             for (const TimeSpan &segment : session.segments)
                 addClipped(running, segment, range);
-    focus = merged(std::move(running));
+    focus = MetricsAggregator::unionOf(std::move(running));
 }
 
 DeviceMetrics DeviceMetrics::combined(const std::vector<DeviceMetrics> &devices,
@@ -124,7 +105,7 @@ DeviceMetrics DeviceMetrics::combined(const std::vector<DeviceMetrics> &devices,
         for (const DeviceMetrics &device : devices)
             for (const TimeSpan &span : device.*list)
                 addClipped(clipped, span, interval);
-        return merged(std::move(clipped));
+        return MetricsAggregator::unionOf(std::move(clipped));
     };
     result.active = gather(&DeviceMetrics::active);
     result.focus = gather(&DeviceMetrics::focus);
