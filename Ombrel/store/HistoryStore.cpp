@@ -453,9 +453,17 @@ HistoryStore::sessions(const std::optional<std::vector<DateInterval>> &windows)
                                  : "SELECT payload FROM session_record ORDER BY rowid");
     if (latestEnd)
         statement.bind(1, *latestEnd);
+    // The history views ask again after every checkpoint, and almost every payload is unchanged
+    // since the last time; only the sessions read now are kept for the next query.
+    std::unordered_map<std::string, FocusSession> decoded;
+    decoded.reserve(m_decodedSessions.size() + 16);
     std::vector<FocusSession> result;
     while (statement.step()) {
-        FocusSession session = decodeSession(statement.columnBlob(0));
+        std::string payload = statement.columnBlob(0);
+        auto known = m_decodedSessions.find(payload);
+        FocusSession session
+            = known != m_decodedSessions.end() ? known->second : decodeSession(payload);
+        decoded.emplace(std::move(payload), session);
         bool keep = !windows
                     || std::any_of(windows->begin(), windows->end(),
                                    [&](const DateInterval &window) {
@@ -465,6 +473,7 @@ HistoryStore::sessions(const std::optional<std::vector<DateInterval>> &windows)
         if (keep)
             result.push_back(std::move(session));
     }
+    m_decodedSessions = std::move(decoded);
     return result;
 }
 

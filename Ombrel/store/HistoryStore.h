@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ombrel {
@@ -65,6 +67,10 @@ private:
     explicit HistoryStore(SqliteDatabase db);
 
     SqliteDatabase m_db;
+    // Sessions decoded by the last session query, by their exact payload bytes. Decoding is a
+    // function of the bytes alone, so a hit is the same session; a payload that does not decode
+    // is never held, so it fails every query that reads it.
+    std::unordered_map<std::string, FocusSession> m_decodedSessions;
 };
 
 } // namespace ombrel

@@ -106,6 +106,7 @@ TEST_F(HistoryStoreTest, RewrittenSessionKeepsItsFirstStartAndPlace)
     FocusSession first = session(at(10), std::nullopt);
     FocusSession second = session(at(11), at(11, 25));
     store.checkpoint({}, {}, snapshot(0), {first, second});
+    EXPECT_EQ(store.sessions(std::nullopt), (std::vector{first, second}));
 
     // The same session written again with a different start and an end.
     FocusSession rewritten = first;
@@ -325,6 +326,7 @@ TEST_F(HistoryStoreTest, ClearingEverythingWorksDespiteADamagedSession)
     FocusSession damaged = session(at(10), at(10, 25));
     store.checkpoint({done}, {activity("Mail", at(10), at(10, 1))}, snapshot(0),
                      {good, damaged});
+    EXPECT_EQ(store.sessions(std::nullopt).size(), 2u);
     {
         RawDatabase raw(file);
         raw.execute("UPDATE session_record SET payload = CAST('not json' AS BLOB) WHERE rowid = 2");
