@@ -163,26 +163,38 @@ const std::vector<SchemaEntry> &expectedSchema()
     return schema;
 }
 
-// Reads an existing, non-empty file through a read-only connection, so that nothing about a
-// file that turns out not to be a sound store can be changed, and refuses anything but a sound
-// store of this schema version.
-void verifyStoreFile(const fs::path &file)
+// What makes an existing, non-empty file other than a sound store of this schema version, or
+// none. It is read through a read-only connection, so that nothing about a file that turns out
+// to be foreign or damaged can be changed by looking at it.
+std::optional<std::string> problemWith(const fs::path &file)
 {
     SqliteDatabase db(file.string(), SqliteDatabase::Access::readOnly);
     if (singleInteger(db, "PRAGMA application_id") != kApplicationId)
-        throw StoreError("The file " + quoted(file)
-                         + " is not a history store of this application. It was left as it is.");
+        return "is not a history store of this application";
     std::int64_t version = singleInteger(db, "PRAGMA user_version");
     if (version != kSchemaVersion)
-        throw StoreError("The history file " + quoted(file) + " has the unknown version "
-                         + std::to_string(version) + ". It was left as it is.");
+        return "has the unknown version " + std::to_string(version);
     if (schemaOf(db) != expectedSchema())
-        throw StoreError("The history file " + quoted(file)
-                         + " has an unexpected layout. It was left as it is.");
+        return "has an unexpected layout";
     SqliteStatement check = db.prepare("PRAGMA quick_check");
     if (!check.step() || check.columnText(0) != "ok")
-        throw StoreError("The history file " + quoted(file)
-                         + " is damaged. It was left as it is.");
+        return "is damaged";
+    return std::nullopt;
+}
+
+void verifyStoreFile(const fs::path &file)
+{
+    std::optional<std::string> problem;
+    try {
+        problem = problemWith(file);
+    } catch (const StoreError &error) {
+        // The engine could not read it at all: not a database, or damaged beyond reading.
+        throw StoreError(std::string(error.what()) + " The file " + quoted(file)
+                         + " was left as it is.");
+    }
+    if (problem)
+        throw StoreError("The history file " + quoted(file) + " " + *problem
+                         + ". It was left as it is.");
 }
 
 // Whether `file` is new (missing or empty). A missing file is made here, empty and private to

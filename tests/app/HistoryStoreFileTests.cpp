@@ -171,7 +171,16 @@ TEST(HistoryStoreFile, FilesThatAreNotASoundStoreAreRefusedUntouched)
         c.make(file);
         const std::string before = fileBytes(file);
         ASSERT_FALSE(before.empty());
-        EXPECT_THROW((void)HistoryStore::openFile(file), StoreError);
+        try {
+            (void)HistoryStore::openFile(file);
+            ADD_FAILURE() << "opened";
+        } catch (const StoreError &error) {
+            // The description names the file and says that it was not touched.
+            const std::string description = error.what();
+            EXPECT_NE(description.find("\"" + file.string() + "\""), std::string::npos)
+                << description;
+            EXPECT_NE(description.find("was left as it is."), std::string::npos) << description;
+        }
         EXPECT_EQ(fileBytes(file), before);
         // Asking again changes nothing either.
         EXPECT_THROW((void)HistoryStore::openFile(file), StoreError);

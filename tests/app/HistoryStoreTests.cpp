@@ -159,6 +159,12 @@ TEST_F(HistoryStoreTest, CheckpointReplacesOpenIntervalsAndKeepsFinishedOnes)
     store.checkpoint({}, {later}, snapshot(0), {});
     store.checkpoint({}, {}, snapshot(0), {});
     EXPECT_EQ(all(true), (std::vector{done, grown}));
+
+    // An interval written again under a stored identifier replaces that record.
+    ActivityInterval corrected = done;
+    corrected.span.end = at(9, 50);
+    store.checkpoint({corrected}, {}, snapshot(0), {});
+    EXPECT_EQ(all(true), (std::vector{corrected, grown}));
 }
 
 TEST_F(HistoryStoreTest, RunningSessionWinsOverItsCopyInTheList)
