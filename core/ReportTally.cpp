@@ -6,7 +6,7 @@
 #include "Text.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -39,13 +39,27 @@ struct PairKey
     }
 };
 
+// Identities are short texts that differ mostly at their ends (application names, numbered
+// hosts), so the length and the first and last eight bytes make a good and cheap hash; a rare
+// collision costs only a comparison.
+std::size_t quickHash(std::string_view text)
+{
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::size_t n = std::min<std::size_t>(text.size(), 8);
+    std::memcpy(&head, text.data(), n);
+    std::memcpy(&tail, text.data() + text.size() - n, n);
+    std::uint64_t h = (head ^ (tail * 0x9e3779b97f4a7c15ull) ^ text.size()) * 0xff51afd7ed558ccdull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 struct PairHash
 {
     std::size_t operator()(const PairKey &key) const noexcept
     {
-        std::size_t h = std::hash<std::string_view>()(key.bundleID);
+        std::size_t h = quickHash(key.bundleID);
         if (key.domain)
-            h ^= std::hash<std::string_view>()(*key.domain) * 0x9e3779b97f4a7c15ull + 1;
+            h ^= quickHash(*key.domain) * 0xc4ceb9fe1a85ec53ull + 1;
         return h;
     }
 };
@@ -69,13 +83,13 @@ ReportTally::ReportTally(std::span<const ActivityInterval> activity,
     std::unordered_map<std::string_view, std::int32_t> sites;
 
     std::vector<TimeSpan> spans;
+    resolved.reserve(64);
     for (std::size_t i = 0; i < activity.size(); ++i) {
         const ActivityInterval &interval = activity[i];
-        // Cheap test first: most of a long history lies outside the bounds.
-        if (!(interval.span.end > bounds.start && interval.span.start < bounds.end))
-            continue;
-        std::optional<TimeSpan> part = interval.span.clipped(bounds);
-        if (!part)
+        // The part inside the bounds, if it has any length; most of a long history has none.
+        Date start = std::max(interval.span.start, bounds.start);
+        Date end = std::min(interval.span.end, bounds.end);
+        if (!(end > start))
             continue;
         const ActivityIdentity &identity = interval.identity;
         PairKey key{identity.bundleID, identity.domain ? &*identity.domain : nullptr};
@@ -102,9 +116,8 @@ ReportTally::ReportTally(std::span<const ActivityInterval> activity,
         const Resolution &r = found->second;
         if (r.excluded)
             continue;
-        m_items.push_back(
-            {part->start, part->end, r.app, r.site, r.category, static_cast<std::uint32_t>(i)});
-        spans.push_back(*part);
+        m_items.push_back({start, end, r.app, r.site, r.category, static_cast<std::uint32_t>(i)});
+        spans.emplace_back(start, end);
     }
     m_screen = MetricsAggregator::unionOf(std::move(spans));
 
