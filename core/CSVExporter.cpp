@@ -39,7 +39,9 @@ void appendPadded(std::string &out, long value, int width)
 // has no such form and gives the empty text rather than a wrong or overflowing one.
 std::string internetDateTime(Date d)
 {
-    double unix = std::floor(d + kSecondsFrom1970To2001);
+    // The fraction goes before the epochs are shifted: adding first would round a date just
+    // short of a whole second up to it, and write the next second.
+    double unix = std::floor(d) + kSecondsFrom1970To2001;
     if (!(unix >= kFirstWritable && unix < kPastLastWritable))
         return {};
     auto seconds = static_cast<std::int64_t>(unix);

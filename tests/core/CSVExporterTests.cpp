@@ -259,6 +259,8 @@ TEST(CSVExporter, DatesAreUtcWithTheFractionDropped)
     };
     const Case cases[] = {
         {k0905 + 0.999, "2026-03-14T09:05:00Z"},
+        // The last double before 09:05:01 still belongs to 09:05:00.
+        {std::nextafter(k0905 + 1, 0.0), "2026-03-14T09:05:00Z"},
         {0, "2001-01-01T00:00:00Z"},
         // Before 2001 the fraction still goes down to the earlier second.
         {-31622400.5, "1999-12-31T23:59:59Z"},
