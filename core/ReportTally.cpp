@@ -47,8 +47,10 @@ std::size_t quickHash(std::string_view text)
     std::uint64_t head = 0;
     std::uint64_t tail = 0;
     std::size_t n = std::min<std::size_t>(text.size(), 8);
-    std::memcpy(&head, text.data(), n);
-    std::memcpy(&tail, text.data() + text.size() - n, n);
+    if (n > 0) {
+        std::memcpy(&head, text.data(), n);
+        std::memcpy(&tail, text.data() + text.size() - n, n);
+    }
     std::uint64_t h = (head ^ (tail * 0x9e3779b97f4a7c15ull) ^ text.size()) * 0xff51afd7ed558ccdull;
     return static_cast<std::size_t>(h ^ (h >> 32));
 }

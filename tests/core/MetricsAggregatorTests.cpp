@@ -1,9 +1,12 @@
 #include "MetricsAggregator.h"
 #include "ReportTestSupport.h"
+#include "RuleResolver.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
+#include <random>
 #include <vector>
 
 using namespace ombrel;
@@ -247,4 +250,100 @@ TEST(MetricsAggregator, DayAndWeekFollowTheCalendar)
     ASSERT_TRUE(week);
     EXPECT_EQ(*week, DateInterval(local(ny, 2026, 3, 2), local(ny, 2026, 3, 9)));
     EXPECT_FALSE(MetricsAggregator::day(std::numeric_limits<double>::quiet_NaN(), calendar));
+}
+
+namespace {
+
+// The totals worked out the plain way, pair by pair, as a reference for the sweeps.
+struct Reference
+{
+    double screen = 0;
+    double focus = 0;
+    std::map<std::string, double> apps;
+    std::map<std::string, double> categories;
+};
+
+Reference reference(const std::vector<ActivityInterval> &activity,
+                    const std::vector<FocusSession> &sessions,
+                    const std::vector<TrackingRule> &rules,
+                    const DateInterval &range)
+{
+    Reference r;
+    std::vector<TimeSpan> counted;
+    for (const ActivityInterval &a : activity) {
+        if (RuleResolver::isExcluded(a.identity, rules))
+            continue;
+        if (auto part = a.span.clipped(range)) {
+            counted.push_back(*part);
+            r.apps[a.identity.bundleID] += part->duration();
+            r.categories[std::string(rawValue(RuleResolver::category(a.identity, rules)))] +=
+                part->duration();
+        }
+    }
+    std::vector<TimeSpan> running;
+    for (const FocusSession &s : sessions)
+        if (s.kind == SessionKind::focus)
+            for (const TimeSpan &segment : s.segments)
+                if (auto part = segment.clipped(range))
+                    running.push_back(*part);
+    std::vector<TimeSpan> screen = MetricsAggregator::unionOf(counted);
+    std::vector<TimeSpan> focus = MetricsAggregator::unionOf(running);
+    for (const TimeSpan &a : screen) {
+        r.screen += a.duration();
+        for (const TimeSpan &b : focus)
+            r.focus += std::max(0.0, std::min(a.end, b.end) - std::max(a.start, b.start));
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(MetricsAggregator, MatchesThePlainDefinitionOnRandomData)
+{
+    std::mt19937_64 random(7);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    std::vector<ActivityIdentity> identities{app("A"),
+                                             app("B"),
+                                             app("C"),
+                                             app("D"),
+                                             browserAt("docs.example"),
+                                             browserAt("video.example")};
+    std::vector<TrackingRule> rules{appRule("com.example.b", C::work),
+                                    appRule("com.example.c", C::other, true),
+                                    siteRule("docs.example", C::learning),
+                                    siteRule("video.example", C::entertainment, true)};
+    std::vector<ActivityInterval> activity;
+    std::vector<FocusSession> sessions;
+    for (int i = 0; i < 300; ++i) {
+        Date start = uniform(at(-120), at(600));
+        activity.push_back(interval(
+            identities[random() % identities.size()], start, start + uniform(0, 40 * kMin)));
+    }
+    for (int i = 0; i < 25; ++i) {
+        Date start = uniform(at(-60), at(560));
+        Date pause = start + uniform(0, 20 * kMin);
+        sessions.push_back(session(
+            random() % 4 ? SessionKind::focus : SessionKind::longBreak,
+            {TimeSpan(start, pause), TimeSpan(pause + uniform(0, 10 * kMin), pause + 25 * kMin)},
+            true));
+    }
+    for (int trial = 0; trial < 20; ++trial) {
+        Date s = uniform(at(-60), at(500));
+        DateInterval range(s, s + uniform(0, 6 * kHour));
+        SCOPED_TRACE(trial);
+        MetricsReport report = MetricsAggregator::report(activity, sessions, rules, range);
+        Reference expected = reference(activity, sessions, rules, range);
+        EXPECT_DOUBLE_EQ(report.screenSeconds, expected.screen);
+        EXPECT_DOUBLE_EQ(report.focusSeconds, expected.focus);
+        ASSERT_EQ(report.apps.size(), expected.apps.size());
+        for (const UsageRow &row : report.apps)
+            EXPECT_DOUBLE_EQ(row.seconds, expected.apps[row.id]) << row.id;
+        ASSERT_EQ(report.categories.size(), expected.categories.size());
+        for (const UsageRow &row : report.categories)
+            EXPECT_DOUBLE_EQ(row.seconds, expected.categories[row.id]) << row.id;
+        for (std::size_t k = 1; k < report.apps.size(); ++k)
+            EXPECT_GE(report.apps[k - 1].seconds, report.apps[k].seconds);
+    }
 }
