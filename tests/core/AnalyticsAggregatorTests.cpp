@@ -110,8 +110,8 @@ TEST(AnalyticsAggregator, DaylightSavingHoursInLocalTime)
         ReportWindow w =
             window(ReportPeriod::day, local(ny, 2026, 11, 1, 12), local(ny, 2026, 11, 3), calendar);
         // 00:30 EDT to 02:30 EST is three hours of real time.
-        std::vector<ActivityInterval> activity{interval(
-            app("Editor"), local(ny, 2026, 11, 1, 0, 30), local(ny, 2026, 11, 1, 2, 30) + 0)};
+        std::vector<ActivityInterval> activity{
+            interval(app("Editor"), local(ny, 2026, 11, 1, 0, 30), local(ny, 2026, 11, 1, 2, 30))};
         ASSERT_EQ(activity[0].span.duration(), 3 * kHour);
         AnalyticsReport report = AnalyticsAggregator::report(activity, {}, {}, w, calendar);
         EXPECT_EQ(hourSeconds(report), hoursWith({{0, 1800}, {1, 7200}, {2, 1800}}));
@@ -130,6 +130,20 @@ TEST(AnalyticsAggregator, DaylightSavingHoursInLocalTime)
         ASSERT_EQ(report.days.size(), 1u);
         EXPECT_EQ(report.days[0].date, local(ny, 2026, 3, 8));
         EXPECT_EQ(report.days[0].screenSeconds, 3600);
+    }
+    {
+        SCOPED_TRACE("a half-hour shift: 02:00 becomes 02:30");
+        const std::string lordHowe = "Australia/Lord_Howe";
+        Calendar shifted(lordHowe, 1);
+        ReportWindow w = window(ReportPeriod::day,
+                                local(lordHowe, 2026, 10, 4, 12),
+                                local(lordHowe, 2026, 10, 5),
+                                shifted);
+        std::vector<ActivityInterval> activity{interval(
+            app("Editor"), local(lordHowe, 2026, 10, 4, 1), local(lordHowe, 2026, 10, 4, 4))};
+        ASSERT_EQ(activity[0].span.duration(), 2.5 * kHour);
+        AnalyticsReport report = AnalyticsAggregator::report(activity, {}, {}, w, shifted);
+        EXPECT_EQ(hourSeconds(report), hoursWith({{1, 3600}, {2, 1800}, {3, 3600}}));
     }
 }
 
