@@ -1,7 +1,8 @@
 #include "Calendar.h"
 #include "Error.h"
 
-#include <date/date.h>
+#include "CivilTime.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,13 +14,7 @@ namespace {
 
 constexpr double kHour = 3600;
 
-// A UTC civil time as a date.
-Date utc(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0)
-{
-    auto day = date::sys_days(date::year(y) / date::month(mo) / date::day(d));
-    auto t = day + std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(s);
-    return static_cast<double>(t.time_since_epoch().count()) - kSecondsFrom1970To2001;
-}
+using ombrel::testing::utc;
 
 struct IntervalCase
 {

@@ -2,7 +2,8 @@
 #include "DailyFocus.h"
 #include "FocusSession.h"
 
-#include <date/date.h>
+#include "CivilTime.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -14,13 +15,7 @@ namespace {
 
 constexpr double kMinute = 60;
 
-// A UTC civil time as a date.
-Date utc(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0)
-{
-    auto day = date::sys_days(date::year(y) / date::month(mo) / date::day(d));
-    auto t = day + std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(s);
-    return static_cast<double>(t.time_since_epoch().count()) - kSecondsFrom1970To2001;
-}
+using ombrel::testing::utc;
 
 FocusSession session(SessionKind kind, std::vector<TimeSpan> segments, bool completed = true)
 {
