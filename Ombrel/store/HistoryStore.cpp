@@ -212,6 +212,11 @@ bool prepareFile(const fs::path &file)
     if (error != ENOENT)
         throw StoreError("The history file " + quoted(file)
                          + " could not be examined (" + systemReason(error) + ").");
+    // A link to a missing file may point to a disk that is not there yet: never make the store
+    // elsewhere in its place.
+    if (::lstat(file.c_str(), &info) == 0)
+        throw StoreError("The history file " + quoted(file)
+                         + " is a link to a missing file. It was left as it is.");
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         error = errno;
@@ -241,11 +246,12 @@ void makeFolders(const fs::path &folder)
 }
 
 // Whether anything exists at `path`. Only "no such file" counts as absent; a path that cannot be
-// examined is an error, so that a legacy store is never passed over because of it.
+// examined is an error, so that a legacy store is never passed over because of it. A link counts
+// even when its target is missing.
 bool somethingAt(const fs::path &path)
 {
     std::error_code error;
-    fs::file_status status = fs::status(path, error);
+    fs::file_status status = fs::symlink_status(path, error);
     if (status.type() == fs::file_type::not_found)
         return false;
     if (error)

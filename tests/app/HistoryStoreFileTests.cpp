@@ -110,6 +110,21 @@ TEST(HistoryStoreLocation, PathsThatCannotBeExaminedAreErrorsNotAbsence)
     EXPECT_THROW((void)HistoryStore::open(false), StoreError);
     EXPECT_FALSE(fs::exists(folder.path() / "Ombrel"));
 
+    // A legacy link whose target is missing, as when the disk holding it is not mounted yet:
+    // a fresh store elsewhere would hide everything recorded there once the disk is back.
+    fs::remove(folder.path() / "Drovik" / "history.store");
+    const fs::path target = folder.path() / "unmounted" / "history.store";
+    fs::create_symlink(target, folder.path() / "Drovik" / "history.store");
+    try {
+        (void)HistoryStore::open(false);
+        ADD_FAILURE() << "opened";
+    } catch (const StoreError &error) {
+        EXPECT_NE(std::string(error.what()).find("missing"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(fs::exists(folder.path() / "Ombrel"));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "Drovik" / "history.store"));
+
     // Something that is not a file where the store belongs.
     const fs::path file = folder.path() / "elsewhere" / "history.store";
     fs::create_directories(file);
