@@ -119,11 +119,14 @@ std::optional<DateInterval> Calendar::dateInterval(CalendarUnit unit, Date d) co
     switch (unit) {
     case CalendarUnit::hour: {
         // An hour is measured in the offset in force at `d`, so a repeated hour is two
-        // intervals and a zone with a half-hour offset still has whole local hours.
-        auto offset = local.time_since_epoch() - instant.whole.time_since_epoch();
+        // intervals and a zone with a half-hour offset still has whole local hours. Where the
+        // offset changes in the middle of a local hour (a change at 02:45), the hour ends or
+        // begins at the change: across it the clock shows another hour.
+        date::sys_info info = m_zone->get_info(instant.whole);
         auto hourStart = date::floor<std::chrono::hours>(local);
-        date::sys_seconds start(hourStart.time_since_epoch() - offset);
-        return DateInterval(toDate(start), toDate(start + std::chrono::hours(1)));
+        date::sys_seconds start(hourStart.time_since_epoch() - info.offset);
+        date::sys_seconds end = start + std::chrono::hours(1);
+        return DateInterval(toDate(std::max(start, info.begin)), toDate(std::min(end, info.end)));
     }
     case CalendarUnit::day:
         return between(day, day + date::days(1));

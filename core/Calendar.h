@@ -37,7 +37,8 @@ public:
     [[nodiscard]] std::optional<Date> startOfDay(Date d) const;
 
     // The interval of the unit that contains `d`: its start inclusive, its end the start of the
-    // next such unit. Days last 23 or 25 hours across daylight-saving changes.
+    // next such unit. Days last 23 or 25 hours across daylight-saving changes; an hour is cut
+    // short where the zone's offset changes inside it, so that all of it shows one local hour.
     [[nodiscard]] std::optional<DateInterval> dateInterval(CalendarUnit unit, Date d) const;
 
     // The local hour of `d`, 0 to 23.

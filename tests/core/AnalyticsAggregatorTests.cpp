@@ -145,6 +145,38 @@ TEST(AnalyticsAggregator, DaylightSavingHoursInLocalTime)
         AnalyticsReport report = AnalyticsAggregator::report(activity, {}, {}, w, shifted);
         EXPECT_EQ(hourSeconds(report), hoursWith({{1, 3600}, {2, 1800}, {3, 3600}}));
     }
+    {
+        SCOPED_TRACE("a change at a quarter to the hour: every instant in the hour it shows");
+        const std::string chatham = "Pacific/Chatham";
+        Calendar quarter(chatham, 1);
+        struct Case
+        {
+            const char *what;
+            unsigned month;
+            unsigned day;
+            std::vector<double> hours;
+        };
+        const Case cases[] = {
+            // 03:45 becomes 02:45 again: 02:00-03:00 and 02:45-03:00, then 03:00-03:45 and
+            // 03:00-04:00.
+            {"fall back", 4, 5, hoursWith({{2, 75 * kMin}, {3, 105 * kMin}})},
+            // 02:45 becomes 03:45: 02:00-02:45, then 03:45-04:00.
+            {"spring forward", 9, 27, hoursWith({{2, 45 * kMin}, {3, 15 * kMin}})},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            ReportWindow w = window(ReportPeriod::day,
+                                    local(chatham, 2026, c.month, c.day, 12),
+                                    local(chatham, 2026, c.month, c.day + 1),
+                                    quarter);
+            std::vector<ActivityInterval> activity{
+                interval(app("Editor"),
+                         local(chatham, 2026, c.month, c.day, 2),
+                         local(chatham, 2026, c.month, c.day, 4))};
+            AnalyticsReport report = AnalyticsAggregator::report(activity, {}, {}, w, quarter);
+            EXPECT_EQ(hourSeconds(report), c.hours);
+        }
+    }
 }
 
 TEST(AnalyticsAggregator, OnePointPerCalendarDay)
