@@ -248,15 +248,6 @@ MetricsReport ReportTally::report(const DateInterval &range) const
                     completedIn(range));
 }
 
-MetricsReport ReportTally::report(std::span<const std::uint32_t> picks,
-                                  const DateInterval &range) const
-{
-    return assemble(rows(picks, range),
-                    sweep::coveredSeconds(m_screen, range),
-                    sweep::coveredSeconds(m_activeFocus, range),
-                    completedIn(range));
-}
-
 int ReportTally::completedIn(const DateInterval &range) const
 {
     auto first = std::lower_bound(m_completions.begin(), m_completions.end(), range.start);

@@ -51,8 +51,6 @@ public:
     [[nodiscard]] const std::vector<Item> &items() const { return m_items; }
     // The union of the counted spans inside the bounds.
     [[nodiscard]] const std::vector<TimeSpan> &screen() const { return m_screen; }
-    // The union of the running segments of focus sessions inside the bounds.
-    [[nodiscard]] const std::vector<TimeSpan> &focus() const { return m_focus; }
     // Counted activity inside running focus time: screen() and focus() intersected.
     [[nodiscard]] const std::vector<TimeSpan> &activeFocus() const { return m_activeFocus; }
 
@@ -63,8 +61,6 @@ public:
 
     // The totals of `range` (inside the bounds).
     [[nodiscard]] MetricsReport report(const DateInterval &range) const;
-    [[nodiscard]] MetricsReport report(std::span<const std::uint32_t> picks,
-                                       const DateInterval &range) const;
 
     // Focus sessions completed with their end in [range.start, range.end).
     [[nodiscard]] int completedIn(const DateInterval &range) const;
