@@ -334,6 +334,13 @@ fs::path HistoryStore::locateFile(const fs::path &home)
     fs::path legacy = home / "Drovik" / "history.store";
     if (somethingAt(legacy))
         return legacy;
+    // A legacy folder linked to a place that is missing (a disk not mounted yet) may hold the
+    // user's history, so no fresh store is made elsewhere instead.
+    std::error_code ignored;
+    if (fs::is_symlink(fs::symlink_status(legacy.parent_path(), ignored))
+        && !somethingAt(legacy.parent_path() / "."))
+        throw StoreError("The history folder " + quoted(legacy.parent_path())
+                         + " is a link to a folder that is not there. It was left as it is.");
     fs::path folder = home / "Ombrel";
     makeFolders(folder);
     return folder / "history.store";

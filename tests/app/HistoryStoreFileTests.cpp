@@ -124,6 +124,12 @@ TEST(HistoryStoreLocation, PathsThatCannotBeExaminedAreErrorsNotAbsence)
     EXPECT_FALSE(fs::exists(folder.path() / "Ombrel"));
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(fs::is_symlink(folder.path() / "Drovik" / "history.store"));
+    // The same with the whole legacy folder linked to a place that is not there.
+    fs::remove_all(folder.path() / "Drovik");
+    fs::create_symlink(folder.path() / "unmounted" / "Drovik", folder.path() / "Drovik");
+    EXPECT_THROW((void)HistoryStore::open(false), StoreError);
+    EXPECT_FALSE(fs::exists(folder.path() / "Ombrel"));
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "Drovik"));
 
     // Something that is not a file where the store belongs.
     const fs::path file = folder.path() / "elsewhere" / "history.store";
