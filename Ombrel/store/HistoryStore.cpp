@@ -362,13 +362,16 @@ HistoryStore HistoryStore::openFile(const fs::path &file)
     if (!fresh)
         verifyStoreFile(file);
     SqliteDatabase db(file.string(), SqliteDatabase::Access::readWrite);
-    if (fresh)
-        createSchema(db);
     // A commit is on disk once it returns; checkpoints are seconds apart, so the cost is small.
+    // The journal mode is set before the first schema is written, so that a crash during that
+    // first write leaves a write-ahead log, which a read-only check can still read, and never
+    // a pending rollback journal.
     SqliteStatement journal = db.prepare("PRAGMA journal_mode = WAL");
     journal.run();
     db.execute("PRAGMA synchronous = FULL");
     db.execute("PRAGMA busy_timeout = 1000");
+    if (fresh)
+        createSchema(db);
     return HistoryStore(std::move(db));
 }
 
