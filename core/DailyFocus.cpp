@@ -3,7 +3,6 @@
 #include "DeviceMetrics.h"
 
 #include <cmath>
-#include <vector>
 
 namespace ombrel {
 
@@ -18,14 +17,10 @@ std::optional<DailyFocus> DailyFocus::measure(std::span<const FocusSession> sess
     if (!startOfToday)
         return std::nullopt;
 
-    // The same measure as the device metrics: running focus time, clipped to today and merged
-    // so that a moment shared by several segments counts once.
-    DeviceMetrics focus;
-    for (const FocusSession &session : sessions)
-        if (session.kind == SessionKind::focus)
-            focus.focus.insert(focus.focus.end(), session.segments.begin(), session.segments.end());
+    // The running focus of today as the device metrics measure it (segments clipped to today and
+    // merged, breaks left out); activity and rules play no part in it.
     double seconds =
-        DeviceMetrics::combined({focus}, DateInterval(*startOfToday, now)).focusSeconds();
+        DeviceMetrics({}, sessions, {}, DateInterval(*startOfToday, now)).focusSeconds();
     return DailyFocus(static_cast<int>(std::floor(seconds / 60)), reference);
 }
 

@@ -72,8 +72,8 @@ DeviceMetrics::DeviceMetrics(std::vector<TimeSpan> active_, std::vector<TimeSpan
     , focus(std::move(focus_))
 {}
 
-DeviceMetrics::DeviceMetrics(const std::vector<ActivityInterval> &activity,
-                             const std::vector<FocusSession> &sessions,
+DeviceMetrics::DeviceMetrics(std::span<const ActivityInterval> activity,
+                             std::span<const FocusSession> sessions,
                              std::span<const TrackingRule> rules,
                              const DateInterval &range)
 {

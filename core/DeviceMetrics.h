@@ -27,8 +27,8 @@ struct DeviceMetrics
     // From local history over `range`: `active` is the merged time of the intervals that the
     // rules do not exclude; `focus` the merged running segments of focus sessions, finished or
     // not. Both clipped to the range; a non-finite range gives empty lists.
-    DeviceMetrics(const std::vector<ActivityInterval> &activity,
-                  const std::vector<FocusSession> &sessions,
+    DeviceMetrics(std::span<const ActivityInterval> activity,
+                  std::span<const FocusSession> sessions,
                   std::span<const TrackingRule> rules,
                   const DateInterval &range);
 
