@@ -134,8 +134,7 @@ ReportTally::ReportTally(std::span<const ActivityInterval> activity,
             *session.endedAt < bounds.end)
             m_completions.push_back(*session.endedAt);
     }
-    m_focus = MetricsAggregator::unionOf(std::move(segments));
-    m_activeFocus = sweep::intersection(m_screen, m_focus);
+    m_activeFocus = sweep::intersection(m_screen, MetricsAggregator::unionOf(std::move(segments)));
     std::sort(m_completions.begin(), m_completions.end());
 }
 

@@ -51,7 +51,8 @@ public:
     [[nodiscard]] const std::vector<Item> &items() const { return m_items; }
     // The union of the counted spans inside the bounds.
     [[nodiscard]] const std::vector<TimeSpan> &screen() const { return m_screen; }
-    // Counted activity inside running focus time: screen() and focus() intersected.
+    // Counted activity inside running focus time: screen() and the merged focus segments
+    // intersected.
     [[nodiscard]] const std::vector<TimeSpan> &activeFocus() const { return m_activeFocus; }
 
     // The sorted rows of all items, or of the listed items (indices into items(), ascending),
@@ -77,7 +78,6 @@ private:
     std::vector<const std::string *> m_appIds;
     std::vector<const std::string *> m_siteNames;
     std::vector<TimeSpan> m_screen;
-    std::vector<TimeSpan> m_focus;
     std::vector<TimeSpan> m_activeFocus;
     std::vector<Date> m_completions; // sorted
 };
