@@ -135,8 +135,7 @@ std::vector<ProfileMetric> profileMetrics(std::span<const FocusSession> sessions
             for (const TimeSpan &segment : session->segments)
                 if (auto part = segment.clipped(range))
                     segments.push_back(*part);
-            if (session->completed && session->endedAt && *session->endedAt >= range.start &&
-                *session->endedAt < range.end)
+            if (session->completed && session->endedAt && range.contains(*session->endedAt))
                 ++group.metric.completedPomodoros;
         }
         std::vector<TimeSpan> running = MetricsAggregator::unionOf(std::move(segments));

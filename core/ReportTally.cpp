@@ -130,8 +130,7 @@ ReportTally::ReportTally(std::span<const ActivityInterval> activity,
         for (const TimeSpan &segment : session.segments)
             if (auto part = segment.clipped(bounds))
                 segments.push_back(*part);
-        if (session.completed && session.endedAt && *session.endedAt >= bounds.start &&
-            *session.endedAt < bounds.end)
+        if (session.completed && session.endedAt && bounds.contains(*session.endedAt))
             m_completions.push_back(*session.endedAt);
     }
     m_activeFocus = sweep::intersection(m_screen, MetricsAggregator::unionOf(std::move(segments)));
