@@ -7,16 +7,15 @@
 #include "SqliteTransaction.h"
 #include "StoreError.h"
 #include "TimerCheckpoint.h"
+#include "platform/linux/UserFolders.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -231,18 +230,10 @@ bool prepareFile(const fs::path &file)
 // as it is.
 void makeFolders(const fs::path &folder)
 {
-    fs::path current;
-    for (const fs::path &part : folder) {
-        current /= part;
-        if (::mkdir(current.c_str(), 0700) == 0)
-            continue;
-        int error = errno;
-        struct stat info {};
-        if (error == EEXIST && ::stat(current.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-            continue;
-        throw StoreError("The folder " + quoted(current) + " could not be created ("
-                         + systemReason(error == EEXIST ? ENOTDIR : error) + ").");
-    }
+    fs::path failedAt;
+    if (std::error_code error = platform::makePrivateFolders(folder, failedAt))
+        throw StoreError("The folder " + quoted(failedAt) + " could not be created ("
+                         + error.message() + ").");
 }
 
 // Whether anything exists at `path`. Only "no such file" counts as absent; a path that cannot be
@@ -316,16 +307,9 @@ HistoryStore::HistoryStore(SqliteDatabase db)
 
 fs::path HistoryStore::dataHome()
 {
-    if (const char *data = std::getenv("XDG_DATA_HOME"); data && fs::path(data).is_absolute())
-        return fs::path(data);
-    std::string home;
-    if (const char *value = std::getenv("HOME"); value && *value)
-        home = value;
-    else if (const passwd *entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
-        home = entry->pw_dir;
-    if (home.empty() || !fs::path(home).is_absolute())
-        throw StoreError("The home folder could not be found.");
-    return fs::path(home) / ".local" / "share";
+    if (std::optional<fs::path> folder = platform::baseFolder("XDG_DATA_HOME", ".local/share"))
+        return *folder;
+    throw StoreError("The home folder could not be found.");
 }
 
 fs::path HistoryStore::locateFile(const fs::path &home)

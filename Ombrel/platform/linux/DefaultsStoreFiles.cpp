@@ -1,15 +1,14 @@
 #include "platform/linux/DefaultsStoreFiles.h"
 
 #include "Error.h"
+#include "platform/linux/UserFolders.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -107,30 +106,15 @@ std::optional<std::string> readFile(const std::filesystem::path &file)
     return bytes;
 }
 
-// Creates every missing folder of `folder` with mode 0700; folders that exist are left as they
-// are.
+// Creates every missing folder of `folder`, private to the user.
 void makeFolders(const std::filesystem::path &folder, const std::filesystem::path &file)
 {
-    std::filesystem::path partial;
-    for (const auto &component : folder) {
-        partial /= component;
-        if (::mkdir(partial.c_str(), 0700) == 0) {
-            // The umask may have taken bits away; set the mode exactly.
-            if (::chmod(partial.c_str(), 0700) != 0)
-                failWrite(file, reason(errno));
-            continue;
-        }
-        int error = errno;
-        if (error != EEXIST)
-            failWrite(file, reason(error));
-        struct stat info
-        {
-        };
-        if (::stat(partial.c_str(), &info) != 0)
-            failWrite(file, reason(errno));
-        if (!S_ISDIR(info.st_mode))
-            failWrite(file, "\"" + partial.string() + "\" is not a folder");
-    }
+    std::filesystem::path failedAt;
+    if (std::error_code error = makePrivateFolders(folder, failedAt))
+        failWrite(file,
+                  error == std::errc::not_a_directory
+                      ? "\"" + failedAt.string() + "\" is not a folder"
+                      : error.message());
 }
 
 void writeAll(int fd, std::string_view bytes, const std::filesystem::path &file)
@@ -170,17 +154,8 @@ DefaultsStoreFiles::DefaultsStoreFiles(std::filesystem::path root, std::string d
 
 std::filesystem::path DefaultsStoreFiles::configHome()
 {
-    // A relative value is not meant to be used, as with every XDG base folder.
-    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-        return std::filesystem::path(xdg);
-    if (const char *home = std::getenv("HOME"); home && home[0] == '/')
-        return std::filesystem::path(home) / ".config";
-    std::vector<char> buffer(16 * 1024);
-    passwd entry{};
-    passwd *found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && found->pw_dir[0] == '/')
-        return std::filesystem::path(found->pw_dir) / ".config";
+    if (std::optional<std::filesystem::path> folder = baseFolder("XDG_CONFIG_HOME", ".config"))
+        return *folder;
     throw Error("The settings folder could not be found because the home folder is not known.");
 }
 

@@ -1,0 +1,73 @@
+#include "platform/linux/UserFolders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ombrel::platform {
+
+namespace {
+
+std::optional<std::filesystem::path> homeFolder()
+{
+    if (const char *home = std::getenv("HOME"); home && home[0] == '/')
+        return std::filesystem::path(home);
+    std::vector<char> buffer(16 * 1024);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
+        return std::filesystem::path(found->pw_dir);
+    return std::nullopt;
+}
+
+std::error_code systemError(int error)
+{
+    return std::error_code(error, std::generic_category());
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> baseFolder(const char *variable,
+                                                const std::filesystem::path &underHome)
+{
+    if (const char *value = std::getenv(variable); value && value[0] == '/')
+        return std::filesystem::path(value);
+    if (std::optional<std::filesystem::path> home = homeFolder())
+        return *home / underHome;
+    return std::nullopt;
+}
+
+std::error_code makePrivateFolders(const std::filesystem::path &folder,
+                                   std::filesystem::path &failedAt)
+{
+    std::filesystem::path partial;
+    for (const auto &component : folder) {
+        partial /= component;
+        failedAt = partial;
+        if (::mkdir(partial.c_str(), 0700) == 0) {
+            // The umask may have taken bits away; set the mode exactly.
+            if (::chmod(partial.c_str(), 0700) != 0)
+                return systemError(errno);
+            continue;
+        }
+        int error = errno;
+        if (error != EEXIST)
+            return systemError(error);
+        struct stat info
+        {
+        };
+        if (::stat(partial.c_str(), &info) != 0)
+            return systemError(errno);
+        if (!S_ISDIR(info.st_mode))
+            return systemError(ENOTDIR);
+    }
+    failedAt.clear();
+    return {};
+}
+
+} // namespace ombrel::platform
