@@ -1,4 +1,6 @@
 #include "Error.h"
+#include "FileContents.h"
+#include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 #include "platform/linux/DefaultsStoreFiles.h"
 
@@ -6,11 +8,10 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <grp.h>
@@ -21,35 +22,14 @@
 
 using namespace ombrel;
 using platform::DefaultsStoreFiles;
+using test::fileBytes;
+using test::mode;
+using test::writeBytes;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char *kKey = "Ombrel.preferences.v1";
-
-unsigned mode(const fs::path &path)
-{
-    struct stat info
-    {
-    };
-    if (::stat(path.c_str(), &info) != 0)
-        return 0xFFFFFFFFu;
-    return info.st_mode & 07777u;
-}
-
-std::string contents(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const fs::path &path, const std::string &bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Names of the files in a folder, to see that no temporary file was left behind.
 std::vector<std::string> names(const fs::path &folder)
@@ -131,7 +111,7 @@ TEST_F(DefaultsStoreFilesTest, StoresExactBytesAtTheDocumentedPathWithPrivateMod
     store.setData(kKey, bytes);
     ::umask(previous);
 
-    EXPECT_EQ(contents(file), bytes);
+    EXPECT_EQ(fileBytes(file), bytes);
     EXPECT_EQ(store.data(kKey), bytes);
     EXPECT_EQ(mode(root), 0700u);
     EXPECT_EQ(mode(file.parent_path()), 0700u);
@@ -141,17 +121,17 @@ TEST_F(DefaultsStoreFilesTest, StoresExactBytesAtTheDocumentedPathWithPrivateMod
 
 TEST_F(DefaultsStoreFilesTest, ReplacingKeepsTheFilePrivateAndLeavesNoTemporaryFile)
 {
-    writeFile(file, "old");
+    writeBytes(file, "old");
     fs::permissions(file, fs::perms(0644));
     store.setData(kKey, "new");
-    EXPECT_EQ(contents(file), "new");
+    EXPECT_EQ(fileBytes(file), "new");
     EXPECT_EQ(mode(file), 0600u);
     EXPECT_EQ(names(file.parent_path()), std::vector<std::string>{"Ombrel.preferences.v1.json"});
 }
 
 TEST_F(DefaultsStoreFilesTest, OtherDomainsAreReadFromTheirOwnFolder)
 {
-    writeFile(root / "org.drovik.Drovik" / "Drovik.preferences.v1.json", "legacy");
+    writeBytes(root / "org.drovik.Drovik" / "Drovik.preferences.v1.json", "legacy");
     EXPECT_EQ(store.persistentDomainData("org.drovik.Drovik", "Drovik.preferences.v1"), "legacy");
     EXPECT_EQ(store.data("Drovik.preferences.v1"), std::nullopt);
 }
@@ -165,7 +145,7 @@ TEST_F(DefaultsStoreFilesTest, AnEntryThatExistsButCannotBeReadIsAnError)
 
     // A file where the domain folder should be.
     fs::create_directories(root);
-    writeFile(root / "org.drovik.Drovik", "not a folder");
+    writeBytes(root / "org.drovik.Drovik", "not a folder");
     EXPECT_THROW((void)store.persistentDomainData("org.drovik.Drovik", "Drovik.preferences.v1"),
                  Error);
 
@@ -175,7 +155,7 @@ TEST_F(DefaultsStoreFilesTest, AnEntryThatExistsButCannotBeReadIsAnError)
     fs::remove(file);
 
     // A file without read permission.
-    writeFile(file, "{}");
+    writeBytes(file, "{}");
     fs::permissions(file, fs::perms::none);
     std::string problem = withoutPrivileges(temporary.path(), [&] {
         try {
@@ -192,7 +172,7 @@ TEST_F(DefaultsStoreFilesTest, AnEntryThatExistsButCannotBeReadIsAnError)
 
 TEST_F(DefaultsStoreFilesTest, UnwritableFolderIsAnErrorAndKeepsTheOldValue)
 {
-    writeFile(file, "old");
+    writeBytes(file, "old");
     fs::permissions(file.parent_path(), fs::perms(0500));
     std::string problem = withoutPrivileges(temporary.path(), [&] {
         try {
@@ -208,13 +188,13 @@ TEST_F(DefaultsStoreFilesTest, UnwritableFolderIsAnErrorAndKeepsTheOldValue)
     });
     EXPECT_EQ(problem, "");
     fs::permissions(file.parent_path(), fs::perms(0700));
-    EXPECT_EQ(contents(file), "old");
+    EXPECT_EQ(fileBytes(file), "old");
     EXPECT_EQ(names(file.parent_path()), std::vector<std::string>{"Ombrel.preferences.v1.json"});
 }
 
 TEST_F(DefaultsStoreFilesTest, WriteThatFailsMidwayKeepsTheOldValueAndRemovesTheTemporaryFile)
 {
-    writeFile(file, "old");
+    writeBytes(file, "old");
     // A file size limit makes the write itself fail, even for root.
     struct rlimit previous
     {
@@ -234,15 +214,15 @@ TEST_F(DefaultsStoreFilesTest, WriteThatFailsMidwayKeepsTheOldValueAndRemovesThe
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_TRUE(threw);
-    EXPECT_EQ(contents(file), "old");
+    EXPECT_EQ(fileBytes(file), "old");
     EXPECT_EQ(names(file.parent_path()), std::vector<std::string>{"Ombrel.preferences.v1.json"});
 }
 
 TEST_F(DefaultsStoreFilesTest, FileInPlaceOfTheFolderIsAWriteError)
 {
-    writeFile(root / "org.ombrel.Ombrel", "in the way");
+    writeBytes(root / "org.ombrel.Ombrel", "in the way");
     EXPECT_THROW(store.setData(kKey, "new"), Error);
-    EXPECT_EQ(contents(root / "org.ombrel.Ombrel"), "in the way");
+    EXPECT_EQ(fileBytes(root / "org.ombrel.Ombrel"), "in the way");
 }
 
 TEST_F(DefaultsStoreFilesTest, NamesThatWouldLeaveTheFolderAreRefused)
@@ -261,29 +241,16 @@ TEST_F(DefaultsStoreFilesTest, NamesThatWouldLeaveTheFolderAreRefused)
 
 TEST(DefaultsStoreFilesConfigHome, FollowsXdgConfigHomeOnlyWhenAbsolute)
 {
-    auto keep = [](const char *name) {
-        const char *v = std::getenv(name);
-        return v ? std::optional<std::string>(v) : std::nullopt;
+    test::ScopedEnvironment home("HOME", std::string("/home/someone"));
+    const std::pair<std::optional<std::string>, const char *> cases[] = {
+        {"/elsewhere/config", "/elsewhere/config"},
+        {"relative/config", "/home/someone/.config"},
+        {"", "/home/someone/.config"},
+        {std::nullopt, "/home/someone/.config"},
     };
-    auto restore = [](const char *name, const std::optional<std::string> &v) {
-        if (v)
-            ::setenv(name, v->c_str(), 1);
-        else
-            ::unsetenv(name);
-    };
-    auto xdg = keep("XDG_CONFIG_HOME");
-    auto home = keep("HOME");
-
-    ::setenv("HOME", "/home/someone", 1);
-    ::setenv("XDG_CONFIG_HOME", "/elsewhere/config", 1);
-    EXPECT_EQ(DefaultsStoreFiles::configHome(), fs::path("/elsewhere/config"));
-    ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
-    EXPECT_EQ(DefaultsStoreFiles::configHome(), fs::path("/home/someone/.config"));
-    ::setenv("XDG_CONFIG_HOME", "", 1);
-    EXPECT_EQ(DefaultsStoreFiles::configHome(), fs::path("/home/someone/.config"));
-    ::unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(DefaultsStoreFiles::configHome(), fs::path("/home/someone/.config"));
-
-    restore("XDG_CONFIG_HOME", xdg);
-    restore("HOME", home);
+    for (const auto &[value, expected] : cases) {
+        SCOPED_TRACE(value.value_or("unset"));
+        test::ScopedEnvironment xdg("XDG_CONFIG_HOME", value);
+        EXPECT_EQ(DefaultsStoreFiles::configHome(), fs::path(expected));
+    }
 }

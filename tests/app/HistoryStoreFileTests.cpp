@@ -1,10 +1,10 @@
 #include "HistoryStoreSupport.h"
 
 #include "Error.h"
+#include "FileContents.h"
+#include "ScopedEnvironment.h"
 #include "store/HistoryStore.h"
 #include "store/StoreError.h"
-
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,6 @@ using namespace ombrel::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-unsigned mode(const fs::path &path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return 0xFFFF;
-    return info.st_mode & 0777u;
-}
 
 // A store file with some history in it, closed again.
 void makeStore(const fs::path &file)

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "Json.h"
+#include "ScopedEnvironment.h"
 #include "store/ActivityRecord.h"
 #include "store/HistoryStore.h"
 #include "store/SessionRecord.h"

@@ -1,5 +1,6 @@
 #include "Error.h"
 #include "FakeDefaultsStore.h"
+#include "FileContents.h"
 #include "TemporaryFolder.h"
 #include "platform/linux/DefaultsStoreFiles.h"
 #include "store/Preferences.h"
@@ -7,10 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
-#include <sstream>
 
 #include <sys/stat.h>
 
@@ -220,8 +219,7 @@ TEST(PreferencesStorage, WithTheFileStoreOnDisk)
     const fs::path legacyFile = root / "org.drovik.Drovik" / "Drovik.preferences.v1.json";
     const fs::path currentFile = root / "org.ombrel.Ombrel" / "Ombrel.preferences.v1.json";
     const std::string legacyBytes = R"({"idleMinutes":9,"soundEnabled":true})";
-    fs::create_directories(legacyFile.parent_path());
-    std::ofstream(legacyFile, std::ios::binary) << legacyBytes;
+    test::writeBytes(legacyFile, legacyBytes);
 
     platform::DefaultsStoreFiles store(root);
     Preferences p = Preferences::load(store);
@@ -231,10 +229,7 @@ TEST(PreferencesStorage, WithTheFileStoreOnDisk)
 
     p.task = "Chapter two";
     p.save(store);
-    std::ifstream in(legacyFile, std::ios::binary);
-    std::stringstream legacyAfter;
-    legacyAfter << in.rdbuf();
-    EXPECT_EQ(legacyAfter.str(), legacyBytes);
+    EXPECT_EQ(test::fileBytes(legacyFile), legacyBytes);
     struct stat info
     {
     };
