@@ -1,5 +1,7 @@
 #include "ActivityIdentity.h"
 
+#include "Text.h"
+
 namespace ombrel {
 
 namespace {
@@ -53,19 +55,6 @@ bool isMadeOf(std::string_view s, std::string_view extra)
             return false;
     }
     return true;
-}
-
-char lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string lowercasedAscii(std::string_view s)
-{
-    std::string out(s);
-    for (char &c : out)
-        c = lower(c);
-    return out;
 }
 
 // The host of an authority (userinfo@host:port), or none when the authority is malformed.
@@ -134,7 +123,7 @@ std::optional<std::string> ActivityIdentity::hostname(std::string_view address)
     for (char c : scheme)
         if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.')
             return std::nullopt;
-    std::string lowerScheme = lowercasedAscii(scheme);
+    std::string lowerScheme = text::lowercased(scheme);
     if (lowerScheme != "http" && lowerScheme != "https")
         return std::nullopt;
 
@@ -157,7 +146,7 @@ std::optional<std::string> ActivityIdentity::hostname(std::string_view address)
     std::optional<std::string_view> host = hostOfAuthority(authority);
     if (!host)
         return std::nullopt;
-    std::string result = lowercasedAscii(*host);
+    std::string result = text::lowercased(*host);
     if (result.empty())
         return std::nullopt;
     if (result.starts_with("www."))
