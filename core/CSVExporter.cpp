@@ -20,11 +20,6 @@ constexpr std::string_view kActivityHeader = "start,end,app,bundle_id,domain,cat
 constexpr std::string_view kSessionsHeader =
     "id,kind,start,end,planned_seconds,elapsed_seconds,completed,profile_id,profile_name";
 
-// Seconds since 1970 of 0000-01-01T00:00:00Z and of 10000-01-01T00:00:00Z: the dates that
-// have a four-digit year.
-constexpr double kFirstWritable = -62167219200.0;
-constexpr double kPastLastWritable = 253402300800.0;
-
 void appendPadded(std::string &out, long value, int width)
 {
     char buffer[24];
@@ -42,7 +37,7 @@ std::string internetDateTime(Date d)
     // The fraction goes before the epochs are shifted: adding first would round a date just
     // short of a whole second up to it, and write the next second.
     double unix = std::floor(d) + kSecondsFrom1970To2001;
-    if (!(unix >= kFirstWritable && unix < kPastLastWritable))
+    if (!(unix >= kFourDigitYearsStartSince1970 && unix < kFourDigitYearsEndSince1970))
         return {};
     auto seconds = static_cast<std::int64_t>(unix);
     std::int64_t days = seconds / 86400;

@@ -9,15 +9,12 @@
 namespace ombrel {
 namespace {
 
-// Seconds since 1970 of 0000-01-01T00:00:00Z and of 10000-01-01T00:00:00Z. A peer's date
-// outside that stretch is not a date any device recorded.
-constexpr double kEarliest = -62167219200.0;
-constexpr double kPastLatest = 253402300800.0;
-
+// A peer's date without a four-digit year is not a date any device recorded.
 bool plausible(Date d)
 {
     double unix = d + kSecondsFrom1970To2001;
-    return std::isfinite(d) && unix >= kEarliest && unix < kPastLatest;
+    return std::isfinite(d) && unix >= kFourDigitYearsStartSince1970 &&
+           unix < kFourDigitYearsEndSince1970;
 }
 
 bool finite(const DateInterval &interval)
