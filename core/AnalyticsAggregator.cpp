@@ -139,8 +139,7 @@ std::vector<ProfileMetric> profileMetrics(std::span<const FocusSession> sessions
                 ++group.metric.completedPomodoros;
         }
         std::vector<TimeSpan> running = MetricsAggregator::unionOf(std::move(segments));
-        for (const TimeSpan &span : running)
-            group.metric.timerSeconds += span.duration();
+        group.metric.timerSeconds = totalDuration(running);
         group.metric.activeFocusSeconds = sweep::overlapSeconds(screen, running);
         metrics.push_back(std::move(group.metric));
     }

@@ -28,14 +28,6 @@ void addClipped(std::vector<TimeSpan> &to, const TimeSpan &span, const DateInter
         to.push_back(*part);
 }
 
-double sum(const std::vector<TimeSpan> &spans)
-{
-    double total = 0;
-    for (const TimeSpan &span : spans)
-        total += span.duration();
-    return total;
-}
-
 Json encodeList(const std::vector<TimeSpan> &spans, json::DateCoding coding, std::string_view what)
 {
     Json list = Json::array();
@@ -111,12 +103,12 @@ DeviceMetrics DeviceMetrics::combined(const std::vector<DeviceMetrics> &devices,
 
 double DeviceMetrics::activeSeconds() const
 {
-    return sum(active);
+    return totalDuration(active);
 }
 
 double DeviceMetrics::focusSeconds() const
 {
-    return sum(focus);
+    return totalDuration(focus);
 }
 
 Json DeviceMetrics::toJson(json::DateCoding coding) const

@@ -17,10 +17,7 @@ FocusSession::FocusSession(Uuid id_, SessionKind kind_, Date startedAt_, double 
 
 double FocusSession::elapsed() const
 {
-    double total = 0;
-    for (const TimeSpan &segment : segments)
-        total += segment.duration();
-    return total;
+    return totalDuration(segments);
 }
 
 Json FocusSession::toJson() const

@@ -13,6 +13,14 @@ std::optional<TimeSpan> TimeSpan::clipped(const DateInterval &interval) const
     return TimeSpan(s, e);
 }
 
+double totalDuration(std::span<const TimeSpan> spans)
+{
+    double total = 0;
+    for (const TimeSpan &span : spans)
+        total += span.duration();
+    return total;
+}
+
 Json TimeSpan::toJson(json::DateCoding coding) const
 {
     Json j = Json::object();

@@ -4,6 +4,7 @@
 #include "Json.h"
 
 #include <optional>
+#include <span>
 
 namespace ombrel {
 
@@ -35,5 +36,9 @@ struct TimeSpan
     [[nodiscard]] static TimeSpan
     fromJson(const Json &json, json::DateCoding coding = json::DateCoding::secondsSince2001);
 };
+
+// The durations of the spans added up in list order: time that several spans share counts once
+// for each of them.
+[[nodiscard]] double totalDuration(std::span<const TimeSpan> spans);
 
 } // namespace ombrel
