@@ -8,13 +8,16 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace ombrel {
 
 namespace {
 
-constexpr std::size_t kCategoryCount = 6;
+// One slot per category; the count follows the list of categories.
+constexpr std::size_t kCategoryCount =
+    std::tuple_size_v<std::remove_cvref_t<decltype(allActivityCategories())>>;
 
 // What the rules make of one application and website pair. The resolver looks at nothing else
 // of an identity, so the answer holds for every interval of the pair.
