@@ -33,8 +33,6 @@ public:
     // True while a transaction is open; the engine ends one by itself after some errors.
     [[nodiscard]] bool inTransaction() const;
 
-    [[nodiscard]] sqlite3 *handle() const { return m_db; }
-
     // Throws the StoreError for the connection's last error.
     [[noreturn]] void fail(std::string_view context, int code) const;
 

@@ -86,12 +86,6 @@ void SqliteStatement::run()
     sqlite3_reset(m_statement);
 }
 
-void SqliteStatement::reset()
-{
-    // The error of a failed step was already thrown by step(); the reset result repeats it.
-    sqlite3_reset(m_statement);
-}
-
 bool SqliteStatement::isNull(int column) const
 {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;

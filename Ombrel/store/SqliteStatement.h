@@ -34,8 +34,6 @@ public:
     [[nodiscard]] bool step();
     // Runs a statement that returns no rows, then resets it for the next values.
     void run();
-    // Makes the statement ready to run again; the bound values stay.
-    void reset();
 
     [[nodiscard]] bool isNull(int column) const;
     [[nodiscard]] double columnDouble(int column) const;
