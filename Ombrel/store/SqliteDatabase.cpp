@@ -9,15 +9,11 @@
 
 namespace ombrel {
 
-namespace {
-
-std::string describe(std::string_view context, sqlite3 *db, int code)
+std::string SqliteDatabase::describe(std::string_view context, sqlite3 *db, int code)
 {
     std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     return std::string(context) + " (" + reason + ", code " + std::to_string(code) + ").";
 }
-
-} // namespace
 
 SqliteDatabase::SqliteDatabase(const std::string &path, Access access)
 {

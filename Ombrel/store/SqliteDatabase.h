@@ -35,6 +35,9 @@ public:
 
     // Throws the StoreError for the connection's last error.
     [[noreturn]] void fail(std::string_view context, int code) const;
+    // The description of an engine error on `db` (none before it could be opened): the context,
+    // then the engine's reason and `code`.
+    [[nodiscard]] static std::string describe(std::string_view context, sqlite3 *db, int code);
 
 private:
     sqlite3 *m_db = nullptr;

@@ -1,5 +1,6 @@
 #include "SqliteStatement.h"
 
+#include "SqliteDatabase.h"
 #include "StoreError.h"
 
 #include <sqlite3.h>
@@ -26,8 +27,7 @@ SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
 void SqliteStatement::check(int code, std::string_view context) const
 {
     if (code != SQLITE_OK)
-        throw StoreError(std::string(context) + " (" + sqlite3_errmsg(m_db) + ", code "
-                         + std::to_string(code) + ").");
+        throw StoreError(SqliteDatabase::describe(context, m_db, code));
 }
 
 SqliteStatement &SqliteStatement::bind(int index, double value)
@@ -73,9 +73,8 @@ bool SqliteStatement::step()
     if (code == SQLITE_DONE)
         return false;
     // sqlite3_step reports the primary code; the connection holds the extended one.
-    throw StoreError(std::string("The history could not be read or written (")
-                     + sqlite3_errmsg(m_db) + ", code "
-                     + std::to_string(sqlite3_extended_errcode(m_db)) + ").");
+    throw StoreError(SqliteDatabase::describe("The history could not be read or written", m_db,
+                                              sqlite3_extended_errcode(m_db)));
 }
 
 void SqliteStatement::run()
