@@ -3,11 +3,10 @@
 // The store file is made in $OMBREL_BENCH_DIR when set, else in the temporary folder; it should be
 // an ordinary disk, since the checkpoint's cost is mostly the synchronous commit.
 
+#include "TemporaryFolder.h"
 #include "store/HistoryStore.h"
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -223,14 +222,9 @@ BENCHMARK(BM_Open)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)->
 int main(int argc, char **argv)
 {
     const char *base = std::getenv("OMBREL_BENCH_DIR");
-    std::string pattern
-        = ((base && *base ? fs::path(base) : fs::temp_directory_path()) / "ombrel-bench-XXXXXX")
-              .string();
-    if (!::mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    g_folder = pattern;
+    const test::TemporaryFolder folder(base && *base ? fs::path(base)
+                                                     : test::TemporaryFolder::defaultBase());
+    g_folder = folder.path();
     const fs::path file = g_folder / "history.store";
     const fs::path activityOnly = g_folder / "activity.store";
     {
@@ -255,7 +249,5 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_store.reset();
-    std::error_code ignored;
-    fs::remove_all(g_folder, ignored);
     return 0;
 }

@@ -10,17 +10,19 @@
 
 namespace ombrel::test {
 
-// A fresh private folder under $TMPDIR (or /tmp), removed with everything in it at the end.
+// A fresh private folder under $TMPDIR (or /tmp), or under a folder of the caller's choice,
+// removed with everything in it at the end.
 class TemporaryFolder
 {
 public:
     TemporaryFolder()
+        : TemporaryFolder(defaultBase())
+    {}
+    explicit TemporaryFolder(const std::filesystem::path &base)
     {
-        const char *base = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(base && base[0] == '/' ? base : "/tmp") + "/ombrel-test-XXXXXX";
+        std::string pattern = (base / "ombrel-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("could not create a temporary folder");
+            throw std::runtime_error("could not create a temporary folder in " + base.string());
         m_path = pattern;
     }
     TemporaryFolder(const TemporaryFolder &) = delete;
@@ -42,6 +44,13 @@ public:
     }
 
     [[nodiscard]] const std::filesystem::path &path() const { return m_path; }
+
+    // $TMPDIR when it is an absolute path, else /tmp.
+    [[nodiscard]] static std::filesystem::path defaultBase()
+    {
+        const char *base = std::getenv("TMPDIR");
+        return base && base[0] == '/' ? base : "/tmp";
+    }
 
 private:
     std::filesystem::path m_path;
