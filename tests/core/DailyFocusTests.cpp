@@ -2,7 +2,7 @@
 #include "DailyFocus.h"
 #include "FocusSession.h"
 
-#include "CivilTime.h"
+#include "ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +15,13 @@ namespace {
 
 constexpr double kMinute = 60;
 
+using ombrel::testing::focusSession;
+using ombrel::testing::session;
 using ombrel::testing::utc;
 
-FocusSession session(SessionKind kind, std::vector<TimeSpan> segments, bool completed = true)
-{
-    Date start = segments.empty() ? 0 : segments.front().start;
-    Date end = segments.empty() ? 0 : segments.back().end;
-    return FocusSession(Uuid::random(), kind, start, 1500, std::move(segments), end, completed);
-}
 FocusSession focus(Date from, Date to, bool completed = true)
 {
-    return session(SessionKind::focus, {TimeSpan(from, to)}, completed);
+    return focusSession({TimeSpan(from, to)}, completed);
 }
 
 // 12:00 UTC on an ordinary day, in a UTC calendar.
@@ -67,11 +63,12 @@ TEST(DailyFocus, CountsFocusTimeOfTodayOnce)
         {"segments of one session around a pause",
          {session(SessionKind::focus,
                   {TimeSpan(n - 50 * kMinute, n - 40 * kMinute),
-                   TimeSpan(n - 30 * kMinute, n - 25 * kMinute)})},
+                   TimeSpan(n - 30 * kMinute, n - 25 * kMinute)},
+                  true)},
          15},
         {"breaks never count",
-         {session(SessionKind::shortBreak, {TimeSpan(n - 5 * 3600, n)}),
-          session(SessionKind::longBreak, {TimeSpan(n - 3 * 3600, n - 3600)})},
+         {session(SessionKind::shortBreak, {TimeSpan(n - 5 * 3600, n)}, true),
+          session(SessionKind::longBreak, {TimeSpan(n - 3 * 3600, n - 3600)}, true)},
          0},
         {"yesterday and the future are cut off",
          {focus(n - 13 * 3600, n - 12 * 3600 + 5 * kMinute), focus(n - 5 * kMinute, n + 3600)},
