@@ -17,13 +17,12 @@ std::optional<BlockedApp> BlockList::app(std::string_view bundleID) const
 
 void BlockList::toggle(const BlockedApp &given)
 {
-    if (!app(given.id)) {
-        apps.push_back(given);
-        return;
-    }
-    std::erase_if(apps, [&](const BlockedApp &entry) {
+    // One pass: every entry under the identifier goes; when there was none, the app is added.
+    auto removed = std::erase_if(apps, [&](const BlockedApp &entry) {
         return text::equalsIgnoringCase(entry.id, given.id);
     });
+    if (removed == 0)
+        apps.push_back(given);
 }
 
 bool BlockList::active(const PomodoroEngine &engine) const
