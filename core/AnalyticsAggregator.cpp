@@ -105,7 +105,7 @@ std::vector<ProfileMetric> profileMetrics(std::span<const FocusSession> sessions
     struct Group
     {
         ProfileMetric metric;
-        std::vector<const FocusSession *> sessions;
+        std::vector<TimeSpan> segments; // cut to the range
     };
     std::vector<Group> groups;
     std::unordered_map<std::string, std::size_t> byKey;
@@ -124,21 +124,18 @@ std::vector<ProfileMetric> profileMetrics(std::span<const FocusSession> sessions
             group.metric.name = session.profile ? session.profile->name : "No profile";
             groups.push_back(std::move(group));
         }
-        groups[it->second].sessions.push_back(&session);
+        Group &group = groups[it->second];
+        for (const TimeSpan &segment : session.segments)
+            if (auto part = segment.clipped(range))
+                group.segments.push_back(*part);
+        if (session.completed && session.endedAt && range.contains(*session.endedAt))
+            ++group.metric.completedPomodoros;
     }
 
     std::vector<ProfileMetric> metrics;
     metrics.reserve(groups.size());
     for (Group &group : groups) {
-        std::vector<TimeSpan> segments;
-        for (const FocusSession *session : group.sessions) {
-            for (const TimeSpan &segment : session->segments)
-                if (auto part = segment.clipped(range))
-                    segments.push_back(*part);
-            if (session->completed && session->endedAt && range.contains(*session->endedAt))
-                ++group.metric.completedPomodoros;
-        }
-        std::vector<TimeSpan> running = MetricsAggregator::unionOf(std::move(segments));
+        std::vector<TimeSpan> running = MetricsAggregator::unionOf(std::move(group.segments));
         group.metric.timerSeconds = totalDuration(running);
         group.metric.activeFocusSeconds = sweep::overlapSeconds(screen, running);
         metrics.push_back(std::move(group.metric));
