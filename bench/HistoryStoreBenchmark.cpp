@@ -28,7 +28,7 @@ constexpr Date kYearStart = 788918400.0;
 constexpr double kDay = 86400.0;
 constexpr int kDays = 365;
 constexpr int kIntervalsPerDay = 400; // 146,000 a year
-constexpr int kSessionsPerDay = 11; // about 4,000 a year
+constexpr int kSessionsPerDay = 11;   // about 4,000 a year
 
 std::mt19937_64 g_random(20260101);
 std::optional<HistoryStore> g_store;
@@ -42,19 +42,26 @@ double uniform(double low, double high)
 
 ActivityIdentity randomIdentity()
 {
-    static const std::array<const char *, 12> apps{
-        "org.gnome.TextEditor", "org.mozilla.firefox", "org.chromium.Chromium",
-        "org.gnome.Terminal",   "org.kde.kate",        "thunderbird",
-        "org.gnome.Nautilus",   "code",                "libreoffice-writer",
-        "org.gnome.Calendar",   "slack",               "org.inkscape.Inkscape"};
-    const char *bundle = apps[std::uniform_int_distribution<std::size_t>(0, apps.size() - 1)(
-        g_random)];
-    ActivityIdentity identity{bundle, std::string(bundle).substr(std::string(bundle).rfind('.') + 1),
-                              std::nullopt};
+    static const std::array<const char *, 12> apps{"org.gnome.TextEditor",
+                                                   "org.mozilla.firefox",
+                                                   "org.chromium.Chromium",
+                                                   "org.gnome.Terminal",
+                                                   "org.kde.kate",
+                                                   "thunderbird",
+                                                   "org.gnome.Nautilus",
+                                                   "code",
+                                                   "libreoffice-writer",
+                                                   "org.gnome.Calendar",
+                                                   "slack",
+                                                   "org.inkscape.Inkscape"};
+    const char *bundle =
+        apps[std::uniform_int_distribution<std::size_t>(0, apps.size() - 1)(g_random)];
+    ActivityIdentity identity{
+        bundle, std::string(bundle).substr(std::string(bundle).rfind('.') + 1), std::nullopt};
     if (identity.bundleID == "org.mozilla.firefox" || identity.bundleID == "org.chromium.Chromium")
-        identity.domain = "site" + std::to_string(std::uniform_int_distribution<int>(0, 199)(
-                              g_random))
-                          + ".example.org";
+        identity.domain = "site" +
+                          std::to_string(std::uniform_int_distribution<int>(0, 199)(g_random)) +
+                          ".example.org";
     return identity;
 }
 
@@ -68,8 +75,8 @@ FocusSession focusSession(Date start, std::optional<Date> end)
     std::vector<TimeSpan> segments;
     if (end)
         segments.push_back(TimeSpan(start, *end));
-    return FocusSession(Uuid::random(), SessionKind::focus, start, 1500, segments, end,
-                        end.has_value(), profile());
+    return FocusSession(
+        Uuid::random(), SessionKind::focus, start, 1500, segments, end, end.has_value(), profile());
 }
 
 TimerSnapshot snapshotWith(std::optional<FocusSession> running)
@@ -241,7 +248,10 @@ int main(int argc, char **argv)
     const std::uintmax_t activityBytes = storeBytes(activityOnly);
     std::printf("year: %d activity records, %d sessions: %ju bytes, %.1f bytes per activity "
                 "record with the sessions, %.1f without them\n",
-                kDays * kIntervalsPerDay, kDays * kSessionsPerDay, bytes, double(bytes) / records,
+                kDays * kIntervalsPerDay,
+                kDays * kSessionsPerDay,
+                bytes,
+                double(bytes) / records,
                 double(activityBytes) / records);
 
     g_store.emplace(HistoryStore::openFile(file));

@@ -31,8 +31,17 @@ bool isUnreserved(char c)
 bool isSubDelimiter(char c)
 {
     switch (c) {
-    case '!': case '$': case '&': case '\'': case '(': case ')':
-    case '*': case '+': case ',': case ';': case '=':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
         return true;
     default:
         return false;
@@ -133,8 +142,8 @@ std::optional<std::string> ActivityIdentity::hostname(std::string_view address)
     rest.remove_prefix(2);
     std::size_t authorityEnd = rest.find_first_of("/?#");
     std::string_view authority = rest.substr(0, authorityEnd);
-    std::string_view tail
-        = authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
+    std::string_view tail =
+        authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
     // The path, query and fragment are not kept, but a second "#" or a stray bracket means the
     // text is not an address.
     std::size_t hash = tail.find('#');

@@ -4,13 +4,14 @@
 
 namespace ombrel {
 
-std::vector<ActivityInterval> ActivityInterval::coalesced(const std::vector<ActivityInterval> &intervals)
+std::vector<ActivityInterval>
+ActivityInterval::coalesced(const std::vector<ActivityInterval> &intervals)
 {
     std::vector<ActivityInterval> sorted = intervals;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const ActivityInterval &a, const ActivityInterval &b) {
-                         return a.span.start < b.span.start;
-                     });
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [](const ActivityInterval &a, const ActivityInterval &b) {
+            return a.span.start < b.span.start;
+        });
     std::vector<ActivityInterval> result;
     result.reserve(sorted.size());
     for (ActivityInterval &interval : sorted) {

@@ -22,8 +22,8 @@ bool FocusProfile::isValid() const
         return false;
     if (text::graphemeCount(trimmedName) > 40)
         return false;
-    return within(timer.focus, 60, 7200) && within(timer.shortBreak, 60, 3600)
-           && within(timer.longBreak, 60, 7200);
+    return within(timer.focus, 60, 7200) && within(timer.shortBreak, 60, 3600) &&
+           within(timer.longBreak, 60, 7200);
 }
 
 Json FocusProfile::toJson() const

@@ -2,9 +2,14 @@
 
 namespace ombrel {
 
-FocusSession::FocusSession(Uuid id_, SessionKind kind_, Date startedAt_, double plannedDuration_,
-                           std::vector<TimeSpan> segments_, std::optional<Date> endedAt_,
-                           bool completed_, std::optional<FocusProfile> profile_)
+FocusSession::FocusSession(Uuid id_,
+                           SessionKind kind_,
+                           Date startedAt_,
+                           double plannedDuration_,
+                           std::vector<TimeSpan> segments_,
+                           std::optional<Date> endedAt_,
+                           bool completed_,
+                           std::optional<FocusProfile> profile_)
     : id(id_)
     , kind(kind_)
     , startedAt(startedAt_)

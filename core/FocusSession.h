@@ -24,9 +24,14 @@ struct FocusSession
     std::optional<FocusProfile> profile; // the profile the session was started with, whole
 
     FocusSession() = default;
-    FocusSession(Uuid id, SessionKind kind, Date startedAt, double plannedDuration,
-                 std::vector<TimeSpan> segments = {}, std::optional<Date> endedAt = std::nullopt,
-                 bool completed = false, std::optional<FocusProfile> profile = std::nullopt);
+    FocusSession(Uuid id,
+                 SessionKind kind,
+                 Date startedAt,
+                 double plannedDuration,
+                 std::vector<TimeSpan> segments = {},
+                 std::optional<Date> endedAt = std::nullopt,
+                 bool completed = false,
+                 std::optional<FocusProfile> profile = std::nullopt);
 
     // The running time: the sum of the segments' durations in list order, not capped at the plan.
     [[nodiscard]] double elapsed() const;

@@ -7,8 +7,8 @@ namespace ombrel::json {
 
 void fail(std::string_view what, std::string_view problem)
 {
-    throw DecodingError("The data could not be read: \"" + std::string(what) + "\" "
-                        + std::string(problem) + ".");
+    throw DecodingError("The data could not be read: \"" + std::string(what) + "\" " +
+                        std::string(problem) + ".");
 }
 
 Json parse(std::string_view text)
@@ -33,8 +33,8 @@ std::string dump(const Json &value)
 Json number(double value, std::string_view what)
 {
     if (!std::isfinite(value))
-        throw EncodingError("The data could not be written: \"" + std::string(what)
-                            + "\" is not a finite number.");
+        throw EncodingError("The data could not be written: \"" + std::string(what) +
+                            "\" is not a finite number.");
     return value;
 }
 
@@ -97,17 +97,17 @@ double toDouble(const Json &value, std::string_view what)
 std::int64_t toInt64(const Json &value, std::string_view what)
 {
     if (value.is_number_integer()) {
-        if (value.is_number_unsigned()
-            && value.get<std::uint64_t>()
-                   > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             fail(what, "is out of range");
         return value.get<std::int64_t>();
     }
     if (value.is_number_float()) {
         // A float with no fraction that fits, such as 3.0, is still a whole number.
         double d = value.get<double>();
-        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0
-            && d < 9223372036854775808.0)
+        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 &&
+            d < 9223372036854775808.0)
             return static_cast<std::int64_t>(d);
         fail(what, "is not a whole number");
     }
@@ -137,4 +137,3 @@ Uuid toUuid(const Json &value, std::string_view what)
 }
 
 } // namespace ombrel::json
-

@@ -28,9 +28,12 @@ namespace json {
 // How a date is written: every stored record uses seconds since 2001; the sync payload uses
 // milliseconds since 1970.
 enum class DateCoding { secondsSince2001, millisecondsSince1970 };
-[[nodiscard]] Json date(Date value, std::string_view what,
-                        DateCoding coding = DateCoding::secondsSince2001);
-[[nodiscard]] inline Json uuid(const Uuid &id) { return id.toString(); }
+[[nodiscard]] Json
+date(Date value, std::string_view what, DateCoding coding = DateCoding::secondsSince2001);
+[[nodiscard]] inline Json uuid(const Uuid &id)
+{
+    return id.toString();
+}
 
 // Decoding. `what` names the field in the error's description.
 const Json &object(const Json &value, std::string_view what);
@@ -46,16 +49,16 @@ const Json &array(const Json &value, std::string_view what);
 [[nodiscard]] bool toBool(const Json &value, std::string_view what);
 [[nodiscard]] std::string toString(const Json &value, std::string_view what);
 [[nodiscard]] Uuid toUuid(const Json &value, std::string_view what);
-[[nodiscard]] Date toDate(const Json &value, std::string_view what,
-                          DateCoding coding = DateCoding::secondsSince2001);
+[[nodiscard]] Date
+toDate(const Json &value, std::string_view what, DateCoding coding = DateCoding::secondsSince2001);
 
 // Shorthands for a required key of a given type.
 [[nodiscard]] inline double requiredDouble(const Json &o, std::string_view key)
 {
     return toDouble(required(o, key), key);
 }
-[[nodiscard]] inline Date requiredDate(const Json &o, std::string_view key,
-                                       DateCoding coding = DateCoding::secondsSince2001)
+[[nodiscard]] inline Date
+requiredDate(const Json &o, std::string_view key, DateCoding coding = DateCoding::secondsSince2001)
 {
     return toDate(required(o, key), key, coding);
 }
@@ -84,8 +87,8 @@ template<typename Enum, typename FromRaw>
     std::string text = toString(value, what);
     std::optional<Enum> result = fromRaw(text);
     if (!result)
-        throw DecodingError("The value \"" + text + "\" of \"" + std::string(what)
-                            + "\" is not known.");
+        throw DecodingError("The value \"" + text + "\" of \"" + std::string(what) +
+                            "\" is not known.");
     return *result;
 }
 

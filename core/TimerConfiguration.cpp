@@ -12,7 +12,8 @@ double atLeastOneSecond(double seconds)
 
 } // namespace
 
-TimerConfiguration::TimerConfiguration(double focusSeconds, double shortBreakSeconds,
+TimerConfiguration::TimerConfiguration(double focusSeconds,
+                                       double shortBreakSeconds,
                                        double longBreakSeconds)
     : focus(atLeastOneSecond(focusSeconds))
     , shortBreak(atLeastOneSecond(shortBreakSeconds))

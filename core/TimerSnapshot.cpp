@@ -19,8 +19,8 @@ TimerSnapshot TimerSnapshot::fromJson(const Json &j)
     if (const Json *s = json::optional(j, "session"))
         snapshot.session = FocusSession::fromJson(*s);
     snapshot.completedFocusCount = json::requiredInt64(j, "completedFocusCount");
-    snapshot.nextKind
-        = json::toEnum<SessionKind>(json::required(j, "nextKind"), "nextKind", sessionKindFromRaw);
+    snapshot.nextKind =
+        json::toEnum<SessionKind>(json::required(j, "nextKind"), "nextKind", sessionKindFromRaw);
     return snapshot;
 }
 

@@ -38,8 +38,8 @@ Uuid Uuid::random()
     // the cost of a new identifier low.
     thread_local std::mt19937_64 engine = [] {
         std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(),
-                           device()};
+        std::seed_seq seed{
+            device(), device(), device(), device(), device(), device(), device(), device()};
         return std::mt19937_64(seed);
     }();
     Bytes bytes{};

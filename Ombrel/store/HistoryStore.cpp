@@ -60,25 +60,25 @@ CREATE TABLE timer_checkpoint (
 ) STRICT;
 )sql";
 
-constexpr const char *kActivityColumns
-    = "id, bundle_id, app_name, domain, start_at, end_at, provisional";
+constexpr const char *kActivityColumns =
+    "id, bundle_id, app_name, domain, start_at, end_at, provisional";
 
 // Inserting an interval whose identifier is stored already replaces that record in place.
-constexpr const char *kUpsertActivity
-    = "INSERT INTO activity_record (id, bundle_id, app_name, domain, start_at, end_at, "
-      "provisional) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (id) DO UPDATE SET "
-      "bundle_id = excluded.bundle_id, app_name = excluded.app_name, domain = excluded.domain, "
-      "start_at = excluded.start_at, end_at = excluded.end_at, "
-      "provisional = excluded.provisional";
+constexpr const char *kUpsertActivity =
+    "INSERT INTO activity_record (id, bundle_id, app_name, domain, start_at, end_at, "
+    "provisional) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (id) DO UPDATE SET "
+    "bundle_id = excluded.bundle_id, app_name = excluded.app_name, domain = excluded.domain, "
+    "start_at = excluded.start_at, end_at = excluded.end_at, "
+    "provisional = excluded.provisional";
 
 // A session keeps the start date it was first written with; only its payload is rewritten.
-constexpr const char *kUpsertSession
-    = "INSERT INTO session_record (id, started_at, payload) VALUES (?1, ?2, ?3) "
-      "ON CONFLICT (id) DO UPDATE SET payload = excluded.payload";
+constexpr const char *kUpsertSession =
+    "INSERT INTO session_record (id, started_at, payload) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (id) DO UPDATE SET payload = excluded.payload";
 
-constexpr const char *kUpsertCheckpoint
-    = "INSERT INTO timer_checkpoint (key, payload) VALUES (?1, ?2) "
-      "ON CONFLICT (key) DO UPDATE SET payload = excluded.payload";
+constexpr const char *kUpsertCheckpoint =
+    "INSERT INTO timer_checkpoint (key, payload) VALUES (?1, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET payload = excluded.payload";
 
 std::string systemReason(int error)
 {
@@ -108,8 +108,8 @@ Uuid idFromBytes(const std::string &bytes)
 void requireFinite(double value, const char *what)
 {
     if (!std::isfinite(value))
-        throw EncodingError(std::string("The history could not be written: ") + what
-                            + " is not a finite date.");
+        throw EncodingError(std::string("The history could not be written: ") + what +
+                            " is not a finite date.");
 }
 
 void requireFinite(const DateInterval &interval, const char *what)
@@ -131,11 +131,13 @@ using SchemaEntry = std::tuple<std::string, std::string, std::string, std::strin
 std::vector<SchemaEntry> schemaOf(SqliteDatabase &db)
 {
     std::vector<SchemaEntry> entries;
-    SqliteStatement statement
-        = db.prepare("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
+    SqliteStatement statement =
+        db.prepare("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
     while (statement.step())
-        entries.emplace_back(statement.columnText(0), statement.columnText(1),
-                             statement.columnText(2), statement.columnText(3));
+        entries.emplace_back(statement.columnText(0),
+                             statement.columnText(1),
+                             statement.columnText(2),
+                             statement.columnText(3));
     return entries;
 }
 
@@ -188,12 +190,12 @@ void verifyStoreFile(const fs::path &file)
         problem = problemWith(file);
     } catch (const StoreError &error) {
         // The engine could not read it at all: not a database, or damaged beyond reading.
-        throw StoreError(std::string(error.what()) + " The file " + quoted(file)
-                         + " was left as it is.");
+        throw StoreError(std::string(error.what()) + " The file " + quoted(file) +
+                         " was left as it is.");
     }
     if (problem)
-        throw StoreError("The history file " + quoted(file) + " " + *problem
-                         + ". It was left as it is.");
+        throw StoreError("The history file " + quoted(file) + " " + *problem +
+                         ". It was left as it is.");
 }
 
 // Whether `file` is new (missing or empty). A missing file is made here, empty and private to
@@ -201,7 +203,9 @@ void verifyStoreFile(const fs::path &file)
 // taken as absent.
 bool prepareFile(const fs::path &file)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(file.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode))
             throw StoreError("The history file " + quoted(file) + " is not a regular file.");
@@ -209,18 +213,18 @@ bool prepareFile(const fs::path &file)
     }
     int error = errno;
     if (error != ENOENT)
-        throw StoreError("The history file " + quoted(file)
-                         + " could not be examined (" + systemReason(error) + ").");
+        throw StoreError("The history file " + quoted(file) + " could not be examined (" +
+                         systemReason(error) + ").");
     // A link to a missing file may point to a disk that is not there yet: never make the store
     // elsewhere in its place.
     if (::lstat(file.c_str(), &info) == 0)
-        throw StoreError("The history file " + quoted(file)
-                         + " is a link to a missing file. It was left as it is.");
+        throw StoreError("The history file " + quoted(file) +
+                         " is a link to a missing file. It was left as it is.");
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         error = errno;
-        throw StoreError("The history file " + quoted(file) + " could not be created ("
-                         + systemReason(error) + ").");
+        throw StoreError("The history file " + quoted(file) + " could not be created (" +
+                         systemReason(error) + ").");
     }
     ::close(fd);
     return true;
@@ -232,8 +236,8 @@ void makeFolders(const fs::path &folder)
 {
     fs::path failedAt;
     if (std::error_code error = platform::makePrivateFolders(folder, failedAt))
-        throw StoreError("The folder " + quoted(failedAt) + " could not be created ("
-                         + error.message() + ").");
+        throw StoreError("The folder " + quoted(failedAt) + " could not be created (" +
+                         error.message() + ").");
 }
 
 // Whether anything exists at `path`. Only "no such file" counts as absent; a path that cannot be
@@ -246,8 +250,8 @@ bool somethingAt(const fs::path &path)
     if (status.type() == fs::file_type::not_found)
         return false;
     if (error)
-        throw StoreError("The history file " + quoted(path) + " could not be examined ("
-                         + error.message() + ").");
+        throw StoreError("The history file " + quoted(path) + " could not be examined (" +
+                         error.message() + ").");
     return true;
 }
 
@@ -321,10 +325,10 @@ fs::path HistoryStore::locateFile(const fs::path &home)
     // A legacy folder linked to a place that is missing (a disk not mounted yet) may hold the
     // user's history, so no fresh store is made elsewhere instead.
     std::error_code ignored;
-    if (fs::is_symlink(fs::symlink_status(legacy.parent_path(), ignored))
-        && !somethingAt(legacy.parent_path() / "."))
-        throw StoreError("The history folder " + quoted(legacy.parent_path())
-                         + " is a link to a folder that is not there. It was left as it is.");
+    if (fs::is_symlink(fs::symlink_status(legacy.parent_path(), ignored)) &&
+        !somethingAt(legacy.parent_path() / "."))
+        throw StoreError("The history folder " + quoted(legacy.parent_path()) +
+                         " is a link to a folder that is not there. It was left as it is.");
     fs::path folder = home / "Ombrel";
     makeFolders(folder);
     return folder / "history.store";
@@ -443,10 +447,10 @@ std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval
     std::vector<ActivityInterval> result;
     while (statement.step())
         result.push_back(readActivity(statement, 0).interval());
-    std::stable_sort(result.begin(), result.end(),
-                     [](const ActivityInterval &a, const ActivityInterval &b) {
-                         return a.span.start < b.span.start;
-                     });
+    std::stable_sort(
+        result.begin(), result.end(), [](const ActivityInterval &a, const ActivityInterval &b) {
+            return a.span.start < b.span.start;
+        });
     return result;
 }
 
@@ -459,10 +463,10 @@ HistoryStore::sessions(const std::optional<std::vector<DateInterval>> &windows)
             latestEnd = latestEnd ? std::max(*latestEnd, window.end) : window.end;
 
     // Storage order is the order in which the sessions were first written.
-    SqliteStatement statement
-        = m_db.prepare(latestEnd ? "SELECT payload FROM session_record WHERE started_at < ?1 "
-                                   "ORDER BY rowid"
-                                 : "SELECT payload FROM session_record ORDER BY rowid");
+    SqliteStatement statement =
+        m_db.prepare(latestEnd ? "SELECT payload FROM session_record WHERE started_at < ?1 "
+                                 "ORDER BY rowid"
+                               : "SELECT payload FROM session_record ORDER BY rowid");
     if (latestEnd)
         statement.bind(1, *latestEnd);
     // The history views ask again after every checkpoint, and almost every payload is unchanged
@@ -473,15 +477,14 @@ HistoryStore::sessions(const std::optional<std::vector<DateInterval>> &windows)
     while (statement.step()) {
         std::string payload = statement.columnBlob(0);
         auto known = m_decodedSessions.find(payload);
-        FocusSession session
-            = known != m_decodedSessions.end() ? known->second : decodeSession(payload);
+        FocusSession session =
+            known != m_decodedSessions.end() ? known->second : decodeSession(payload);
         decoded.emplace(std::move(payload), session);
-        bool keep = !windows
-                    || std::any_of(windows->begin(), windows->end(),
-                                   [&](const DateInterval &window) {
-                                       return session.startedAt < window.end
-                                              && endOrDistantFuture(session) >= window.start;
-                                   });
+        bool keep = !windows ||
+                    std::any_of(windows->begin(), windows->end(), [&](const DateInterval &window) {
+                        return session.startedAt < window.end &&
+                               endOrDistantFuture(session) >= window.start;
+                    });
         if (keep)
             result.push_back(std::move(session));
     }
@@ -512,17 +515,18 @@ void HistoryStore::clear(std::optional<DateInterval> range)
     };
     std::vector<Overlap> overlaps;
     if (std::optional<Date> lowest = lowestOverlappingStart(m_db, cut.start)) {
-        SqliteStatement read = m_db.prepare(std::string("SELECT rowid, ") + kActivityColumns
-                                            + " FROM activity_record WHERE start_at >= ?1 AND "
-                                              "start_at < ?2 AND end_at > ?3");
+        SqliteStatement read = m_db.prepare(std::string("SELECT rowid, ") + kActivityColumns +
+                                            " FROM activity_record WHERE start_at >= ?1 AND "
+                                            "start_at < ?2 AND end_at > ?3");
         read.bind(1, *lowest).bind(2, cut.end).bind(3, cut.start);
         while (read.step())
             overlaps.push_back({read.columnInt64(0), readActivity(read, 1)});
     }
     SqliteStatement insert = m_db.prepare(kUpsertActivity);
-    SqliteStatement setEnd = m_db.prepare("UPDATE activity_record SET end_at = ?2 WHERE rowid = ?1");
-    SqliteStatement setStart
-        = m_db.prepare("UPDATE activity_record SET start_at = ?2 WHERE rowid = ?1");
+    SqliteStatement setEnd =
+        m_db.prepare("UPDATE activity_record SET end_at = ?2 WHERE rowid = ?1");
+    SqliteStatement setStart =
+        m_db.prepare("UPDATE activity_record SET start_at = ?2 WHERE rowid = ?1");
     SqliteStatement remove = m_db.prepare("DELETE FROM activity_record WHERE rowid = ?1");
     for (const Overlap &overlap : overlaps) {
         const ActivityRecord &record = overlap.record;

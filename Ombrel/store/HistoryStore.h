@@ -44,7 +44,8 @@ public:
     // open intervals, replaces the timer checkpoint and writes the finished sessions, then the
     // snapshot's session in progress. On any failure nothing is changed.
     void checkpoint(const std::vector<ActivityInterval> &finished,
-                    const std::vector<ActivityInterval> &open, const TimerSnapshot &snapshot,
+                    const std::vector<ActivityInterval> &open,
+                    const TimerSnapshot &snapshot,
                     const std::vector<FocusSession> &sessions);
 
     // The activity overlapping `window` (all of it without one) by more than an instant, whole

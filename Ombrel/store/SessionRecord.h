@@ -12,8 +12,8 @@ namespace ombrel {
 // fields that the store looks records up by.
 struct SessionRecord
 {
-    Uuid id; // the session's id; unique in the store
-    Date startedAt = 0; // written when the record is made and kept when the payload is rewritten
+    Uuid id;             // the session's id; unique in the store
+    Date startedAt = 0;  // written when the record is made and kept when the payload is rewritten
     std::string payload; // the session's JSON text
 
     SessionRecord() = default;

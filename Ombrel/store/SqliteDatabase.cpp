@@ -84,8 +84,8 @@ void SqliteDatabase::execute(const char *sql)
 SqliteStatement SqliteDatabase::prepare(std::string_view sql)
 {
     sqlite3_stmt *statement = nullptr;
-    int code = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &statement,
-                                  nullptr);
+    int code =
+        sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
     if (code != SQLITE_OK)
         fail("The history could not be read", code);
     return SqliteStatement(m_db, statement);

@@ -44,8 +44,8 @@ SqliteStatement &SqliteStatement::bind(int index, std::int64_t value)
 
 SqliteStatement &SqliteStatement::bindText(int index, std::string_view text)
 {
-    check(sqlite3_bind_text64(m_statement, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                              SQLITE_UTF8),
+    check(sqlite3_bind_text64(
+              m_statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8),
           "A text could not be stored");
     return *this;
 }
@@ -73,8 +73,8 @@ bool SqliteStatement::step()
     if (code == SQLITE_DONE)
         return false;
     // sqlite3_step reports the primary code; the connection holds the extended one.
-    throw StoreError(SqliteDatabase::describe("The history could not be read or written", m_db,
-                                              sqlite3_extended_errcode(m_db)));
+    throw StoreError(SqliteDatabase::describe(
+        "The history could not be read or written", m_db, sqlite3_extended_errcode(m_db)));
 }
 
 void SqliteStatement::run()

@@ -26,7 +26,9 @@ void makeStore(const fs::path &file)
     HistoryStore store = HistoryStore::openFile(file);
     std::vector<ActivityInterval> finished;
     for (int i = 0; i < 400; ++i)
-        finished.push_back(activity("App" + std::to_string(i % 7), at(0, i), at(0, i + 1),
+        finished.push_back(activity("App" + std::to_string(i % 7),
+                                    at(0, i),
+                                    at(0, i + 1),
                                     "site" + std::to_string(i) + ".example.org"));
     store.checkpoint(finished, {}, snapshot(1), {session(at(1), at(1, 25))});
 }
@@ -41,7 +43,8 @@ TEST(HistoryStoreLocation, DataHomeFollowsXdgOrFallsBackToHome)
         EXPECT_EQ(HistoryStore::dataHome(), fs::path("/var/data"));
     }
     for (const std::optional<std::string> &ignored :
-         {std::optional<std::string>(), std::optional<std::string>(""),
+         {std::optional<std::string>(),
+          std::optional<std::string>(""),
           std::optional<std::string>("relative/data")}) {
         ScopedEnvironment data("XDG_DATA_HOME", ignored);
         EXPECT_EQ(HistoryStore::dataHome(), fs::path("/home/someone/.local/share"));
@@ -87,8 +90,7 @@ TEST(HistoryStoreLocation, LegacyStoreIsUsedWhereItIs)
 
     // A Drovik folder without a store does not count.
     fs::remove(legacy);
-    EXPECT_EQ(HistoryStore::locateFile(folder.path()),
-              folder.path() / "Ombrel" / "history.store");
+    EXPECT_EQ(HistoryStore::locateFile(folder.path()), folder.path() / "Ombrel" / "history.store");
 }
 
 TEST(HistoryStoreLocation, PathsThatCannotBeExaminedAreErrorsNotAbsence)
@@ -142,9 +144,15 @@ TEST(HistoryStoreFile, FilesThatAreNotASoundStoreAreRefusedUntouched)
         std::function<void(const fs::path &)> make;
     };
     const std::vector<Case> cases{
-        {"text", [](const fs::path &f) { writeBytes(f, "my notes, not a database\n"); }},
+        {"text",
+         [](const fs::path &f) {
+             writeBytes(f, "my notes, not a database\n");
+         }},
         // Too short to hold even a database header.
-        {"three bytes", [](const fs::path &f) { writeBytes(f, "hi\n"); }},
+        {"three bytes",
+         [](const fs::path &f) {
+             writeBytes(f, "hi\n");
+         }},
         {"another program's database",
          [](const fs::path &f) {
              writeBytes(f, "");

@@ -75,11 +75,13 @@ inline Date at(double hours, double minutes = 0)
     return 800150400.0 + hours * 3600.0 + minutes * 60.0;
 }
 
-inline ActivityInterval activity(const std::string &app, Date start, Date end,
+inline ActivityInterval activity(const std::string &app,
+                                 Date start,
+                                 Date end,
                                  std::optional<std::string> domain = std::nullopt)
 {
-    return ActivityInterval{Uuid::random(), ActivityIdentity{"org.example." + app, app, domain},
-                            TimeSpan(start, end)};
+    return ActivityInterval{
+        Uuid::random(), ActivityIdentity{"org.example." + app, app, domain}, TimeSpan(start, end)};
 }
 
 inline FocusSession session(Date start, std::optional<Date> end)

@@ -245,15 +245,23 @@ TEST_F(HistoryStoreTest, IntervalWindowExcludesTouchingRecords)
     // A record much longer than the window, starting days before it.
     ActivityInterval spansDays = activity("G", at(-72), at(36));
     ActivityInterval open = activity("H", at(10, 40), at(10, 45));
-    store.checkpoint({nearEnd, touchesStart, acrossStart, touchesEnd, sameStartFirst,
-                      sameStartSecond, spansDays},
-                     {open}, snapshot(0), {});
+    store.checkpoint({nearEnd,
+                      touchesStart,
+                      acrossStart,
+                      touchesEnd,
+                      sameStartFirst,
+                      sameStartSecond,
+                      spansDays},
+                     {open},
+                     snapshot(0),
+                     {});
 
     const DateInterval window(at(10), at(11));
     EXPECT_EQ(store.intervals(window, false),
               (std::vector{spansDays, acrossStart, sameStartFirst, sameStartSecond, nearEnd}));
-    EXPECT_EQ(store.intervals(window, true), (std::vector{spansDays, acrossStart, sameStartFirst,
-                                                          sameStartSecond, open, nearEnd}));
+    EXPECT_EQ(
+        store.intervals(window, true),
+        (std::vector{spansDays, acrossStart, sameStartFirst, sameStartSecond, open, nearEnd}));
     EXPECT_TRUE(store.intervals(DateInterval(at(40), at(41)), true).empty());
     EXPECT_EQ(store.intervals(DateInterval(at(35), at(37)), true), std::vector{spansDays});
     EXPECT_EQ(all(true).size(), 8u);
@@ -266,18 +274,18 @@ TEST_F(HistoryStoreTest, SessionWindowsKeepSessionsEndingAtTheStart)
     FocusSession stillOpen = session(at(9), std::nullopt);
     FocusSession endsBefore = session(at(8), at(9, 59));
     FocusSession afternoon = session(at(15), at(15, 25));
-    store.checkpoint({}, {}, snapshot(0), {endsAtStart, startsAtEnd, stillOpen, endsBefore,
-                                           afternoon});
+    store.checkpoint(
+        {}, {}, snapshot(0), {endsAtStart, startsAtEnd, stillOpen, endsBefore, afternoon});
 
     const std::vector<DateInterval> morning{DateInterval(at(10), at(11))};
     EXPECT_EQ(ids(store.sessions(morning)), (std::vector{endsAtStart.id, stillOpen.id}));
-    EXPECT_EQ(ids(store.sessions(std::vector{DateInterval(at(10), at(11)),
-                                             DateInterval(at(15), at(16))})),
+    EXPECT_EQ(ids(store.sessions(
+                  std::vector{DateInterval(at(10), at(11)), DateInterval(at(15), at(16))})),
               (std::vector{endsAtStart.id, stillOpen.id, afternoon.id}));
     EXPECT_TRUE(store.sessions(std::vector<DateInterval>{}).empty());
-    EXPECT_EQ(ids(store.sessions(std::nullopt)),
-              (std::vector{endsAtStart.id, startsAtEnd.id, stillOpen.id, endsBefore.id,
-                           afternoon.id}));
+    EXPECT_EQ(
+        ids(store.sessions(std::nullopt)),
+        (std::vector{endsAtStart.id, startsAtEnd.id, stillOpen.id, endsBefore.id, afternoon.id}));
 }
 
 TEST_F(HistoryStoreTest, ClearingARangeCutsActivityAndRemovesOverlappingSessions)
@@ -292,7 +300,9 @@ TEST_F(HistoryStoreTest, ClearingARangeCutsActivityAndRemovesOverlappingSessions
     FocusSession sessionAcross = session(at(10, 50), at(11, 20));
     FocusSession sessionOpen = session(at(8), std::nullopt);
     FocusSession sessionAfter = session(at(11), at(11, 25));
-    store.checkpoint({covering, overStart, overEnd, inside, before}, {openOverEnd}, snapshot(0),
+    store.checkpoint({covering, overStart, overEnd, inside, before},
+                     {openOverEnd},
+                     snapshot(0),
                      {sessionBefore, sessionAcross, sessionOpen, sessionAfter});
 
     store.clear(DateInterval(at(10), at(11)));
@@ -331,8 +341,7 @@ TEST_F(HistoryStoreTest, ClearingEverythingWorksDespiteADamagedSession)
     ActivityInterval done = activity("Editor", at(9), at(10));
     FocusSession good = session(at(9), at(9, 25));
     FocusSession damaged = session(at(10), at(10, 25));
-    store.checkpoint({done}, {activity("Mail", at(10), at(10, 1))}, snapshot(0),
-                     {good, damaged});
+    store.checkpoint({done}, {activity("Mail", at(10), at(10, 1))}, snapshot(0), {good, damaged});
     EXPECT_EQ(store.sessions(std::nullopt).size(), 2u);
     {
         RawDatabase raw(file);
@@ -374,23 +383,33 @@ TEST_F(HistoryStoreTest, WriteThatFailsMidwayLeavesTheStoreAsItWas)
         {"BEFORE INSERT ON session_record",
          [&](HistoryStore &s) {
              s.checkpoint({activity("Mail", at(10, 5), at(10, 6))},
-                          {activity("Mail", at(10, 6), at(10, 7))}, snapshot(2),
+                          {activity("Mail", at(10, 6), at(10, 7))},
+                          snapshot(2),
                           {session(at(10), at(10, 1))});
          }},
         {"BEFORE UPDATE ON timer_checkpoint",
-         [&](HistoryStore &s) { s.checkpoint({}, {}, snapshot(2), {}); }},
+         [&](HistoryStore &s) {
+             s.checkpoint({}, {}, snapshot(2), {});
+         }},
         {"BEFORE DELETE ON timer_checkpoint",
-         [&](HistoryStore &s) { s.clear(DateInterval(at(9, 30), at(10, 2))); }},
-        {"BEFORE DELETE ON timer_checkpoint", [&](HistoryStore &s) { s.clear(std::nullopt); }},
+         [&](HistoryStore &s) {
+             s.clear(DateInterval(at(9, 30), at(10, 2)));
+         }},
+        {"BEFORE DELETE ON timer_checkpoint",
+         [&](HistoryStore &s) {
+             s.clear(std::nullopt);
+         }},
         {"BEFORE UPDATE OF provisional ON activity_record",
-         [&](HistoryStore &s) { (void)s.recover(at(10, 1)); }},
+         [&](HistoryStore &s) {
+             (void)s.recover(at(10, 1));
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.trigger);
         {
             RawDatabase raw(file);
-            raw.execute(std::string("CREATE TRIGGER injected_failure ") + c.trigger
-                        + " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+            raw.execute(std::string("CREATE TRIGGER injected_failure ") + c.trigger +
+                        " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
         }
         EXPECT_THROW(c.write(store), Error);
         {
@@ -411,11 +430,12 @@ TEST_F(HistoryStoreTest, ValuesThatCannotBeStoredAreRefusedWhole)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
 
-    EXPECT_THROW(store.checkpoint({activity("Mail", at(10), at(11))},
-                                  {activity("Mail", at(11), inf)}, snapshot(2), {}),
-                 EncodingError);
-    EXPECT_THROW(store.checkpoint({activity("Mail", at(10), at(11))}, {}, snapshot(2),
-                                  {session(nan, at(11))}),
+    EXPECT_THROW(
+        store.checkpoint(
+            {activity("Mail", at(10), at(11))}, {activity("Mail", at(11), inf)}, snapshot(2), {}),
+        EncodingError);
+    EXPECT_THROW(store.checkpoint(
+                     {activity("Mail", at(10), at(11))}, {}, snapshot(2), {session(nan, at(11))}),
                  EncodingError);
     EXPECT_THROW(store.checkpoint({}, {}, snapshot(2, session(at(10), inf)), {}), EncodingError);
     EXPECT_THROW((void)store.recover(nan), EncodingError);

@@ -19,7 +19,8 @@ ActivityIdentity app(const std::string &name)
 
 ActivityInterval interval(const ActivityIdentity &identity, double fromMinute, double toMinute)
 {
-    return {Uuid::random(), identity, TimeSpan(kTen + fromMinute * kMinute, kTen + toMinute * kMinute)};
+    return {
+        Uuid::random(), identity, TimeSpan(kTen + fromMinute * kMinute, kTen + toMinute * kMinute)};
 }
 
 } // namespace
@@ -40,7 +41,8 @@ TEST(TimeSpan, ClipsToAnInterval)
     TimeSpan span(kTen, kTen + 3600);
     EXPECT_EQ(span.clipped(DateInterval(kTen + 3600, kTen + 7200)), std::nullopt);
     EXPECT_EQ(span.clipped(DateInterval(kTen - 7200, kTen)), std::nullopt);
-    EXPECT_EQ(span.clipped(DateInterval(kTen + 1800, kTen + 7200)), TimeSpan(kTen + 1800, kTen + 3600));
+    EXPECT_EQ(span.clipped(DateInterval(kTen + 1800, kTen + 7200)),
+              TimeSpan(kTen + 1800, kTen + 3600));
     EXPECT_EQ(span.clipped(DateInterval(kTen - 10, kTen + 7200)), span);
     EXPECT_EQ(span.clipped(DateInterval(kTen + 10, kTen + 20)), TimeSpan(kTen + 10, kTen + 20));
 }
@@ -63,9 +65,11 @@ TEST(Coalescing, MergesOnlyExactlyTouchingNeighboursOfOneIdentity)
         {"touching", {interval(a, 0, 5), interval(a, 5, 7)}, {{0, 7}}},
         {"overlapping", {interval(a, 0, 5), interval(a, 4, 7)}, {{0, 5}, {4, 7}}},
         {"gap", {interval(a, 0, 5), interval(a, 5.001, 7)}, {{0, 5}, {5.001, 7}}},
-        {"other between", {interval(a, 0, 5), interval(b, 5, 6), interval(a, 5, 7)},
+        {"other between",
+         {interval(a, 0, 5), interval(b, 5, 6), interval(a, 5, 7)},
          {{0, 5}, {5, 6}, {5, 7}}},
-        {"same start, A first", {interval(a, 0, 5), interval(a, 5, 7), interval(b, 5, 6)},
+        {"same start, A first",
+         {interval(a, 0, 5), interval(a, 5, 7), interval(b, 5, 6)},
          {{0, 7}, {5, 6}}},
         {"case of the name", {interval(a, 0, 5), interval(aOtherCase, 5, 7)}, {{0, 5}, {5, 7}}},
         {"domain differs", {interval(a, 0, 5), interval(aWithDomain, 5, 7)}, {{0, 5}, {5, 7}}},
@@ -103,7 +107,8 @@ TEST(Coalescing, RejoinsAPieceSplitAtAFractionalCut)
     ActivityInterval stored{Uuid::random(), a, TimeSpan(kTen, cut)};
     ActivityInterval tracked{Uuid::random(), a, TimeSpan(cut, kTen + 600)};
     // Through JSON, as the store keeps it.
-    ActivityInterval reloaded = ActivityInterval::fromJson(json::parse(json::dump(stored.toJson())));
+    ActivityInterval reloaded =
+        ActivityInterval::fromJson(json::parse(json::dump(stored.toJson())));
     auto result = ActivityInterval::coalesced({reloaded, tracked});
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0].span, TimeSpan(kTen, kTen + 600));

@@ -16,7 +16,8 @@ TEST(Json, ParseFailuresAreOneDecodingError)
 
 TEST(Json, NonFiniteNumbersAreRefusedWhenEncoding)
 {
-    for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+    for (double v : {std::numeric_limits<double>::quiet_NaN(),
+                     std::numeric_limits<double>::infinity(),
                      -std::numeric_limits<double>::infinity()}) {
         EXPECT_THROW((void)json::number(v, "x"), EncodingError);
         EXPECT_THROW((void)json::date(v, "x"), EncodingError);
@@ -91,8 +92,11 @@ TEST(Uuid, WritesUpperCaseAndParsesEitherCase)
     EXPECT_EQ(id->toString(), "123E4567-E89B-42D3-A456-426614174000");
     EXPECT_EQ(Uuid::parse(id->toString()), id);
     EXPECT_EQ(id->toLowerString(), "123e4567-e89b-42d3-a456-426614174000");
-    for (const char *bad : {"", "123e4567e89b42d3a456426614174000", "123e4567-e89b-42d3-a456-42661417400",
-                            "123e4567-e89b-42d3-a456-4266141740000", "g23e4567-e89b-42d3-a456-426614174000",
+    for (const char *bad : {"",
+                            "123e4567e89b42d3a456426614174000",
+                            "123e4567-e89b-42d3-a456-42661417400",
+                            "123e4567-e89b-42d3-a456-4266141740000",
+                            "g23e4567-e89b-42d3-a456-426614174000",
                             "{123e4567-e89b-42d3-a456-426614174000}"})
         EXPECT_EQ(Uuid::parse(bad), std::nullopt) << bad;
 }

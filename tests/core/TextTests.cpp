@@ -39,12 +39,12 @@ TEST(Text, CountsUserPerceivedCharacters)
         {"", 0},
         {"abc", 3},
         {"\r\n", 1},
-        {"e\u0301", 1},                         // e + combining acute
-        {"a\u0308\u0301", 1},                   // two combining marks
-        {"\U0001F469\u200D\U0001F4BB", 1},      // woman technologist, joined by ZWJ
-        {"\U0001F1EA\U0001F1F8", 1},            // a flag from two regional indicators
-        {"\U0001F44D\U0001F3FD", 1},            // a skin-tone modifier
-        {"\xFF\xFE", 2},                        // invalid bytes count one each
+        {"e\u0301", 1},                    // e + combining acute
+        {"a\u0308\u0301", 1},              // two combining marks
+        {"\U0001F469\u200D\U0001F4BB", 1}, // woman technologist, joined by ZWJ
+        {"\U0001F1EA\U0001F1F8", 1},       // a flag from two regional indicators
+        {"\U0001F44D\U0001F3FD", 1},       // a skin-tone modifier
+        {"\xFF\xFE", 2},                   // invalid bytes count one each
     };
     for (const Case &c : cases)
         EXPECT_EQ(text::graphemeCount(c.text), c.count) << c.text;
@@ -80,8 +80,8 @@ TEST(Text, OrdersByCodePointsAfterComposition)
 
 TEST(FocusProfileValidity, NameLengthCountsGraphemesAfterTrimming)
 {
-    const std::string accented = "e\u0301";                    // one character, two code points
-    const std::string family = "\U0001F469\u200D\U0001F4BB";    // one character, three code points
+    const std::string accented = "e\u0301";                  // one character, two code points
+    const std::string family = "\U0001F469\u200D\U0001F4BB"; // one character, three code points
     struct Case
     {
         std::string name;
@@ -115,10 +115,17 @@ TEST(FocusProfileValidity, DurationsWithinTheirRanges)
         double focus, shortBreak, longBreak;
         bool valid;
     } cases[] = {
-        {60, 60, 60, true},         {7200, 3600, 7200, true},  {59.9, 300, 900, false},
-        {7200.1, 300, 900, false},  {1500, 59.9, 900, false},  {1500, 3600.1, 900, false},
-        {1500, 300, 59.9, false},   {1500, 300, 7200.1, false}, {nan, 300, 900, false},
-        {1500, inf, 900, false},    {1500, 300, -inf, false},
+        {60, 60, 60, true},
+        {7200, 3600, 7200, true},
+        {59.9, 300, 900, false},
+        {7200.1, 300, 900, false},
+        {1500, 59.9, 900, false},
+        {1500, 3600.1, 900, false},
+        {1500, 300, 59.9, false},
+        {1500, 300, 7200.1, false},
+        {nan, 300, 900, false},
+        {1500, inf, 900, false},
+        {1500, 300, -inf, false},
     };
     for (const Case &c : cases) {
         FocusProfile profile{Uuid::random(), "Work", TimerConfiguration()};
@@ -126,7 +133,8 @@ TEST(FocusProfileValidity, DurationsWithinTheirRanges)
         profile.timer.focus = c.focus;
         profile.timer.shortBreak = c.shortBreak;
         profile.timer.longBreak = c.longBreak;
-        EXPECT_EQ(profile.isValid(), c.valid) << c.focus << " " << c.shortBreak << " " << c.longBreak;
+        EXPECT_EQ(profile.isValid(), c.valid)
+            << c.focus << " " << c.shortBreak << " " << c.longBreak;
     }
 }
 
