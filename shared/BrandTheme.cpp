@@ -18,8 +18,12 @@ QFont serif(qreal size)
 const std::array<const AdaptiveColor *, 6> &palette()
 {
     static const std::array<const AdaptiveColor *, 6> colors = {
-        &OmbrelTheme::accent(), &OmbrelTheme::focus(), &OmbrelTheme::violet(),
-        &OmbrelTheme::amber(),  &OmbrelTheme::pink(),  &OmbrelTheme::cyan(),
+        &OmbrelTheme::accent(),
+        &OmbrelTheme::focus(),
+        &OmbrelTheme::violet(),
+        &OmbrelTheme::amber(),
+        &OmbrelTheme::pink(),
+        &OmbrelTheme::cyan(),
     };
     return colors;
 }

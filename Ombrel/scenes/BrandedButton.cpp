@@ -60,7 +60,8 @@ void BrandedButton::paintEvent(QPaintEvent *)
     painter.setFont(font());
     painter.setPen(OmbrelTheme::onAccent().resolve(this));
     painter.drawText(QRectF(rect()).adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY),
-                     Qt::AlignCenter | Qt::TextSingleLine, text());
+                     Qt::AlignCenter | Qt::TextSingleLine,
+                     text());
 }
 
 } // namespace ombrel

@@ -24,8 +24,8 @@ public:
     [[nodiscard]] static const LandscapeArt &shared();
     [[nodiscard]] static QStringList programFolders();
 
-    [[nodiscard]] const QImage &still() const;     // null when absent
-    [[nodiscard]] const QImage &inked() const;     // null when the still picture is absent
+    [[nodiscard]] const QImage &still() const;      // null when absent
+    [[nodiscard]] const QImage &inked() const;      // null when the still picture is absent
     [[nodiscard]] const QString &videoPath() const; // empty when absent
 
     // Pixel grid of the still picture and the place of the clip's patch on it.

@@ -9,10 +9,28 @@
 
 namespace ombrel {
 
+namespace {
+
+// The media backend is picked when the first player is made. The FFmpeg one ships with Qt's
+// multimedia package and decodes on its own; the GStreamer one needs plugin packages that a
+// desktop may lack, and then fails on every clip. A backend the user chose stays.
+QMediaPlayer *makePlayer(QObject *parent)
+{
+    static const bool chosen = [] {
+        if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+        return true;
+    }();
+    Q_UNUSED(chosen);
+    return new QMediaPlayer(parent);
+}
+
+} // namespace
+
 OliveBreeze::OliveBreeze(const QString &videoPath, bool light, QObject *parent)
     : QObject(parent)
     , m_light(light)
-    , m_player(new QMediaPlayer(this))
+    , m_player(makePlayer(this))
     , m_sink(new QVideoSink(this))
 {
     // No audio output is attached, so the clip is silent.

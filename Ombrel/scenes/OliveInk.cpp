@@ -52,10 +52,11 @@ QImage apply(const QImage &image)
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
             const QRgb p = line[x];
-            const int sum = t.weight[0][std::size_t(qRed(p))] + t.weight[1][std::size_t(qGreen(p))] +
+            const int sum = t.weight[0][std::size_t(qRed(p))] +
+                            t.weight[1][std::size_t(qGreen(p))] +
                             t.weight[2][std::size_t(qBlue(p))];
-            line[x] = qRgba(channel(kBias[0], sum), channel(kBias[1], sum),
-                            channel(kBias[2], sum), qAlpha(p));
+            line[x] = qRgba(
+                channel(kBias[0], sum), channel(kBias[1], sum), channel(kBias[2], sum), qAlpha(p));
         }
     }
     return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -36,8 +36,10 @@ std::vector<QLineF> rayMarkSegments(qreal w, qreal h, int rays)
         const qreal angle = i * std::numbers::pi / rays;
         const qreal c = std::cos(angle);
         const qreal s = std::sin(angle);
-        segments.emplace_back(centre.x() + inner * c, centre.y() - inner * s,
-                              centre.x() + outer * c, centre.y() - outer * s);
+        segments.emplace_back(centre.x() + inner * c,
+                              centre.y() - inner * s,
+                              centre.x() + outer * c,
+                              centre.y() - outer * s);
     }
     return segments;
 }
@@ -62,7 +64,8 @@ QImage trayMarkImage(const QColor &color, qreal devicePixelRatio)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    strokeRays(painter, rayMarkSegments(22, 16, 12),
+    strokeRays(painter,
+               rayMarkSegments(22, 16, 12),
                QPen(color, 1.25, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.end();
     return image;

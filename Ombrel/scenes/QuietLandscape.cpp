@@ -31,7 +31,8 @@ void applyEdgeFade(QPainter &painter, const QRectF &rect, Qt::Orientation along,
 
 QImage transparentLayer(const QSizeF &size, qreal ratio)
 {
-    QImage layer(qMax(1, qRound(size.width() * ratio)), qMax(1, qRound(size.height() * ratio)),
+    QImage layer(qMax(1, qRound(size.width() * ratio)),
+                 qMax(1, qRound(size.height() * ratio)),
                  QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
@@ -62,8 +63,8 @@ void paintQuietLandscape(QPainter &painter,
     const QSizeF artSize = QSizeF(art.size()) / art.devicePixelRatio();
     const qreal scale = qMin(W / artSize.width(), H / artSize.height());
     const QSizeF fitted = artSize * scale;
-    const QRectF artRect(W - fitted.width(), (H - fitted.height()) / 2, fitted.width(),
-                         fitted.height());
+    const QRectF artRect(
+        W - fitted.width(), (H - fitted.height()) / 2, fitted.width(), fitted.height());
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
 
     QImage layer = transparentLayer(bounds.size(), ratio);

@@ -52,8 +52,14 @@ std::vector<Tree> makeGrove(std::mt19937 &random)
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::vector<Tree> trees;
     // x, which hill line the tree stands on, height.
-    const double spots[][3] = {{930, 2, 230},  {1150, 2, 290}, {1400, 2, 260}, {1650, 2, 300},
-                               {1040, 3, 200}, {1290, 3, 215}, {1540, 3, 190}, {1770, 3, 225}};
+    const double spots[][3] = {{930, 2, 230},
+                               {1150, 2, 290},
+                               {1400, 2, 260},
+                               {1650, 2, 300},
+                               {1040, 3, 200},
+                               {1290, 3, 215},
+                               {1540, 3, 190},
+                               {1770, 3, 225}};
     const double hillBase[] = {300, 370, 520, 590};
     const double hillPhase[] = {0.4, 1.3, 2.2, 3.0};
     const double hillA1[] = {34, 26, 18, 15};
@@ -63,9 +69,15 @@ std::vector<Tree> makeGrove(std::mt19937 &random)
     for (const auto &spot : spots) {
         const int hill = int(spot[1]);
         Tree tree;
-        tree.base = QPointF(spot[0], ridge(spot[0], hillBase[hill], hillA1[hill], hillF1[hill],
-                                           hillA2[hill], hillF2[hill], hillPhase[hill]) +
-                                         2);
+        tree.base = QPointF(spot[0],
+                            ridge(spot[0],
+                                  hillBase[hill],
+                                  hillA1[hill],
+                                  hillF1[hill],
+                                  hillA2[hill],
+                                  hillF2[hill],
+                                  hillPhase[hill]) +
+                                2);
         tree.height = spot[2];
         const double h = tree.height;
         const QPointF fork = tree.base + QPointF((unit(random) - 0.5) * 0.12 * h, -0.38 * h);
@@ -93,10 +105,12 @@ std::vector<Tree> makeGrove(std::mt19937 &random)
             for (int i = 0; i < 34; ++i) {
                 const double a = unit(random) * kTau;
                 const double r = std::sqrt(unit(random)) * h * 0.17;
-                tree.leaves.push_back({centre + QPointF(std::cos(a) * r * 1.25, std::sin(a) * r * 0.62),
-                                       -0.5 + unit(random) * 1.0 + (std::cos(a) > 0 ? -0.35 : 0.35),
-                                       6.0 + unit(random) * 8.0, phase + unit(random) * 0.7,
-                                       0.4 + unit(random) * 0.5});
+                tree.leaves.push_back(
+                    {centre + QPointF(std::cos(a) * r * 1.25, std::sin(a) * r * 0.62),
+                     -0.5 + unit(random) * 1.0 + (std::cos(a) > 0 ? -0.35 : 0.35),
+                     6.0 + unit(random) * 8.0,
+                     phase + unit(random) * 0.7,
+                     0.4 + unit(random) * 0.5});
             }
         }
         trees.push_back(std::move(tree));
@@ -115,10 +129,14 @@ void drawScene(QPainter &painter, const std::vector<Tree> &grove, double time)
     {
         double base, a1, f1, a2, f2, p, alpha, width;
     } lines[] = {
-        {300, 34, 0.0041, 12, 0.013, 0.4, 0.38, 1.6}, {370, 26, 0.0033, 9, 0.011, 1.3, 0.5, 1.8},
-        {520, 18, 0.0027, 7, 0.009, 2.2, 0.62, 2.0}, {590, 15, 0.0024, 6, 0.010, 3.0, 0.66, 2.0},
-        {650, 13, 0.0021, 5, 0.012, 3.7, 0.7, 2.2},  {705, 11, 0.0019, 4, 0.013, 4.4, 0.74, 2.2},
-        {760, 9, 0.0017, 4, 0.014, 5.2, 0.78, 2.4},  {810, 7, 0.0015, 3, 0.015, 5.9, 0.8, 2.4},
+        {300, 34, 0.0041, 12, 0.013, 0.4, 0.38, 1.6},
+        {370, 26, 0.0033, 9, 0.011, 1.3, 0.5, 1.8},
+        {520, 18, 0.0027, 7, 0.009, 2.2, 0.62, 2.0},
+        {590, 15, 0.0024, 6, 0.010, 3.0, 0.66, 2.0},
+        {650, 13, 0.0021, 5, 0.012, 3.7, 0.7, 2.2},
+        {705, 11, 0.0019, 4, 0.013, 4.4, 0.74, 2.2},
+        {760, 9, 0.0017, 4, 0.014, 5.2, 0.78, 2.4},
+        {810, 7, 0.0015, 3, 0.015, 5.9, 0.8, 2.4},
     };
     for (const auto &l : lines) {
         QPainterPath path;
@@ -150,10 +168,11 @@ void drawScene(QPainter &painter, const std::vector<Tree> &grove, double time)
         for (const Leaf &leaf : tree.leaves) {
             // Each cluster sways on its own phase; one loop of the clip is one full swing.
             const double sway = std::sin(kTau * time / kFrames + leaf.phase);
-            const QPointF at = leaf.at + QPointF(sway * 3.2, std::cos(kTau * time / kFrames +
-                                                                        leaf.phase) * 1.1);
+            const QPointF at =
+                leaf.at + QPointF(sway * 3.2, std::cos(kTau * time / kFrames + leaf.phase) * 1.1);
             const double angle = leaf.angle + sway * 0.12;
-            const QPointF half(std::cos(angle) * leaf.length / 2, std::sin(angle) * leaf.length / 2);
+            const QPointF half(std::cos(angle) * leaf.length / 2,
+                               std::sin(angle) * leaf.length / 2);
             QColor c = chalk;
             c.setAlphaF(float(leaf.alpha));
             painter.setPen(QPen(c, 2.0, Qt::SolidLine, Qt::RoundCap));
@@ -191,7 +210,8 @@ int main(int argc, char **argv)
     if (arguments.size() >= 4 && arguments.at(2) == u"--frames"_s) {
         QDir().mkpath(arguments.at(3));
         for (int frame = 0; frame < kFrames; ++frame) {
-            const QString file = arguments.at(3) + u"/frame-%1.png"_s.arg(frame, 3, 10, QChar(u'0'));
+            const QString file =
+                arguments.at(3) + u"/frame-%1.png"_s.arg(frame, 3, 10, QChar(u'0'));
             if (!render(grove, frame).copy(kPatch).save(file, "PNG")) {
                 std::fprintf(stderr, "could not write %s\n", qPrintable(file));
                 return 1;
