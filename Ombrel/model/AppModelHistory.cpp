@@ -3,6 +3,7 @@
 #include "AnalyticsAggregator.h"
 #include "MetricsAggregator.h"
 #include "ReportWindow.h"
+#include "SpanSweep.h"
 #include "platform/CalendarSource.h"
 #include "platform/WallClock.h"
 #include "store/HistoryStore.h"
@@ -51,7 +52,7 @@ void AppModel::reloadHistory()
         wanted.emplace_back(window->current.start, window->current.end);
         wanted.emplace_back(window->previous.start, window->previous.end);
     }
-    const std::vector<TimeSpan> spans = MetricsAggregator::unionOf(std::move(wanted));
+    const std::vector<TimeSpan> spans = sweep::unionOf(std::move(wanted));
     std::vector<DateInterval> windows;
     windows.reserve(spans.size());
     for (const TimeSpan &span : spans)
