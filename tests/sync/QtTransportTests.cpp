@@ -114,12 +114,11 @@ protected:
         return m_seen;
     }
 
-    TestHttpServer m_server;
-    platform::HttpTransportQtNetwork m_transport;
-
-private:
+    // Before the server, which records into them until it has stopped.
     std::mutex m_mutex;
     std::vector<httplib::Request> m_seen;
+    TestHttpServer m_server;
+    platform::HttpTransportQtNetwork m_transport;
 };
 
 TEST_F(QtTransportTest, ReadsRepliesUpToTheCapAndRefusesLarger)
