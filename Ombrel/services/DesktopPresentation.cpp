@@ -120,8 +120,9 @@ void DesktopPresentation::apply(const Settings &settings, bool preview)
         if (std::optional<QPoint> origin = DesktopTimerPlacement::defaultOrigin(screens))
             m_panel->move(*origin);
         if (!preview) {
-            if (std::optional<QPoint> saved = savedPosition())
-                m_panel->move(*saved);
+            m_savedPosition = savedPosition();
+            if (m_savedPosition)
+                m_panel->move(*m_savedPosition);
             m_recordsPosition = true;
         }
     }
@@ -159,10 +160,9 @@ void DesktopPresentation::dropPanel()
 {
     if (!m_panel)
         return;
-    if (m_saveTimer.isActive()) {
-        m_saveTimer.stop();
-        savePosition();
-    }
+    // The window system may not have reported the last move yet; the position is taken as is.
+    m_saveTimer.stop();
+    savePosition();
     m_recordsPosition = false;
     m_panel->hide();
     delete m_panel.data();
@@ -190,11 +190,15 @@ void DesktopPresentation::savePosition()
 {
     if (!m_ports.defaults || !m_panel || !m_recordsPosition)
         return;
+    const QPoint position = m_panel->pos();
+    if (position == m_savedPosition)
+        return;
     Json stored = Json::object();
-    stored["x"] = m_panel->x();
-    stored["y"] = m_panel->y();
+    stored["x"] = position.x();
+    stored["y"] = position.y();
     try {
         m_ports.defaults->setData(kAutosaveName, json::dump(stored));
+        m_savedPosition = position;
     } catch (const Error &) {
         // Only the timer's place is lost; the next move tries again.
     }

@@ -99,6 +99,7 @@ private:
     TimerStatePublisher m_publisher;
     QPointer<DesktopTimerWindow> m_panel;
     bool m_recordsPosition = false;
+    std::optional<QPoint> m_savedPosition; // what the defaults hold, as far as we know
     QTimer m_saveTimer;
     TimerWidgetFace m_face;
 };

@@ -6,6 +6,7 @@
 #include "FakeDesktop.h"
 #include "FakeSharedContainer.h"
 #include "FakeSystemColorScheme.h"
+#include "MountainLandscape.h"
 #include "RenderTest.h"
 #include "SystemColorScheme.h"
 #include "TemporaryFolder.h"
@@ -45,6 +46,10 @@ protected:
         presentation = std::make_unique<DesktopPresentation>(DesktopPresentation::Ports{
             &container, &reloader, &defaults, &screens, &hints, &taskbar});
     }
+    // The mountain picture is made on the first paint, which takes a while; made here, it does
+    // not hold up the event loop while a test waits for a timer.
+    static void SetUpTestSuite() { (void)MountainLandscape::image(); }
+
     ~DesktopPresentationTest() override
     {
         presentation.reset();
@@ -140,10 +145,14 @@ TEST_F(DesktopPresentationTest, OpensWhereTheUserLeftItKeptOnAScreen)
 
 TEST_F(DesktopPresentationTest, RemembersWhereItWasMoved)
 {
+    // The mountain picture is made on the first paint, which takes a while; made first, it does
+    // not hold up the event loop while the test waits for the save.
+    (void)MountainLandscape::image();
     DesktopTimerWindow &panel = shown(DesktopWidgetSize::small);
     panel.move(300, 200);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return storedPosition().has_value(); }, 3000));
-    EXPECT_EQ(storedPosition(), std::string(R"({"x":300,"y":200})"));
+    const std::string moved = R"({"x":300,"y":200})";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedPosition() == moved; }, 5000))
+        << storedPosition().value_or("(nothing stored)");
 
     // A move just before the timer is turned off is not lost.
     panel.move(320, 240);
