@@ -1,42 +1,36 @@
 #include "ActivityCategory.h"
 
+#include "EnumTable.h"
+
 namespace ombrel {
 
-std::string_view rawValue(ActivityCategory category)
+namespace {
+
+constexpr detail::EnumTable<ActivityCategory, 6> kCategories{{{
+    {ActivityCategory::work, "Work"},
+    {ActivityCategory::communication, "Communication"},
+    {ActivityCategory::learning, "Learning"},
+    {ActivityCategory::entertainment, "Entertainment"},
+    {ActivityCategory::other, "Other"},
+    {ActivityCategory::uncategorized, "Uncategorized"},
+}}};
+static_assert(kCategories.inDeclaredOrder());
+
+} // namespace
+
+std::string_view rawValue(ActivityCategory value)
 {
-    switch (category) {
-    case ActivityCategory::work:
-        return "Work";
-    case ActivityCategory::communication:
-        return "Communication";
-    case ActivityCategory::learning:
-        return "Learning";
-    case ActivityCategory::entertainment:
-        return "Entertainment";
-    case ActivityCategory::other:
-        return "Other";
-    case ActivityCategory::uncategorized:
-        return "Uncategorized";
-    }
-    return "Uncategorized";
+    return kCategories.raw(value);
 }
 
 std::optional<ActivityCategory> activityCategoryFromRaw(std::string_view raw)
 {
-    for (ActivityCategory category : allActivityCategories())
-        if (rawValue(category) == raw)
-            return category;
-    return std::nullopt;
+    return kCategories.parse(raw);
 }
 
 const std::array<ActivityCategory, 6> &allActivityCategories()
 {
-    static constexpr std::array<ActivityCategory, 6> kAll{ActivityCategory::work,
-                                                          ActivityCategory::communication,
-                                                          ActivityCategory::learning,
-                                                          ActivityCategory::entertainment,
-                                                          ActivityCategory::other,
-                                                          ActivityCategory::uncategorized};
+    static constexpr std::array<ActivityCategory, 6> kAll = kCategories.cases();
     return kAll;
 }
 

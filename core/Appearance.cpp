@@ -1,32 +1,33 @@
 #include "Appearance.h"
 
+#include "EnumTable.h"
+
 namespace ombrel {
 
-std::string_view rawValue(Appearance appearance)
+namespace {
+
+constexpr detail::EnumTable<Appearance, 3> kAppearances{{{
+    {Appearance::system, "system"},
+    {Appearance::light, "light"},
+    {Appearance::dark, "dark"},
+}}};
+static_assert(kAppearances.inDeclaredOrder());
+
+} // namespace
+
+std::string_view rawValue(Appearance value)
 {
-    switch (appearance) {
-    case Appearance::system:
-        return "system";
-    case Appearance::light:
-        return "light";
-    case Appearance::dark:
-        return "dark";
-    }
-    return "system";
+    return kAppearances.raw(value);
 }
 
 std::optional<Appearance> appearanceFromRaw(std::string_view raw)
 {
-    for (Appearance appearance : allAppearances())
-        if (rawValue(appearance) == raw)
-            return appearance;
-    return std::nullopt;
+    return kAppearances.parse(raw);
 }
 
 const std::array<Appearance, 3> &allAppearances()
 {
-    static constexpr std::array<Appearance, 3> kAll{
-        Appearance::system, Appearance::light, Appearance::dark};
+    static constexpr std::array<Appearance, 3> kAll = kAppearances.cases();
     return kAll;
 }
 

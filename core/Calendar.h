@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Date.h"
+#include "DateInterval.h"
 
 #include <optional>
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include "Calendar.h"
 #include "Date.h"
+#include "DateInterval.h"
 #include "FocusSession.h"
 
 #include <optional>

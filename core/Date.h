@@ -1,7 +1,5 @@
 #pragma once
 
-#include <algorithm>
-
 namespace ombrel {
 
 // An instant: seconds since 2001-01-01 00:00:00 UTC, with fraction. This is exactly the stored
@@ -16,24 +14,5 @@ inline constexpr double kSecondsFrom1970To2001 = 978307200.0;
 // that any device can have recorded.
 inline constexpr double kFourDigitYearsStartSince1970 = -62167219200.0;
 inline constexpr double kFourDigitYearsEndSince1970 = 253402300800.0;
-
-// A closed-open stretch of time [start, end). Built by the calendar and the report code.
-struct DateInterval
-{
-    Date start = 0;
-    Date end = 0;
-
-    DateInterval() = default;
-    // The end is never before the start: an earlier end becomes the start.
-    DateInterval(Date s, Date e)
-        : start(s)
-        , end(e < s ? s : e)
-    {}
-
-    [[nodiscard]] double duration() const { return end > start ? end - start : 0.0; }
-    [[nodiscard]] bool contains(Date d) const { return d >= start && d < end; }
-
-    bool operator==(const DateInterval &) const = default;
-};
 
 } // namespace ombrel

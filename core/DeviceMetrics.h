@@ -2,6 +2,7 @@
 
 #include "ActivityInterval.h"
 #include "Date.h"
+#include "DateInterval.h"
 #include "FocusSession.h"
 #include "Json.h"
 #include "TimeSpan.h"

@@ -1,36 +1,35 @@
 #include "FocusAid.h"
 
+#include "EnumTable.h"
+
 namespace ombrel {
 
-std::string_view rawValue(FocusAid aid)
+namespace {
+
+constexpr detail::EnumTable<FocusAid, 5> kFocusAids{{{
+    {FocusAid::task, "task"},
+    {FocusAid::apps, "apps"},
+    {FocusAid::calm, "calm"},
+    {FocusAid::timer, "timer"},
+    {FocusAid::usage, "usage"},
+}}};
+static_assert(kFocusAids.inDeclaredOrder());
+
+} // namespace
+
+std::string_view rawValue(FocusAid value)
 {
-    switch (aid) {
-    case FocusAid::task:
-        return "task";
-    case FocusAid::apps:
-        return "apps";
-    case FocusAid::calm:
-        return "calm";
-    case FocusAid::timer:
-        return "timer";
-    case FocusAid::usage:
-        return "usage";
-    }
-    return "task";
+    return kFocusAids.raw(value);
 }
 
 std::optional<FocusAid> focusAidFromRaw(std::string_view raw)
 {
-    for (FocusAid aid : allFocusAids())
-        if (rawValue(aid) == raw)
-            return aid;
-    return std::nullopt;
+    return kFocusAids.parse(raw);
 }
 
 const std::array<FocusAid, 5> &allFocusAids()
 {
-    static constexpr std::array<FocusAid, 5> kAll{
-        FocusAid::task, FocusAid::apps, FocusAid::calm, FocusAid::timer, FocusAid::usage};
+    static constexpr std::array<FocusAid, 5> kAll = kFocusAids.cases();
     return kAll;
 }
 

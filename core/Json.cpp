@@ -5,6 +5,13 @@
 
 namespace ombrel::json {
 
+namespace {
+
+// 2^53: up to here a double holds every whole number, so a whole double is a whole number.
+constexpr double kLargestExactWholeDouble = 9007199254740992.0;
+
+} // namespace
+
 void fail(std::string_view what, std::string_view problem)
 {
     throw DecodingError("The data could not be read: \"" + std::string(what) + "\" " +
@@ -13,6 +20,9 @@ void fail(std::string_view what, std::string_view problem)
 
 Json parse(std::string_view text)
 {
+    // The parser takes a NUL byte for the end of the input and would accept whatever follows it.
+    if (text.find('\0') != std::string_view::npos)
+        throw DecodingError("The data could not be read because it is not valid JSON.");
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception &) {
@@ -96,20 +106,24 @@ double toDouble(const Json &value, std::string_view what)
 
 std::int64_t toInt64(const Json &value, std::string_view what)
 {
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned() &&
-            value.get<std::uint64_t>() >
-                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             fail(what, "is out of range");
-        return value.get<std::int64_t>();
+        return static_cast<std::int64_t>(value.get<std::uint64_t>());
     }
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
     if (value.is_number_float()) {
-        // A float with no fraction that fits, such as 3.0, is still a whole number.
+        // A number written with a fraction or an exponent, such as 3.0 or 1e3, is whole only as
+        // far as a double holds every whole number: beyond 2^53 the text may have held a fraction
+        // (or a number past the 64-bit range) that reading rounded away.
         double d = value.get<double>();
-        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 &&
-            d < 9223372036854775808.0)
-            return static_cast<std::int64_t>(d);
-        fail(what, "is not a whole number");
+        if (!std::isfinite(d) || std::fabs(d) > kLargestExactWholeDouble)
+            fail(what, "is out of range");
+        if (std::trunc(d) != d)
+            fail(what, "is not a whole number");
+        return static_cast<std::int64_t>(d);
     }
     fail(what, "is not a whole number");
 }

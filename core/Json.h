@@ -18,15 +18,18 @@ using Json = nlohmann::ordered_json;
 
 namespace json {
 
-// Parses text into JSON; any syntax error or out-of-range number is one DecodingError.
+// Parses text into JSON; any syntax error, out-of-range number or NUL byte (even after a complete
+// value) is one DecodingError.
 [[nodiscard]] Json parse(std::string_view text);
 // Compact text of a value. Non-finite numbers never reach here: the encoders below refuse them.
 [[nodiscard]] std::string dump(const Json &value);
 
 // Encoding: a number that is not finite cannot be read back, so it is refused.
 [[nodiscard]] Json number(double value, std::string_view what);
-// How a date is written: every stored record uses seconds since 2001; the sync payload uses
-// milliseconds since 1970.
+// How a date is written: every stored record uses seconds since 2001, which reads back as the
+// very same double; the sync payload uses milliseconds since 1970, which shifts and scales the
+// double, so a date comes back within one unit in the last place of its 1970-based value (under a
+// microsecond for dates of this century) but not always bit for bit.
 enum class DateCoding { secondsSince2001, millisecondsSince1970 };
 [[nodiscard]] Json
 date(Date value, std::string_view what, DateCoding coding = DateCoding::secondsSince2001);
@@ -44,7 +47,9 @@ const Json &array(const Json &value, std::string_view what);
 [[nodiscard]] const Json *optional(const Json &object, std::string_view key);
 
 [[nodiscard]] double toDouble(const Json &value, std::string_view what);
-// A whole number that fits a signed 64-bit integer; 3.5 or 1e30 is refused.
+// A whole number that fits a signed 64-bit integer. Written without fraction or exponent it may
+// use the whole range; written as 3.0 or 1e3 it must lie within +-2^53, where a double is exact.
+// Everything else (3.5, 1e30, 2^63) is refused, never clamped or cut.
 [[nodiscard]] std::int64_t toInt64(const Json &value, std::string_view what);
 [[nodiscard]] bool toBool(const Json &value, std::string_view what);
 [[nodiscard]] std::string toString(const Json &value, std::string_view what);

@@ -3,6 +3,7 @@
 #include "ActivityInterval.h"
 #include "Calendar.h"
 #include "Date.h"
+#include "DateInterval.h"
 #include "FocusSession.h"
 #include "MetricsReport.h"
 #include "TimeSpan.h"

@@ -5,6 +5,7 @@
 #include "FocusSession.h"
 #include "SessionKind.h"
 #include "TimerConfiguration.h"
+#include "TimerPhase.h"
 #include "TimerSnapshot.h"
 
 #include <cstdint>

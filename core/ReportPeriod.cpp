@@ -1,33 +1,34 @@
 #include "ReportPeriod.h"
 
+#include "EnumTable.h"
+
 namespace ombrel {
 
-std::string_view rawValue(ReportPeriod period)
+namespace {
+
+constexpr detail::EnumTable<ReportPeriod, 3> kReportPeriods{{{
+    {ReportPeriod::day, "Day"},
+    {ReportPeriod::week, "Week"},
+    {ReportPeriod::month, "Month"},
+}}};
+static_assert(kReportPeriods.inDeclaredOrder());
+
+} // namespace
+
+std::string_view rawValue(ReportPeriod value)
 {
-    switch (period) {
-    case ReportPeriod::day:
-        return "Day";
-    case ReportPeriod::week:
-        return "Week";
-    case ReportPeriod::month:
-        return "Month";
-    }
-    return "Day";
+    return kReportPeriods.raw(value);
 }
 
 std::optional<ReportPeriod> reportPeriodFromRaw(std::string_view raw)
 {
-    for (ReportPeriod period : allReportPeriods())
-        if (rawValue(period) == raw)
-            return period;
-    return std::nullopt;
+    return kReportPeriods.parse(raw);
 }
 
 const std::array<ReportPeriod, 3> &allReportPeriods()
 {
-    static constexpr std::array<ReportPeriod, 3> all{
-        ReportPeriod::day, ReportPeriod::week, ReportPeriod::month};
-    return all;
+    static constexpr std::array<ReportPeriod, 3> kAll = kReportPeriods.cases();
+    return kAll;
 }
 
 CalendarUnit calendarUnit(ReportPeriod period)

@@ -3,6 +3,7 @@
 #include "ActivityCategory.h"
 #include "ActivityInterval.h"
 #include "Date.h"
+#include "DateInterval.h"
 #include "FocusSession.h"
 #include "MetricsReport.h"
 #include "TimeSpan.h"

@@ -2,6 +2,7 @@
 
 #include "Calendar.h"
 #include "Date.h"
+#include "DateInterval.h"
 #include "ReportPeriod.h"
 
 #include <optional>

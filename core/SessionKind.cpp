@@ -1,18 +1,23 @@
 #include "SessionKind.h"
 
+#include "EnumTable.h"
+
 namespace ombrel {
+
+namespace {
+
+constexpr detail::EnumTable<SessionKind, 3> kSessionKinds{{{
+    {SessionKind::focus, "focus"},
+    {SessionKind::shortBreak, "shortBreak"},
+    {SessionKind::longBreak, "longBreak"},
+}}};
+static_assert(kSessionKinds.inDeclaredOrder());
+
+} // namespace
 
 std::string_view rawValue(SessionKind kind)
 {
-    switch (kind) {
-    case SessionKind::focus:
-        return "focus";
-    case SessionKind::shortBreak:
-        return "shortBreak";
-    case SessionKind::longBreak:
-        return "longBreak";
-    }
-    return "focus";
+    return kSessionKinds.raw(kind);
 }
 
 std::string_view title(SessionKind kind)
@@ -30,31 +35,13 @@ std::string_view title(SessionKind kind)
 
 std::optional<SessionKind> sessionKindFromRaw(std::string_view raw)
 {
-    for (auto kind : {SessionKind::focus, SessionKind::shortBreak, SessionKind::longBreak})
-        if (rawValue(kind) == raw)
-            return kind;
-    return std::nullopt;
+    return kSessionKinds.parse(raw);
 }
 
-std::string_view rawValue(TimerPhase phase)
+const std::array<SessionKind, 3> &allSessionKinds()
 {
-    switch (phase) {
-    case TimerPhase::ready:
-        return "ready";
-    case TimerPhase::running:
-        return "running";
-    case TimerPhase::paused:
-        return "paused";
-    }
-    return "ready";
-}
-
-std::optional<TimerPhase> timerPhaseFromRaw(std::string_view raw)
-{
-    for (auto phase : {TimerPhase::ready, TimerPhase::running, TimerPhase::paused})
-        if (rawValue(phase) == raw)
-            return phase;
-    return std::nullopt;
+    static constexpr std::array<SessionKind, 3> kAll = kSessionKinds.cases();
+    return kAll;
 }
 
 } // namespace ombrel

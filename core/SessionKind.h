@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -13,10 +14,7 @@ enum class SessionKind { focus, shortBreak, longBreak };
 [[nodiscard]] std::string_view title(SessionKind kind);
 // The kind whose raw text is exactly `raw` (case matters), or none.
 [[nodiscard]] std::optional<SessionKind> sessionKindFromRaw(std::string_view raw);
-
-enum class TimerPhase { ready, running, paused };
-
-[[nodiscard]] std::string_view rawValue(TimerPhase phase);
-[[nodiscard]] std::optional<TimerPhase> timerPhaseFromRaw(std::string_view raw);
+// focus, shortBreak, longBreak.
+[[nodiscard]] const std::array<SessionKind, 3> &allSessionKinds();
 
 } // namespace ombrel

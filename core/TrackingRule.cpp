@@ -1,8 +1,19 @@
 #include "TrackingRule.h"
 
+#include "EnumTable.h"
 #include "Text.h"
 
 namespace ombrel {
+
+namespace {
+
+constexpr detail::EnumTable<TrackingRule::Kind, 2> kKinds{{{
+    {TrackingRule::Kind::app, "app"},
+    {TrackingRule::Kind::domain, "domain"},
+}}};
+static_assert(kKinds.inDeclaredOrder());
+
+} // namespace
 
 TrackingRule::TrackingRule(
     Uuid id_, Kind kind_, std::string_view value_, ActivityCategory category_, bool excluded_)
@@ -15,20 +26,17 @@ TrackingRule::TrackingRule(
 
 std::string_view TrackingRule::rawValue(Kind k)
 {
-    return k == Kind::domain ? "domain" : "app";
+    return kKinds.raw(k);
 }
 
 std::optional<TrackingRule::Kind> TrackingRule::kindFromRaw(std::string_view raw)
 {
-    for (Kind k : allKinds())
-        if (rawValue(k) == raw)
-            return k;
-    return std::nullopt;
+    return kKinds.parse(raw);
 }
 
 const std::array<TrackingRule::Kind, 2> &TrackingRule::allKinds()
 {
-    static constexpr std::array<Kind, 2> kAll{Kind::app, Kind::domain};
+    static constexpr std::array<Kind, 2> kAll = kKinds.cases();
     return kAll;
 }
 

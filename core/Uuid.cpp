@@ -1,6 +1,9 @@
 #include "Uuid.h"
 
-#include <random>
+#include <sys/random.h>
+
+#include <cerrno>
+#include <system_error>
 
 namespace ombrel {
 
@@ -34,19 +37,18 @@ std::string format(const Uuid::Bytes &bytes, const char *digits)
 
 Uuid Uuid::random()
 {
-    // std::random_device reads the kernel's random source on Linux; one engine per thread keeps
-    // the cost of a new identifier low.
-    thread_local std::mt19937_64 engine = [] {
-        std::random_device device;
-        std::seed_seq seed{
-            device(), device(), device(), device(), device(), device(), device(), device()};
-        return std::mt19937_64(seed);
-    }();
     Bytes bytes{};
-    for (std::size_t i = 0; i < bytes.size(); i += 8) {
-        std::uint64_t word = engine();
-        for (std::size_t j = 0; j < 8; ++j)
-            bytes[i + j] = static_cast<std::uint8_t>(word >> (8 * j));
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        // The kernel's pool, without a file to open; requests this small are never cut short
+        // once the pool is ready, but a signal may still interrupt the wait for it at boot.
+        ssize_t n = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::system_error(errno, std::generic_category(), "getrandom");
+        }
+        filled += static_cast<std::size_t>(n);
     }
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40); // version 4
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80); // RFC 4122 variant

@@ -24,7 +24,9 @@ public:
         : m_bytes(bytes)
     {}
 
-    // A fresh random (version 4) identifier from the system's random source.
+    // A fresh random (version 4) identifier: 122 bits straight from the kernel's random source
+    // (getrandom), so no two processes or threads share a sequence. Throws std::system_error
+    // only where the kernel has no such call.
     [[nodiscard]] static Uuid random();
     // The 8-4-4-4-12 form in either case; anything else gives none.
     [[nodiscard]] static std::optional<Uuid> parse(std::string_view text);

@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace ombrel;
-using ombrel::testing::matchesGoldenFile;
+using ombrel::test::matchesGoldenFile;
 
 namespace {
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kHour = 3600;
 
-using ombrel::testing::utc;
+using ombrel::test::utc;
 
 struct IntervalCase
 {

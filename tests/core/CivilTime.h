@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-namespace ombrel::testing {
+namespace ombrel::test {
 
 // A UTC civil time as a date.
 inline Date utc(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0)
@@ -29,4 +29,4 @@ inline Date local(const std::string &zone, int y, unsigned mo, unsigned d, int h
            kSecondsFrom1970To2001;
 }
 
-} // namespace ombrel::testing
+} // namespace ombrel::test

@@ -15,9 +15,9 @@ namespace {
 
 constexpr double kMinute = 60;
 
-using ombrel::testing::focusSession;
-using ombrel::testing::session;
-using ombrel::testing::utc;
+using ombrel::test::focusSession;
+using ombrel::test::session;
+using ombrel::test::utc;
 
 FocusSession focus(Date from, Date to, bool completed = true)
 {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-namespace ombrel::testing {
+namespace ombrel::test {
 
 // Compares `actual` byte for byte with the file `name` under the golden folder. On a mismatch
 // the actual text is written to `<name>.fail` in the working folder, so that the two can be
@@ -34,4 +34,4 @@ inline ::testing::AssertionResult matchesGoldenFile(const std::string &actual,
     return ::testing::AssertionFailure() << context.str();
 }
 
-} // namespace ombrel::testing
+} // namespace ombrel::test

@@ -3,15 +3,37 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <limits>
 #include <set>
+#include <string>
+#include <string_view>
 
 using namespace ombrel;
 
 TEST(Json, ParseFailuresAreOneDecodingError)
 {
-    for (const char *text : {"", "{", "{\"a\":}", "1e400", "[1,]", "nul", "{\"a\":1}x"})
-        EXPECT_THROW((void)json::parse(text), DecodingError) << text;
+    using namespace std::string_view_literals;
+    for (std::string_view text : {""sv,
+                                  "{"sv,
+                                  "{\"a\":}"sv,
+                                  "1e400"sv,
+                                  "[1,]"sv,
+                                  "nul"sv,
+                                  "{\"a\":1}x"sv,
+                                  // A NUL byte is refused wherever it stands, also after a value
+                                  // that is complete by itself.
+                                  "{\"a\":1}\0"sv,
+                                  "{\"a\":1}\0{\"b\":2}"sv,
+                                  "\0{\"a\":1}"sv,
+                                  "{\"a\":\"x\0y\"}"sv}) {
+        SCOPED_TRACE(std::string(text));
+        EXPECT_THROW((void)json::parse(text), DecodingError);
+    }
+    // The escaped form of NUL is an ordinary character of a text.
+    EXPECT_EQ(json::toString(json::parse(R"("x\u0000y")"), "t"), std::string("x\0y", 3));
 }
 
 TEST(Json, NonFiniteNumbersAreRefusedWhenEncoding)
@@ -43,9 +65,21 @@ TEST(Json, WholeNumbersAreStrict)
         {"3", true, 3},
         {"-4", true, -4},
         {"3.0", true, 3},
+        {"-0.0", true, 0},
+        {"1e3", true, 1000},
         {"9223372036854775807", true, std::numeric_limits<std::int64_t>::max()},
         {"-9223372036854775808", true, std::numeric_limits<std::int64_t>::min()},
+        // Written with a fraction or exponent, a number is exact only up to 2^53.
+        {"9007199254740992.0", true, 9007199254740992},
+        {"-9007199254740992.0", true, -9007199254740992},
+        {"9007199254740994.0", false, 0},
+        {"9007199254740993.5", false, 0}, // reads as a whole double, but the text had a fraction
+        {"1e18", false, 0},
+        // Past the 64-bit range: refused, never clamped to the nearest end.
         {"9223372036854775808", false, 0},
+        {"-9223372036854775809", false, 0},
+        {"18446744073709551616", false, 0},
+        {"-1e19", false, 0},
         {"3.5", false, 0},
         {"1e30", false, 0},
         {"\"3\"", false, 0},
@@ -53,11 +87,12 @@ TEST(Json, WholeNumbersAreStrict)
         {"null", false, 0},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
         Json j = json::parse(c.text);
         if (c.ok)
-            EXPECT_EQ(json::toInt64(j, "n"), c.value) << c.text;
+            EXPECT_EQ(json::toInt64(j, "n"), c.value);
         else
-            EXPECT_THROW((void)json::toInt64(j, "n"), DecodingError) << c.text;
+            EXPECT_THROW((void)json::toInt64(j, "n"), DecodingError);
     }
 }
 
@@ -73,16 +108,34 @@ TEST(Json, RequiredAndOptionalKeys)
     EXPECT_THROW((void)json::requiredBool(j, "a"), DecodingError);
 }
 
-TEST(Json, DatesRoundTripExactlyInBothCodings)
+TEST(Json, SecondDatesRoundTripExactly)
 {
-    for (Date d : {0.0, 789012345.678901, -978307200.0, 1e9 + 0.1}) {
+    for (Date d : {0.0, 789012345.678901, -978307200.0, 1e9 + 0.1, 0.1, -63114076800.5}) {
+        SCOPED_TRACE(d);
         Json seconds = json::date(d, "d");
         EXPECT_EQ(json::toDate(json::parse(json::dump(seconds)), "d"), d);
     }
-    // Milliseconds since 1970, as the sync payload writes them.
+}
+
+// Milliseconds since 1970, as the sync payload writes them: the shift and the scale each round,
+// so some dates come back a unit in the last place off. Under a microsecond for today's dates.
+TEST(Json, MillisecondDatesComeBackWithinAMicrosecond)
+{
     Json ms = json::date(0.0, "d", json::DateCoding::millisecondsSince1970);
     EXPECT_EQ(ms.get<double>(), 978307200000.0);
     EXPECT_EQ(json::toDate(ms, "d", json::DateCoding::millisecondsSince1970), 0.0);
+
+    int inexact = 0;
+    for (int i = 0; i < 10000; ++i) {
+        Date d = 700000000.0 + i * 12345.678901;
+        Json coded =
+            json::parse(json::dump(json::date(d, "d", json::DateCoding::millisecondsSince1970)));
+        Date back = json::toDate(coded, "d", json::DateCoding::millisecondsSince1970);
+        if (back != d)
+            ++inexact;
+        EXPECT_NEAR(back, d, 1e-6) << d;
+    }
+    EXPECT_GT(inexact, 0) << "every date came back exactly: the header's warning is out of date";
 }
 
 TEST(Uuid, WritesUpperCaseAndParsesEitherCase)
@@ -111,4 +164,30 @@ TEST(Uuid, RandomIdentifiersAreVersionFourAndDistinct)
         seen.insert(id);
     }
     EXPECT_EQ(seen.size(), 1000u);
+}
+
+// Every identifier comes from the kernel, so a process forked after the first identifier does not
+// repeat its parent's next ones (as a per-process generator seeded once would).
+TEST(Uuid, ForkedProcessesDrawDifferentIdentifiers)
+{
+    (void)Uuid::random();
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Uuid::Bytes bytes = Uuid::random().bytes();
+        ssize_t written = write(pipeEnds[1], bytes.data(), bytes.size());
+        _exit(written == static_cast<ssize_t>(bytes.size()) ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    Uuid mine = Uuid::random();
+    Uuid::Bytes theirs{};
+    ssize_t got = read(pipeEnds[0], theirs.data(), theirs.size());
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(got, static_cast<ssize_t>(theirs.size()));
+    EXPECT_NE(mine, Uuid(theirs));
 }

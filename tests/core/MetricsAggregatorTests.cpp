@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace ombrel;
-using namespace ombrel::testing;
+using namespace ombrel::test;
 
 namespace {
 

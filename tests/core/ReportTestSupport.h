@@ -2,6 +2,7 @@
 
 #include "ActivityInterval.h"
 #include "Date.h"
+#include "DateInterval.h"
 #include "FocusProfile.h"
 #include "FocusSession.h"
 #include "MetricsReport.h"
@@ -39,7 +40,7 @@ inline void PrintTo(const MetricsReport &r, std::ostream *os)
 
 } // namespace ombrel
 
-namespace ombrel::testing {
+namespace ombrel::test {
 
 inline constexpr double kHour = 3600;
 inline constexpr double kDay = 86400;
@@ -101,4 +102,4 @@ siteRule(const std::string &domain, ActivityCategory category, bool excluded = f
     return TrackingRule(Uuid::random(), TrackingRule::Kind::domain, domain, category, excluded);
 }
 
-} // namespace ombrel::testing
+} // namespace ombrel::test

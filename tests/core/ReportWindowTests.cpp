@@ -8,7 +8,7 @@
 #include <limits>
 
 using namespace ombrel;
-using namespace ombrel::testing;
+using namespace ombrel::test;
 
 TEST(ReportPeriod, RawValuesAndParsing)
 {

@@ -3,6 +3,7 @@
 #include "FocusSession.h"
 #include "SessionKind.h"
 #include "TimerConfiguration.h"
+#include "TimerPhase.h"
 #include "TimerSnapshot.h"
 
 #include <gtest/gtest.h>
