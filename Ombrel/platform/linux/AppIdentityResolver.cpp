@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace ombrel::platform {
 
 namespace {
@@ -15,17 +17,21 @@ constexpr qsizetype kMaxIdLength = 255;
 // A process's cgroup file is a few lines; anything beyond this is not read.
 constexpr qint64 kMaxCgroupBytes = 64 * 1024;
 
-// Window properties can hold anything; only a text that could name a desktop file is used.
-bool plausibleId(const QString &text)
+// Window properties can hold anything. A name must be short and printable to be recorded at all.
+bool usableName(const QString &text)
 {
     if (text.isEmpty() || text.size() > kMaxIdLength)
         return false;
-    for (const QChar c : text) {
-        if (c.isSpace() || c.category() == QChar::Other_Control || c == u'/' ||
-            c == QChar::ReplacementCharacter)
-            return false;
-    }
-    return true;
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter;
+    });
+}
+
+// An id is taken from a property only when it could name a desktop file.
+bool plausibleId(const QString &text)
+{
+    return usableName(text) && !text.startsWith(u'.') &&
+           std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSpace() || c == u'/'; });
 }
 
 // KDE writes the desktop file's id, some programs its name or even its path.
@@ -51,9 +57,9 @@ AppIdentityResolver::AppIdentityResolver(const DesktopEntryIndex &entries, QStri
 
 std::optional<ResolvedApplication> AppIdentityResolver::resolve(const WindowFacts &facts) const
 {
-    const QString wmClass = plausibleId(facts.wmClassClass) ? facts.wmClassClass : QString();
+    const QString wmClass = usableName(facts.wmClassClass) ? facts.wmClassClass : QString();
     const QString wmInstance =
-        plausibleId(facts.wmClassInstance) ? facts.wmClassInstance : QString();
+        usableName(facts.wmClassInstance) ? facts.wmClassInstance : QString();
 
     // An id the window or its sandbox states outright; its entry, when there is one, gives the
     // spelling and the name.

@@ -47,6 +47,8 @@ public:
     // None when the window names nothing usable at all.
     [[nodiscard]] std::optional<ResolvedApplication> resolve(const WindowFacts &facts) const;
 
+    [[nodiscard]] const DesktopEntryIndex &entries() const { return m_entries; }
+
     // The flatpak or snap application id named by the text of /proc/PID/cgroup, if any.
     [[nodiscard]] static std::optional<QString> sandboxAppId(const QString &cgroup);
 

@@ -5,9 +5,10 @@
 
 namespace ombrel::platform {
 
-// Starting at login through an XDG autostart entry, <configHome>/autostart/org.ombrel.Ombrel.desktop.
-// A system-wide entry of the same name (in a folder of XDG_CONFIG_DIRS) is switched off for this
-// user by a user entry marked Hidden, since it cannot be removed.
+// Starting at login through an XDG autostart entry,
+// <configHome>/autostart/org.ombrel.Ombrel.desktop. A system-wide entry of the same name (in a
+// folder of XDG_CONFIG_DIRS) is switched off for this user by a user entry marked Hidden, since it
+// cannot be removed.
 class LoginItemXdg
 {
 public:

@@ -88,8 +88,8 @@ void SessionEventsLogind::takeSleepInhibitor()
     if (m_inhibitor.isValid() || m_inhibitorRequested)
         return;
     m_inhibitorRequested = true;
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kLogin1, kLogin1Path, kLogin1Manager, QStringLiteral("Inhibit"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kLogin1, kLogin1Path, kLogin1Manager, QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep") << QStringLiteral("Tarvel Focus")
          << QStringLiteral("Write the activity checkpoint") << QStringLiteral("delay");
     whenAnswered(m_systemBus.asyncCall(call), this, [this](QDBusPendingCallWatcher &watcher) {
@@ -114,7 +114,9 @@ void SessionEventsLogind::releaseSleepInhibitor()
 void SessionEventsLogind::onPrepareForSleep(bool sleeping)
 {
     if (sleeping) {
+        // Receivers connected directly have written their checkpoint when the emit returns.
         Q_EMIT willSleep();
+        releaseSleepInhibitor();
         return;
     }
     takeSleepInhibitor();

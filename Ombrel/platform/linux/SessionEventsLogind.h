@@ -10,7 +10,7 @@ namespace ombrel::platform {
 // Sleep and wake, screen locking and switches of the user session, as the system announces
 // them: logind's PrepareForSleep and the Active property of our logind session on `systemBus`,
 // and ActiveChanged of the screen saver on `sessionBus`. While awake it holds a delay inhibitor,
-// so that sleep waits until releaseSleepInhibitor() says the last checkpoint is written. A
+// so that sleep waits until every receiver connected directly to willSleep has returned. A
 // missing bus or service only means that its events never come.
 class SessionEventsLogind : public QObject
 {
@@ -26,9 +26,6 @@ public:
 
     // Subscribes and takes the inhibitor; the answers arrive asynchronously.
     void start();
-
-    // Lets a pending sleep go ahead; nothing when no inhibitor is held.
-    void releaseSleepInhibitor();
 
     [[nodiscard]] bool holdsSleepInhibitor() const { return m_inhibitor.isValid(); }
     // The logind object of our session once it is known, else empty.
@@ -53,6 +50,7 @@ private Q_SLOTS:
 
 private:
     void takeSleepInhibitor();
+    void releaseSleepInhibitor();
     void findSession();
     void watchSession(const QString &path);
     void readSessionActive();

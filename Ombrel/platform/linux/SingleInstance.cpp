@@ -21,12 +21,14 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(QDBusConnection sessionBus
 {
     const QString service = QString::fromLatin1(kServiceName);
     if (sessionBus.isConnected()) {
-        const auto registered = sessionBus.interface()->registerService(
-            service,
-            QDBusConnectionInterface::DontQueueService,
-            QDBusConnectionInterface::DontAllowReplacement);
-        if (registered.isValid() && registered.value() == QDBusConnectionInterface::ServiceRegistered) {
-            std::unique_ptr<SingleInstance> instance(new SingleInstance(sessionBus, Role::First, -1));
+        const auto registered =
+            sessionBus.interface()->registerService(service,
+                                                    QDBusConnectionInterface::DontQueueService,
+                                                    QDBusConnectionInterface::DontAllowReplacement);
+        if (registered.isValid() &&
+            registered.value() == QDBusConnectionInterface::ServiceRegistered) {
+            std::unique_ptr<SingleInstance> instance(
+                new SingleInstance(sessionBus, Role::First, -1));
             sessionBus.registerObject(QString::fromLatin1(kObjectPath),
                                       instance.get(),
                                       QDBusConnection::ExportScriptableSlots);
@@ -42,15 +44,15 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(QDBusConnection sessionBus
     if (runtimeFolder.empty())
         return std::unique_ptr<SingleInstance>(new SingleInstance(sessionBus, Role::Unchecked, -1));
     const std::filesystem::path lockFile = runtimeFolder / "org.ombrel.Ombrel.lock";
-    const int descriptor = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int descriptor =
+        ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0)
         return std::unique_ptr<SingleInstance>(new SingleInstance(sessionBus, Role::Unchecked, -1));
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         ::close(descriptor);
         return std::unique_ptr<SingleInstance>(new SingleInstance(sessionBus, Role::Second, -1));
     }
-    return std::unique_ptr<SingleInstance>(
-        new SingleInstance(sessionBus, Role::First, descriptor));
+    return std::unique_ptr<SingleInstance>(new SingleInstance(sessionBus, Role::First, descriptor));
 }
 
 SingleInstance::SingleInstance(QDBusConnection bus, Role role, int lockDescriptor)

@@ -23,9 +23,9 @@ public:
     static constexpr const char *kObjectPath = "/org/ombrel/Ombrel";
 
     enum class Role {
-        First,      // this process runs the application
-        Second,     // another copy runs; it was asked to show itself when it could be reached
-        Unchecked,  // neither a bus nor a runtime folder: nothing can tell
+        First,     // this process runs the application
+        Second,    // another copy runs; it was asked to show itself when it could be reached
+        Unchecked, // neither a bus nor a runtime folder: nothing can tell
     };
 
     // Claims the name on `sessionBus` when it is connected, else locks `runtimeFolder`/

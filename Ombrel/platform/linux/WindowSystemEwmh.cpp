@@ -1,6 +1,9 @@
 #include "platform/linux/WindowSystemEwmh.h"
 
+#include "platform/linux/DesktopEntryIndex.h"
+
 #include <QMetaObject>
+#include <QProcess>
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
@@ -136,8 +139,8 @@ struct WindowSystemEwmh::Connection
         if (current != window)
             return current;
         xcb_icccm_wm_hints_t hints{};
-        if (xcb_icccm_get_wm_hints_reply(xcb, xcb_icccm_get_wm_hints(xcb, window), &hints, nullptr) !=
-                0 &&
+        if (xcb_icccm_get_wm_hints_reply(
+                xcb, xcb_icccm_get_wm_hints(xcb, window), &hints, nullptr) != 0 &&
             (hints.flags & XCB_ICCCM_WM_HINT_WINDOW_GROUP) != 0 &&
             hints.window_group != XCB_WINDOW_NONE && hints.window_group != root &&
             hints.window_group != window) {
@@ -159,8 +162,8 @@ struct WindowSystemEwmh::Connection
         facts.gtkApplicationId = QString::fromStdString(textProperty(window, gtkApplicationId));
         facts.kdeDesktopFile = QString::fromStdString(textProperty(window, kdeDesktopFile));
         xcb_icccm_get_wm_class_reply_t wmClass{};
-        if (xcb_icccm_get_wm_class_reply(xcb, xcb_icccm_get_wm_class(xcb, window), &wmClass, nullptr) !=
-            0) {
+        if (xcb_icccm_get_wm_class_reply(
+                xcb, xcb_icccm_get_wm_class(xcb, window), &wmClass, nullptr) != 0) {
             if (wmClass.instance_name != nullptr)
                 facts.wmClassInstance = QString::fromLatin1(wmClass.instance_name);
             if (wmClass.class_name != nullptr)
@@ -235,8 +238,7 @@ std::unique_ptr<WindowSystemEwmh> WindowSystemEwmh::connect(const std::string &d
     XcbReply<xcb_generic_error_t> error(xcb_request_check(connection->xcb, selected));
     if (error || connection->broken())
         return nullptr;
-    return std::unique_ptr<WindowSystemEwmh>(
-        new WindowSystemEwmh(std::move(connection), resolver));
+    return std::unique_ptr<WindowSystemEwmh>(new WindowSystemEwmh(std::move(connection), resolver));
 }
 
 WindowSystemEwmh::WindowSystemEwmh(std::unique_ptr<Connection> connection,
@@ -399,6 +401,17 @@ bool WindowSystemEwmh::activate(const QString &id)
                                           XCB_WINDOW_NONE);
     xcb_flush(m_connection->xcb);
     return true;
+}
+
+bool WindowSystemEwmh::open(const QString &id)
+{
+    const DesktopEntry *entry = m_resolver.entries().byId(id);
+    if (entry == nullptr)
+        return false;
+    const auto arguments = entry->launchArguments();
+    if (!arguments || arguments->isEmpty())
+        return false;
+    return QProcess::startDetached(arguments->first(), arguments->mid(1));
 }
 
 } // namespace ombrel::platform

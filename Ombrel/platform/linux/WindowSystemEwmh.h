@@ -42,6 +42,10 @@ public:
     // Asks the window manager to activate the topmost window of `id`; false when it has none.
     bool activate(const QString &id);
 
+    // Starts the application's desktop entry, its Exec line split into arguments and run
+    // directly, never through a shell; false when there is no such entry or it did not start.
+    bool open(const QString &id);
+
     // Whether the X connection still works.
     [[nodiscard]] bool isConnected() const;
 
