@@ -163,6 +163,16 @@ std::optional<std::string> ActivityIdentity::hostname(std::string_view address)
     return result;
 }
 
+bool ActivityIdentity::operator==(const ActivityIdentity &other) const
+{
+    if (domain.has_value() != other.domain.has_value())
+        return false;
+    // canonicallyEqual answers byte-equal and ASCII texts without any Unicode work.
+    return text::canonicallyEqual(bundleID, other.bundleID) &&
+           text::canonicallyEqual(appName, other.appName) &&
+           (!domain || text::canonicallyEqual(*domain, *other.domain));
+}
+
 Json ActivityIdentity::toJson() const
 {
     Json j = Json::object();

@@ -15,7 +15,10 @@ struct ActivityIdentity
     std::string appName;
     std::optional<std::string> domain;
 
-    bool operator==(const ActivityIdentity &) const = default;
+    // Canonical equivalence of each text (a precomposed "é" equals "e" + U+0301), as the rules
+    // compare them; case matters, and no domain differs from every domain, the empty one too.
+    // This is the equality that coalescing and the report rows use.
+    [[nodiscard]] bool operator==(const ActivityIdentity &other) const;
 
     // The normalised host of an http or https address handed over by a browser: lower case,
     // without user information, port, path, query or fragment, with one leading "www." removed.

@@ -1,6 +1,5 @@
 #include "AnalyticsAggregator.h"
 
-#include "MetricsAggregator.h"
 #include "ReportTally.h"
 #include "SpanSweep.h"
 #include "Text.h"
@@ -11,6 +10,8 @@
 #include <unordered_map>
 
 namespace ombrel {
+
+using detail::ReportTally;
 
 namespace {
 
@@ -125,9 +126,7 @@ std::vector<ProfileMetric> profileMetrics(std::span<const FocusSession> sessions
             groups.push_back(std::move(group));
         }
         Group &group = groups[it->second];
-        for (const TimeSpan &segment : session.segments)
-            if (auto part = segment.clipped(range))
-                group.segments.push_back(*part);
+        session.appendSegmentsIn(range, group.segments);
         if (session.completed && session.endedAt && range.contains(*session.endedAt))
             ++group.metric.completedPomodoros;
     }
@@ -135,7 +134,7 @@ std::vector<ProfileMetric> profileMetrics(std::span<const FocusSession> sessions
     std::vector<ProfileMetric> metrics;
     metrics.reserve(groups.size());
     for (Group &group : groups) {
-        std::vector<TimeSpan> running = MetricsAggregator::unionOf(std::move(group.segments));
+        std::vector<TimeSpan> running = sweep::unionOf(std::move(group.segments));
         group.metric.timerSeconds = totalDuration(running);
         group.metric.activeFocusSeconds = sweep::overlapSeconds(screen, running);
         metrics.push_back(std::move(group.metric));

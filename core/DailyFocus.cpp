@@ -1,7 +1,5 @@
 #include "DailyFocus.h"
 
-#include "DeviceMetrics.h"
-
 #include <cmath>
 
 namespace ombrel {
@@ -17,10 +15,9 @@ std::optional<DailyFocus> DailyFocus::measure(std::span<const FocusSession> sess
     if (!startOfToday)
         return std::nullopt;
 
-    // The running focus of today as the device metrics measure it (segments clipped to today and
-    // merged, breaks left out); activity and rules play no part in it.
+    // Activity and rules play no part in it: only the running focus of today.
     double seconds =
-        DeviceMetrics({}, sessions, {}, DateInterval(*startOfToday, now)).focusSeconds();
+        totalDuration(FocusSession::runningFocus(sessions, DateInterval(*startOfToday, now)));
     return DailyFocus(static_cast<int>(std::floor(seconds / 60)), reference);
 }
 

@@ -1,7 +1,7 @@
 #include "DeviceMetrics.h"
 
-#include "MetricsAggregator.h"
 #include "RuleResolver.h"
+#include "SpanSweep.h"
 
 #include <cmath>
 #include <string>
@@ -72,15 +72,9 @@ DeviceMetrics::DeviceMetrics(std::span<const ActivityInterval> activity,
     for (const ActivityInterval &interval : activity)
         if (!RuleResolver::isExcluded(interval.identity, rules))
             addClipped(counted, interval.span, range);
-    active = MetricsAggregator::unionOf(std::move(counted));
-
+    active = sweep::unionOf(std::move(counted));
     // Running time, whether or not anything counted was in front meanwhile.
-    std::vector<TimeSpan> running;
-    for (const FocusSession &session : sessions)
-        if (session.kind == SessionKind::focus)
-            for (const TimeSpan &segment : session.segments)
-                addClipped(running, segment, range);
-    focus = MetricsAggregator::unionOf(std::move(running));
+    focus = FocusSession::runningFocus(sessions, range);
 }
 
 DeviceMetrics DeviceMetrics::combined(const std::vector<DeviceMetrics> &devices,
@@ -94,7 +88,7 @@ DeviceMetrics DeviceMetrics::combined(const std::vector<DeviceMetrics> &devices,
         for (const DeviceMetrics &device : devices)
             for (const TimeSpan &span : device.*list)
                 addClipped(clipped, span, interval);
-        return MetricsAggregator::unionOf(std::move(clipped));
+        return sweep::unionOf(std::move(clipped));
     };
     result.active = gather(&DeviceMetrics::active);
     result.focus = gather(&DeviceMetrics::focus);

@@ -1,5 +1,7 @@
 #include "FocusSession.h"
 
+#include "SpanSweep.h"
+
 namespace ombrel {
 
 FocusSession::FocusSession(Uuid id_,
@@ -23,6 +25,23 @@ FocusSession::FocusSession(Uuid id_,
 double FocusSession::elapsed() const
 {
     return totalDuration(segments);
+}
+
+void FocusSession::appendSegmentsIn(const DateInterval &range, std::vector<TimeSpan> &to) const
+{
+    for (const TimeSpan &segment : segments)
+        if (auto part = segment.clipped(range))
+            to.push_back(*part);
+}
+
+std::vector<TimeSpan> FocusSession::runningFocus(std::span<const FocusSession> sessions,
+                                                 const DateInterval &range)
+{
+    std::vector<TimeSpan> running;
+    for (const FocusSession &session : sessions)
+        if (session.kind == SessionKind::focus)
+            session.appendSegmentsIn(range, running);
+    return sweep::unionOf(std::move(running));
 }
 
 Json FocusSession::toJson() const

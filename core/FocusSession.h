@@ -7,6 +7,7 @@
 #include "Uuid.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace ombrel {
@@ -35,6 +36,13 @@ struct FocusSession
 
     // The running time: the sum of the segments' durations in list order, not capped at the plan.
     [[nodiscard]] double elapsed() const;
+
+    // Appends to `to` the parts of the segments inside `range` that have length, in list order.
+    void appendSegmentsIn(const DateInterval &range, std::vector<TimeSpan> &to) const;
+    // The running focus inside `range`: the segments of the focus sessions among `sessions`
+    // (finished or not), cut to the range and merged. Breaks play no part.
+    [[nodiscard]] static std::vector<TimeSpan> runningFocus(std::span<const FocusSession> sessions,
+                                                            const DateInterval &range);
 
     bool operator==(const FocusSession &) const = default;
 

@@ -35,10 +35,6 @@ public:
                                               std::span<const TrackingRule> rules,
                                               const DateInterval &range);
 
-    // The spans merged: those without length dropped, the rest sorted by start and joined where
-    // they overlap or touch. The result is sorted and its spans neither overlap nor touch.
-    [[nodiscard]] static std::vector<TimeSpan> unionOf(std::vector<TimeSpan> spans);
-
     // The calendar day containing `d` (23 or 25 hours across a daylight-saving change), or
     // none when the calendar cannot place `d`.
     [[nodiscard]] static std::optional<DateInterval> day(Date d, const Calendar &calendar);

@@ -1,17 +1,17 @@
 #include "ReportTally.h"
 
-#include "MetricsAggregator.h"
 #include "RuleResolver.h"
 #include "SpanSweep.h"
 #include "Text.h"
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
 
-namespace ombrel {
+namespace ombrel::detail {
 
 namespace {
 
@@ -69,6 +69,26 @@ struct PairHash
     }
 };
 
+// The canonical forms (NFC) of the texts that name rows, so that canonically equivalent texts
+// share a row. An ASCII text, or one already composed, is its own form and costs no copy; the
+// forms are worked out once per distinct application and website pair, never per interval.
+class CanonicalForms
+{
+public:
+    [[nodiscard]] std::string_view of(const std::string &text)
+    {
+        if (text::isAscii(text))
+            return text;
+        std::string form = text::nfc(text);
+        if (form == text)
+            return text;
+        return m_forms.emplace_back(std::move(form));
+    }
+
+private:
+    std::deque<std::string> m_forms; // stable addresses for the views handed out
+};
+
 std::uint32_t categoryIndex(ActivityCategory category)
 {
     const auto &all = allActivityCategories();
@@ -83,7 +103,10 @@ ReportTally::ReportTally(std::span<const ActivityInterval> activity,
                          const DateInterval &bounds)
     : m_activity(activity)
 {
+    // Byte-exact pairs, so that most intervals cost one lookup; the rows group the canonical
+    // forms, so that pairs which differ only in composition share their rows.
     std::unordered_map<PairKey, Resolution, PairHash> resolved;
+    CanonicalForms forms;
     std::unordered_map<std::string_view, std::uint32_t> apps;
     std::unordered_map<std::string_view, std::int32_t> sites;
 
@@ -102,13 +125,13 @@ ReportTally::ReportTally(std::span<const ActivityInterval> activity,
         if (found == resolved.end()) {
             Resolution r{RuleResolver::isExcluded(identity, rules), 0, -1, 0};
             if (!r.excluded) {
-                auto app = apps.try_emplace(identity.bundleID,
+                auto app = apps.try_emplace(forms.of(identity.bundleID),
                                             static_cast<std::uint32_t>(m_appIds.size()));
                 if (app.second)
                     m_appIds.push_back(&identity.bundleID);
                 r.app = app.first->second;
                 if (identity.domain) {
-                    auto site = sites.try_emplace(*identity.domain,
+                    auto site = sites.try_emplace(forms.of(*identity.domain),
                                                   static_cast<std::int32_t>(m_siteNames.size()));
                     if (site.second)
                         m_siteNames.push_back(&*identity.domain);
@@ -124,19 +147,12 @@ ReportTally::ReportTally(std::span<const ActivityInterval> activity,
         m_items.push_back({start, end, r.app, r.site, r.category, static_cast<std::uint32_t>(i)});
         spans.emplace_back(start, end);
     }
-    m_screen = MetricsAggregator::unionOf(std::move(spans));
-
-    std::vector<TimeSpan> segments;
-    for (const FocusSession &session : sessions) {
-        if (session.kind != SessionKind::focus)
-            continue;
-        for (const TimeSpan &segment : session.segments)
-            if (auto part = segment.clipped(bounds))
-                segments.push_back(*part);
-        if (session.completed && session.endedAt && bounds.contains(*session.endedAt))
+    m_screen = sweep::unionOf(std::move(spans));
+    m_activeFocus = sweep::intersection(m_screen, FocusSession::runningFocus(sessions, bounds));
+    for (const FocusSession &session : sessions)
+        if (session.kind == SessionKind::focus && session.completed && session.endedAt &&
+            bounds.contains(*session.endedAt))
             m_completions.push_back(*session.endedAt);
-    }
-    m_activeFocus = sweep::intersection(m_screen, MetricsAggregator::unionOf(std::move(segments)));
     std::sort(m_completions.begin(), m_completions.end());
 }
 
@@ -265,4 +281,4 @@ void ReportTally::sortRows(std::vector<UsageRow> &rows)
     });
 }
 
-} // namespace ombrel
+} // namespace ombrel::detail

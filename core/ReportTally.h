@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-namespace ombrel {
+namespace ombrel::detail {
 
-// The counted activity and the focus time of one stretch of time, resolved once so that many
-// ranges inside it can be reported without walking the whole history again. Used by the
-// metrics and analytics aggregators; lives only for one of their calls and refers to their
-// arguments, which must outlive it.
+// Internal to the metrics and analytics aggregators, not for other callers: the counted activity
+// and the focus time of one stretch of time, resolved once so that many ranges inside it can be
+// reported without walking the whole history again. Lives only for one aggregator call and
+// refers to its arguments, which must outlive it.
 class ReportTally
 {
 public:
@@ -83,4 +83,4 @@ private:
     std::vector<Date> m_completions; // sorted
 };
 
-} // namespace ombrel
+} // namespace ombrel::detail

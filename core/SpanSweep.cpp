@@ -36,6 +36,23 @@ void walkOverlaps(std::span<const TimeSpan> a, std::span<const TimeSpan> b, Visi
 
 } // namespace
 
+std::vector<TimeSpan> unionOf(std::vector<TimeSpan> spans)
+{
+    std::erase_if(spans, [](const TimeSpan &s) { return !(s.duration() > 0); });
+    std::stable_sort(spans.begin(), spans.end(), [](const TimeSpan &a, const TimeSpan &b) {
+        return a.start < b.start;
+    });
+    std::vector<TimeSpan> merged;
+    merged.reserve(spans.size());
+    for (const TimeSpan &span : spans) {
+        if (!merged.empty() && span.start <= merged.back().end)
+            merged.back().end = std::max(merged.back().end, span.end);
+        else
+            merged.push_back(span);
+    }
+    return merged;
+}
+
 double overlapSeconds(std::span<const TimeSpan> a, std::span<const TimeSpan> b)
 {
     double total = 0;

@@ -7,9 +7,14 @@
 #include <span>
 #include <vector>
 
-// Measures on sorted lists of spans that neither overlap nor touch (what a union gives). Each
-// walks the lists once, so the cost follows the spans involved, never their product.
+// The union of spans, and measures on sorted lists of spans that neither overlap nor touch (what
+// a union gives). Each measure walks the lists once, so the cost follows the spans involved,
+// never their product. Every report type builds on these rather than on one another.
 namespace ombrel::sweep {
+
+// The spans merged: those without length dropped, the rest sorted by start and joined where
+// they overlap or touch. The result is sorted and its spans neither overlap nor touch.
+[[nodiscard]] std::vector<TimeSpan> unionOf(std::vector<TimeSpan> spans);
 
 // The total length of the time covered by both lists.
 [[nodiscard]] double overlapSeconds(std::span<const TimeSpan> a, std::span<const TimeSpan> b);

@@ -13,14 +13,6 @@ namespace ombrel::text {
 
 namespace {
 
-bool isAscii(std::string_view s)
-{
-    for (unsigned char c : s)
-        if (c >= 0x80)
-            return false;
-    return true;
-}
-
 icu::UnicodeString toUnicode(std::string_view s)
 {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
@@ -59,6 +51,14 @@ UChar32 nextCodePoint(std::string_view s, int32_t &i)
 }
 
 } // namespace
+
+bool isAscii(std::string_view s)
+{
+    for (unsigned char c : s)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
 
 std::string trimmed(std::string_view s)
 {

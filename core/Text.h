@@ -8,6 +8,10 @@
 // function here throws.
 namespace ombrel::text {
 
+// True when every byte is below 0x80. Canonical equivalence and case are then plain byte matters,
+// so callers may skip the Unicode work.
+[[nodiscard]] bool isAscii(std::string_view s);
+
 // Removes Unicode white space and line breaks (White_Space property) from both ends.
 [[nodiscard]] std::string trimmed(std::string_view s);
 

@@ -7,19 +7,17 @@
 #include "SqliteTransaction.h"
 #include "StoreError.h"
 #include "TimerCheckpoint.h"
-#include "platform/linux/UserFolders.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/HistoryLocation.h"
+#include "platform/linux/HistoryLocationFiles.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <system_error>
 #include <tuple>
+#include <utility>
+#include <variant>
 
 namespace ombrel {
 
@@ -30,12 +28,15 @@ namespace {
 // Marks a database file as ours ("Ombr"), so that another program's database is never taken for
 // a store.
 constexpr std::int64_t kApplicationId = 0x4F6D6272;
-// Schema version 1.0.0.
-constexpr std::int64_t kSchemaVersion = 1;
+// The schema's version. Every change of the layout adds a step to kMigrations and bumps this, so
+// that the files of earlier versions are brought up to date in place and never refused.
+constexpr std::int64_t kSchemaVersion = 2;
 
+// The first version of the layout. A new store is made with it and then taken through every
+// migration, so that a new file and a migrated one have exactly the same layout.
 // Dates are REAL columns holding the stored Date exactly; identifiers are their 16 bytes.
 // The index on the length lets a window query bound the start from below as well.
-constexpr const char *kSchema = R"sql(
+constexpr const char *kFirstSchema = R"sql(
 CREATE TABLE activity_record (
   id BLOB NOT NULL UNIQUE,
   bundle_id TEXT NOT NULL,
@@ -71,19 +72,15 @@ constexpr const char *kUpsertActivity =
     "start_at = excluded.start_at, end_at = excluded.end_at, "
     "provisional = excluded.provisional";
 
-// A session keeps the start date it was first written with; only its payload is rewritten.
+// A session keeps the start date it was first written with; only its payload, and the end that
+// mirrors it, are rewritten.
 constexpr const char *kUpsertSession =
-    "INSERT INTO session_record (id, started_at, payload) VALUES (?1, ?2, ?3) "
-    "ON CONFLICT (id) DO UPDATE SET payload = excluded.payload";
+    "INSERT INTO session_record (id, started_at, payload, ended_at) VALUES (?1, ?2, ?3, ?4) "
+    "ON CONFLICT (id) DO UPDATE SET payload = excluded.payload, ended_at = excluded.ended_at";
 
 constexpr const char *kUpsertCheckpoint =
     "INSERT INTO timer_checkpoint (key, payload) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET payload = excluded.payload";
-
-std::string systemReason(int error)
-{
-    return std::error_code(error, std::generic_category()).message();
-}
 
 std::string quoted(const fs::path &path)
 {
@@ -96,7 +93,7 @@ std::string idBytes(const Uuid &id)
     return std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size());
 }
 
-Uuid idFromBytes(const std::string &bytes)
+Uuid idFromBytes(std::string_view bytes)
 {
     Uuid::Bytes raw{};
     if (bytes.size() != raw.size())
@@ -141,118 +138,160 @@ std::vector<SchemaEntry> schemaOf(SqliteDatabase &db)
     return entries;
 }
 
-void createSchema(SqliteDatabase &db)
+FocusSession decodeSession(std::string_view payload)
+{
+    return FocusSession::fromJson(json::parse(payload));
+}
+
+Date endOrDistantFuture(const FocusSession &session)
+{
+    return session.endedAt ? *session.endedAt : std::numeric_limits<Date>::infinity();
+}
+
+// Version 2: every session also holds its end, so that a query for recent windows finds its
+// sessions through an index on the end instead of reading every session since history began.
+// The start's index goes, since the end's bounds every window query. A payload that does not
+// decode gets the distant future, so that every query that could reach it still reads it and
+// fails as before.
+void addSessionEnds(SqliteDatabase &db)
+{
+    db.execute("ALTER TABLE session_record ADD COLUMN ended_at REAL; "
+               "DROP INDEX session_record_by_start");
+    std::vector<std::pair<std::int64_t, Date>> ends;
+    {
+        SqliteStatement read = db.prepare("SELECT rowid, payload FROM session_record");
+        while (read.step()) {
+            Date end = std::numeric_limits<Date>::infinity();
+            try {
+                end = endOrDistantFuture(decodeSession(read.columnBlobView(1)));
+            } catch (const DecodingError &) {
+                // Kept as the distant future; see above.
+            }
+            ends.emplace_back(read.columnInt64(0), end);
+        }
+    }
+    SqliteStatement write = db.prepare("UPDATE session_record SET ended_at = ?2 WHERE rowid = ?1");
+    for (const auto &[rowid, end] : ends)
+        write.bind(1, rowid).bind(2, end).run();
+    db.execute("CREATE INDEX session_record_by_end ON session_record (ended_at)");
+}
+
+// The steps from each version to the next: kMigrations[v - 1] takes version v to v + 1.
+using Migration = void (*)(SqliteDatabase &);
+constexpr Migration kMigrations[] = {addSessionEnds};
+static_assert(std::size(kMigrations) == kSchemaVersion - 1);
+
+// Takes a store of version `from` to `to`, inside the caller's transaction.
+void migrate(SqliteDatabase &db, std::int64_t from, std::int64_t to)
+{
+    for (std::int64_t version = from; version < to; ++version)
+        kMigrations[version - 1](db);
+    db.execute(("PRAGMA user_version = " + std::to_string(to)).c_str());
+}
+
+// Makes the store of version `version` in an empty database, in one transaction.
+void createSchema(SqliteDatabase &db, std::int64_t version = kSchemaVersion)
 {
     SqliteTransaction transaction(db);
     // Checked again under the write lock: a database that gained content meanwhile is not ours.
     if (singleInteger(db, "SELECT count(*) FROM sqlite_schema") != 0)
         throw StoreError("The history file is not empty and was left as it is.");
-    db.execute(kSchema);
+    db.execute(kFirstSchema);
     db.execute(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
-    db.execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+    migrate(db, 1, version);
     transaction.commit();
 }
 
-// The schema exactly as this version creates it, to compare a file's schema with.
-const std::vector<SchemaEntry> &expectedSchema()
+// The schema exactly as version `version` has it, to compare a file's schema with.
+const std::vector<SchemaEntry> &expectedSchema(std::int64_t version)
 {
-    static const std::vector<SchemaEntry> schema = [] {
-        SqliteDatabase db("", SqliteDatabase::Access::memory);
-        createSchema(db);
-        return schemaOf(db);
+    static const std::vector<std::vector<SchemaEntry>> schemas = [] {
+        std::vector<std::vector<SchemaEntry>> all;
+        for (std::int64_t v = 1; v <= kSchemaVersion; ++v) {
+            SqliteDatabase db("", SqliteDatabase::Access::memory);
+            createSchema(db, v);
+            all.push_back(schemaOf(db));
+        }
+        return all;
     }();
-    return schema;
+    return schemas[static_cast<std::size_t>(version - 1)];
 }
 
-// What makes an existing, non-empty file other than a sound store of this schema version, or
-// none. It is read through a read-only connection, so that nothing about a file that turns out
-// to be foreign or damaged can be changed by looking at it.
-std::optional<std::string> problemWith(const fs::path &file)
+// What an existing, non-empty file turned out to be.
+struct Examined
+{
+    // A file that the engine made but whose first schema write never committed: nothing in it,
+    // so it is made a store like an empty file.
+    bool unfinished = false;
+    std::int64_t version = kSchemaVersion;
+};
+
+// What makes an existing, non-empty file other than a sound store of this or an earlier schema
+// version. Only the header and the schema are read, so that this costs the same for any length
+// of history. It is read through a read-only connection, so that nothing about a file that
+// turns out to be foreign or damaged can be changed by looking at it.
+std::variant<Examined, std::string> examine(const fs::path &file)
 {
     SqliteDatabase db(file.string(), SqliteDatabase::Access::readOnly);
-    if (singleInteger(db, "PRAGMA application_id") != kApplicationId)
-        return "is not a history store of this application";
+    std::int64_t id = singleInteger(db, "PRAGMA application_id");
     std::int64_t version = singleInteger(db, "PRAGMA user_version");
-    if (version != kSchemaVersion)
+    if (id == 0 && version == 0 && singleInteger(db, "SELECT count(*) FROM sqlite_schema") == 0)
+        return Examined{true, 0};
+    if (id != kApplicationId)
+        return std::string("is not a history store of this application");
+    if (version < 1 || version > kSchemaVersion)
         return "has the unknown version " + std::to_string(version);
-    if (schemaOf(db) != expectedSchema())
-        return "has an unexpected layout";
-    SqliteStatement check = db.prepare("PRAGMA quick_check");
-    if (!check.step() || check.columnText(0) != "ok")
-        return "is damaged";
-    return std::nullopt;
+    if (schemaOf(db) != expectedSchema(version))
+        return std::string("has an unexpected layout");
+    return Examined{false, version};
 }
 
-void verifyStoreFile(const fs::path &file)
+Examined verifyStoreFile(const fs::path &file)
 {
-    std::optional<std::string> problem;
+    std::variant<Examined, std::string> found;
     try {
-        problem = problemWith(file);
+        found = examine(file);
     } catch (const StoreError &error) {
         // The engine could not read it at all: not a database, or damaged beyond reading.
         throw StoreError(std::string(error.what()) + " The file " + quoted(file) +
                          " was left as it is.");
     }
-    if (problem)
+    if (const std::string *problem = std::get_if<std::string>(&found))
         throw StoreError("The history file " + quoted(file) + " " + *problem +
                          ". It was left as it is.");
+    return std::get<Examined>(found);
 }
 
-// Whether `file` is new (missing or empty). A missing file is made here, empty and private to
-// the user; anything at the path that cannot be examined or is not a file is an error, never
-// taken as absent.
-bool prepareFile(const fs::path &file)
+std::string damagedDescription(const fs::path &file)
 {
-    struct stat info
-    {
-    };
-    if (::stat(file.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode))
-            throw StoreError("The history file " + quoted(file) + " is not a regular file.");
-        return info.st_size == 0;
-    }
-    int error = errno;
-    if (error != ENOENT)
-        throw StoreError("The history file " + quoted(file) + " could not be examined (" +
-                         systemReason(error) + ").");
-    // A link to a missing file may point to a disk that is not there yet: never make the store
-    // elsewhere in its place.
-    if (::lstat(file.c_str(), &info) == 0)
-        throw StoreError("The history file " + quoted(file) +
-                         " is a link to a missing file. It was left as it is.");
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        error = errno;
-        throw StoreError("The history file " + quoted(file) + " could not be created (" +
-                         systemReason(error) + ").");
-    }
-    ::close(fd);
-    return true;
+    return "The history file " + quoted(file) + " is damaged. It was left as it is.";
 }
 
-// Makes `folder` and any missing parent, each private to the user. An existing folder is left
-// as it is.
-void makeFolders(const fs::path &folder)
-{
-    fs::path failedAt;
-    if (std::error_code error = platform::makePrivateFolders(folder, failedAt))
-        throw StoreError("The folder " + quoted(failedAt) + " could not be created (" +
-                         error.message() + ").");
-}
-
-// Whether anything exists at `path`. Only "no such file" counts as absent; a path that cannot be
-// examined is an error, so that a legacy store is never passed over because of it. A link counts
-// even when its target is missing.
-bool somethingAt(const fs::path &path)
+// Whether the write-ahead log of `file` is there with something in it: the last connection to
+// close removes it, so it is left only by a process that ended without closing the store, or
+// by one that has it open right now.
+bool logLeftBehind(const fs::path &file)
 {
     std::error_code error;
-    fs::file_status status = fs::symlink_status(path, error);
-    if (status.type() == fs::file_type::not_found)
-        return false;
-    if (error)
-        throw StoreError("The history file " + quoted(path) + " could not be examined (" +
-                         error.message() + ").");
-    return true;
+    std::uintmax_t size = fs::file_size(file.string() + "-wal", error);
+    return !error && size > 0;
+}
+
+// Settings of the writing connection. A commit is on disk once it returns; checkpoints are
+// seconds apart, so the cost is small. The journal mode is set before the first schema is
+// written, so that a crash during that first write leaves a write-ahead log, which a read-only
+// check can still read, and never a pending rollback journal. The log is never folded into the
+// file by a commit (see HistoryStore::foldLog).
+void configureWriter(SqliteDatabase &db, const fs::path &file)
+{
+    SqliteStatement journal = db.prepare("PRAGMA journal_mode = WAL");
+    if (!journal.step() || journal.columnText(0) != "wal")
+        throw StoreError("The history file " + quoted(file) +
+                         " could not be switched to its write-ahead log. It was left as it is.");
+    journal.run();
+    db.execute("PRAGMA synchronous = FULL");
+    db.execute("PRAGMA busy_timeout = 1000");
+    db.execute("PRAGMA wal_autocheckpoint = 0");
 }
 
 void bindActivity(SqliteStatement &statement, const ActivityRecord &record)
@@ -270,7 +309,7 @@ void bindActivity(SqliteStatement &statement, const ActivityRecord &record)
 ActivityRecord readActivity(const SqliteStatement &statement, int first)
 {
     ActivityRecord record;
-    record.id = idFromBytes(statement.columnBlob(first));
+    record.id = idFromBytes(statement.columnBlobView(first));
     record.bundleID = statement.columnText(first + 1);
     record.appName = statement.columnText(first + 2);
     if (!statement.isNull(first + 3))
@@ -281,14 +320,18 @@ ActivityRecord readActivity(const SqliteStatement &statement, int first)
     return record;
 }
 
-FocusSession decodeSession(const std::string &payload)
+// The interval of the record in the columns of kActivityColumns, read straight from the row:
+// each text is copied once, into the interval.
+ActivityInterval readInterval(const SqliteStatement &statement)
 {
-    return FocusSession::fromJson(json::parse(payload));
-}
-
-Date endOrDistantFuture(const FocusSession &session)
-{
-    return session.endedAt ? *session.endedAt : std::numeric_limits<Date>::infinity();
+    std::optional<std::string> domain;
+    if (!statement.isNull(3))
+        domain.emplace(statement.columnTextView(3));
+    return ActivityInterval{idFromBytes(statement.columnBlobView(0)),
+                            ActivityIdentity{std::string(statement.columnTextView(1)),
+                                             std::string(statement.columnTextView(2)),
+                                             std::move(domain)},
+                            TimeSpan(statement.columnDouble(4), statement.columnDouble(5))};
 }
 
 // The lowest start that a record overlapping a window starting at `windowStart` can have: no
@@ -305,66 +348,114 @@ std::optional<Date> lowestOverlappingStart(SqliteDatabase &db, Date windowStart)
 
 } // namespace
 
-HistoryStore::HistoryStore(SqliteDatabase db)
+HistoryStore::HistoryStore(SqliteDatabase db, fs::path file, bool previousRunEndedUncleanly)
     : m_db(std::move(db))
+    , m_file(std::move(file))
+    , m_previousRunEndedUncleanly(previousRunEndedUncleanly)
+    , m_damaged(std::make_shared<std::atomic<bool>>(false))
 {}
-
-fs::path HistoryStore::dataHome()
-{
-    if (std::optional<fs::path> folder = platform::baseFolder("XDG_DATA_HOME", ".local/share"))
-        return *folder;
-    throw StoreError("The home folder could not be found.");
-}
-
-fs::path HistoryStore::locateFile(const fs::path &home)
-{
-    makeFolders(home);
-    fs::path legacy = home / "Drovik" / "history.store";
-    if (somethingAt(legacy))
-        return legacy;
-    // A legacy folder linked to a place that is missing (a disk not mounted yet) may hold the
-    // user's history, so no fresh store is made elsewhere instead.
-    std::error_code ignored;
-    if (fs::is_symlink(fs::symlink_status(legacy.parent_path(), ignored)) &&
-        !somethingAt(legacy.parent_path() / "."))
-        throw StoreError("The history folder " + quoted(legacy.parent_path()) +
-                         " is a link to a folder that is not there. It was left as it is.");
-    fs::path folder = home / "Ombrel";
-    makeFolders(folder);
-    return folder / "history.store";
-}
 
 HistoryStore HistoryStore::open(bool preview)
 {
     if (preview) {
         SqliteDatabase db("", SqliteDatabase::Access::memory);
         createSchema(db);
-        return HistoryStore(std::move(db));
+        return HistoryStore(std::move(db), {}, false);
     }
-    return openFile(locateFile(dataHome()));
+    fs::path home;
+    try {
+        home = platform::HistoryLocationFiles::dataHome();
+    } catch (const Error &error) {
+        throw StoreError(error.what());
+    }
+    return open(platform::HistoryLocationFiles(home));
 }
 
 HistoryStore HistoryStore::openFile(const fs::path &file)
 {
-    bool fresh = prepareFile(file);
-    if (!fresh)
-        verifyStoreFile(file);
+    return open(platform::HistoryLocationFiles::exactly(file));
+}
+
+HistoryStore HistoryStore::open(const platform::HistoryLocation &location)
+{
+    platform::HistoryLocation::StoreFile found;
+    try {
+        found = location.prepare();
+    } catch (const StoreError &) {
+        throw;
+    } catch (const Error &error) {
+        throw StoreError(error.what());
+    }
+    const fs::path &file = found.path;
+    // Said before the engine tries, since its own words for it name neither the file nor what
+    // is in the way.
+    if (std::optional<std::string> problem = location.writeProblem(file))
+        throw StoreError("The history file " + quoted(file) + " cannot be written (" + *problem +
+                         "). It was left as it is.");
+    const bool uncleanly = logLeftBehind(file);
+    Examined examined;
+    if (!found.fresh)
+        examined = verifyStoreFile(file);
+
     SqliteDatabase db(file.string(), SqliteDatabase::Access::readWrite);
-    // A commit is on disk once it returns; checkpoints are seconds apart, so the cost is small.
-    // The journal mode is set before the first schema is written, so that a crash during that
-    // first write leaves a write-ahead log, which a read-only check can still read, and never
-    // a pending rollback journal.
-    SqliteStatement journal = db.prepare("PRAGMA journal_mode = WAL");
-    journal.run();
-    db.execute("PRAGMA synchronous = FULL");
-    db.execute("PRAGMA busy_timeout = 1000");
-    if (fresh)
+    configureWriter(db, file);
+    if (found.fresh || examined.unfinished) {
         createSchema(db);
-    return HistoryStore(std::move(db));
+    } else if (examined.version < kSchemaVersion) {
+        SqliteTransaction transaction(db);
+        // Checked again under the write lock: another process may have migrated it meanwhile.
+        std::int64_t version = singleInteger(db, "PRAGMA user_version");
+        if (version < kSchemaVersion) {
+            if (version != examined.version)
+                throw StoreError("The history file " + quoted(file) +
+                                 " changed while it was being opened. It was left as it is.");
+            migrate(db, version, kSchemaVersion);
+        }
+        transaction.commit();
+    }
+    return HistoryStore(std::move(db), file, uncleanly && !found.fresh);
+}
+
+void HistoryStore::refuseIfDamaged() const
+{
+    if (m_damaged->load())
+        throw StoreError(damagedDescription(m_file));
+}
+
+void HistoryStore::verifyIntegrity() const
+{
+    if (m_file.empty())
+        return;
+    bool sound = false;
+    try {
+        SqliteDatabase db(m_file.string(), SqliteDatabase::Access::readOnly);
+        db.execute("PRAGMA busy_timeout = 1000");
+        SqliteStatement check = db.prepare("PRAGMA integrity_check(1)");
+        sound = check.step() && check.columnText(0) == "ok";
+    } catch (const StoreError &error) {
+        // A file that cannot even be read through is damaged too, unless it is only busy.
+        if (std::string(error.what()).find("database is locked") != std::string::npos)
+            throw;
+    }
+    if (!sound) {
+        m_damaged->store(true);
+        throw StoreError(damagedDescription(m_file));
+    }
+}
+
+void HistoryStore::foldLog() const
+{
+    if (m_file.empty())
+        return;
+    refuseIfDamaged();
+    SqliteDatabase db(m_file.string(), SqliteDatabase::Access::readWrite);
+    db.execute("PRAGMA synchronous = FULL");
+    db.checkpointLog();
 }
 
 std::optional<TimerSnapshot> HistoryStore::recover(std::optional<Date> at)
 {
+    refuseIfDamaged();
     if (at)
         requireFinite(*at, "the recovery date");
     SqliteTransaction transaction(m_db);
@@ -392,6 +483,7 @@ void HistoryStore::checkpoint(const std::vector<ActivityInterval> &finished,
                               const TimerSnapshot &snapshot,
                               const std::vector<FocusSession> &sessions)
 {
+    refuseIfDamaged();
     // Everything is encoded before the transaction starts; the running session goes last so that
     // its state wins over an older copy in the list.
     std::vector<ActivityRecord> activity;
@@ -422,6 +514,7 @@ void HistoryStore::checkpoint(const std::vector<ActivityInterval> &finished,
         upsertSession.bindBlob(1, idBytes(record.id))
             .bind(2, record.startedAt)
             .bindBlob(3, record.payload)
+            .bind(4, record.endedAt)
             .run();
     }
     transaction.commit();
@@ -430,7 +523,10 @@ void HistoryStore::checkpoint(const std::vector<ActivityInterval> &finished,
 std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval> window,
                                                       bool includeProvisional)
 {
-    std::string sql = std::string("SELECT ") + kActivityColumns + " FROM activity_record";
+    // The index on the start hands the rows over sorted by start and, for equal starts, by
+    // rowid, the order in which they were first written; nothing is sorted afterwards.
+    std::string sql = std::string("SELECT ") + kActivityColumns +
+                      " FROM activity_record INDEXED BY activity_record_by_start";
     std::optional<Date> lowest;
     if (window) {
         lowest = lowestOverlappingStart(m_db, window->start);
@@ -440,53 +536,61 @@ std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval
     }
     if (!includeProvisional)
         sql += window ? " AND provisional = 0" : " WHERE provisional = 0";
+    sql += " ORDER BY start_at, rowid";
 
     SqliteStatement statement = m_db.prepare(sql);
     if (window)
         statement.bind(1, *lowest).bind(2, window->end).bind(3, window->start);
     std::vector<ActivityInterval> result;
     while (statement.step())
-        result.push_back(readActivity(statement, 0).interval());
-    std::stable_sort(
-        result.begin(), result.end(), [](const ActivityInterval &a, const ActivityInterval &b) {
-            return a.span.start < b.span.start;
-        });
+        result.push_back(readInterval(statement));
     return result;
 }
 
 std::vector<FocusSession>
 HistoryStore::sessions(const std::optional<std::vector<DateInterval>> &windows)
 {
+    if (windows && windows->empty())
+        return {};
     std::optional<Date> latestEnd;
+    std::optional<Date> earliestStart;
     if (windows)
-        for (const DateInterval &window : *windows)
+        for (const DateInterval &window : *windows) {
             latestEnd = latestEnd ? std::max(*latestEnd, window.end) : window.end;
+            earliestStart = earliestStart ? std::min(*earliestStart, window.start) : window.start;
+        }
 
-    // Storage order is the order in which the sessions were first written.
-    SqliteStatement statement =
-        m_db.prepare(latestEnd ? "SELECT payload FROM session_record WHERE started_at < ?1 "
-                                 "ORDER BY rowid"
-                               : "SELECT payload FROM session_record ORDER BY rowid");
-    if (latestEnd)
-        statement.bind(1, *latestEnd);
+    // Storage order is the order in which the sessions were first written. The stored end
+    // mirrors the payload's, so the sessions that ended before every window are passed over
+    // unread; the stored start narrows by the start the session was first written with.
+    SqliteStatement statement = m_db.prepare(
+        windows ? "SELECT payload FROM session_record INDEXED BY session_record_by_end "
+                  "WHERE ended_at >= ?1 AND started_at < ?2 ORDER BY rowid"
+                : "SELECT payload FROM session_record ORDER BY rowid");
+    if (windows)
+        statement.bind(1, *earliestStart).bind(2, *latestEnd);
     // The history views ask again after every checkpoint, and almost every payload is unchanged
     // since the last time; only the sessions read now are kept for the next query.
-    std::unordered_map<std::string, FocusSession> decoded;
+    DecodedSessions decoded;
     decoded.reserve(m_decodedSessions.size() + 16);
     std::vector<FocusSession> result;
     while (statement.step()) {
-        std::string payload = statement.columnBlob(0);
-        auto known = m_decodedSessions.find(payload);
-        FocusSession session =
-            known != m_decodedSessions.end() ? known->second : decodeSession(payload);
-        decoded.emplace(std::move(payload), session);
+        std::string_view payload = statement.columnBlobView(0);
+        auto held = decoded.find(payload);
+        if (held == decoded.end()) {
+            if (auto known = m_decodedSessions.find(payload); known != m_decodedSessions.end())
+                held = decoded.insert(m_decodedSessions.extract(known)).position;
+            else
+                held = decoded.emplace(std::string(payload), decodeSession(payload)).first;
+        }
+        const FocusSession &session = held->second;
         bool keep = !windows ||
                     std::any_of(windows->begin(), windows->end(), [&](const DateInterval &window) {
                         return session.startedAt < window.end &&
                                endOrDistantFuture(session) >= window.start;
                     });
         if (keep)
-            result.push_back(std::move(session));
+            result.push_back(session);
     }
     m_decodedSessions = std::move(decoded);
     return result;
@@ -494,6 +598,7 @@ HistoryStore::sessions(const std::optional<std::vector<DateInterval>> &windows)
 
 void HistoryStore::clear(std::optional<DateInterval> range)
 {
+    refuseIfDamaged();
     if (range)
         requireFinite(*range, "the range to delete");
     SqliteTransaction transaction(m_db);
@@ -547,13 +652,17 @@ void HistoryStore::clear(std::optional<DateInterval> range)
         }
     }
 
-    // Sessions are removed whole. Every one is decoded: one that cannot be judged is not
-    // deleted, and the whole call fails instead.
+    // Sessions are removed whole. Every one that may overlap the range is decoded: one that
+    // cannot be judged is not deleted, and the whole call fails instead. The stored end mirrors
+    // the payload's (the distant future for one that never decoded), so a session it puts
+    // before the range is left unread; it would be kept anyway.
     std::vector<std::int64_t> doomed;
     {
-        SqliteStatement read = m_db.prepare("SELECT rowid, payload FROM session_record");
+        SqliteStatement read =
+            m_db.prepare("SELECT rowid, payload FROM session_record WHERE ended_at > ?1");
+        read.bind(1, cut.start);
         while (read.step()) {
-            FocusSession session = decodeSession(read.columnBlob(1));
+            FocusSession session = decodeSession(read.columnBlobView(1));
             if (session.startedAt < cut.end && endOrDistantFuture(session) > cut.start)
                 doomed.push_back(read.columnInt64(0));
         }

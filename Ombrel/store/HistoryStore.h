@@ -6,34 +6,61 @@
 #include "TimerSnapshot.h"
 #include "store/SqliteDatabase.h"
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace ombrel {
 
+namespace platform {
+class HistoryLocation;
+}
+
 // The local history: activity intervals, finished and running sessions and the one timer
 // checkpoint, in one SQLite file (or in memory for preview). Every write runs in one transaction,
-// so it lands whole or not at all. Used from one thread only. Every failure is thrown as an
-// Error whose description the user can read.
+// so it lands whole or not at all. Used from one thread only, apart from verifyIntegrity and
+// foldLog, which work on connections of their own. Every failure is thrown as a StoreError whose
+// description the user can read.
 class HistoryStore
 {
 public:
-    // The store of this user (see locateFile), or, in preview, a fresh one held only in memory.
+    // The store of this user (see platform::HistoryLocationFiles), or, in preview, a fresh one
+    // held only in memory.
     [[nodiscard]] static HistoryStore open(bool preview);
-    // The store in `file`, made when the file does not exist yet (its folder must exist). A file
-    // that is not a history store, or is damaged, is refused and left as it was.
+    // The store in the file that `location` prepares. A file that is not a history store, or
+    // whose header or layout is damaged, is refused and left as it was; a store of an earlier
+    // schema version is brought to this one in place, in one transaction. Only cheap checks run
+    // here: the whole file is read by verifyIntegrity.
+    [[nodiscard]] static HistoryStore open(const platform::HistoryLocation &location);
+    // The store in `file`, made when the file does not exist yet (its folder must exist), by the
+    // same rules.
     [[nodiscard]] static HistoryStore openFile(const std::filesystem::path &file);
 
-    // The folder of this user's data files: $XDG_DATA_HOME when it is set to an absolute path,
-    // else ~/.local/share.
-    [[nodiscard]] static std::filesystem::path dataHome();
-    // The store file under `dataHome`: "Drovik/history.store" when that file exists (it is used
-    // where it is), else "Ombrel/history.store". Creates `dataHome` and the chosen folder when
-    // missing, private to the user.
-    [[nodiscard]] static std::filesystem::path locateFile(const std::filesystem::path &dataHome);
+    // True when the process that used the file before did not close it (its write-ahead log was
+    // left behind): a crash or a power cut, the moment to run verifyIntegrity. Always false in
+    // memory.
+    [[nodiscard]] bool previousRunEndedUncleanly() const { return m_previousRunEndedUncleanly; }
+
+    // Reads the whole file and checks that it is sound: meant to run once in the background
+    // after an unclean end, and daily. Thread-safe: it may run on any thread, also while another
+    // thread uses this store, since it reads the file through a read-only connection of its own
+    // and shares only an atomic flag with the store. A damaged file is reported by throwing the
+    // StoreError that names it, and from then on this store refuses every write (and foldLog)
+    // with the same description, so that it never writes to the damaged file. Nothing to check
+    // in memory.
+    void verifyIntegrity() const;
+
+    // Copies the write-ahead log into the file, as far as it can without waiting for the store's
+    // own connection. The store never does this as part of a write, so that no checkpoint pays
+    // for it; the application calls it when idle. Thread-safe like verifyIntegrity: it works on
+    // a connection of its own. The log is also folded in when the store is closed.
+    void foldLog() const;
 
     // Settles the records left open by the previous run: with `at`, those starting at or after it
     // are removed and the others end at the latest there; all become permanent. Returns the
@@ -49,7 +76,8 @@ public:
                     const std::vector<FocusSession> &sessions);
 
     // The activity overlapping `window` (all of it without one) by more than an instant, whole
-    // and sorted by start; provisional records only when asked for.
+    // and sorted by start (records with equal starts in the order they were first written);
+    // provisional records only when asked for.
     [[nodiscard]] std::vector<ActivityInterval> intervals(std::optional<DateInterval> window,
                                                           bool includeProvisional);
 
@@ -65,13 +93,32 @@ public:
     void clear(std::optional<DateInterval> range);
 
 private:
-    explicit HistoryStore(SqliteDatabase db);
+    HistoryStore(SqliteDatabase db, std::filesystem::path file, bool previousRunEndedUncleanly);
+
+    // Throws the damage found by verifyIntegrity, if any.
+    void refuseIfDamaged() const;
+
+    struct PayloadHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const
+        {
+            return std::hash<std::string_view>{}(bytes);
+        }
+    };
+    using DecodedSessions =
+        std::unordered_map<std::string, FocusSession, PayloadHash, std::equal_to<>>;
 
     SqliteDatabase m_db;
+    std::filesystem::path m_file; // empty in memory
+    bool m_previousRunEndedUncleanly = false;
+    // Set by verifyIntegrity on another thread; shared so that the flag survives a move.
+    std::shared_ptr<std::atomic<bool>> m_damaged;
     // Sessions decoded by the last session query, by their exact payload bytes. Decoding is a
     // function of the bytes alone, so a hit is the same session; a payload that does not decode
-    // is never held, so it fails every query that reads it.
-    std::unordered_map<std::string, FocusSession> m_decodedSessions;
+    // is never held, so it fails every query that reads it. A query reads only the sessions that
+    // reach into its windows, so this holds no more than the windows shown lately need.
+    DecodedSessions m_decodedSessions;
 };
 
 } // namespace ombrel

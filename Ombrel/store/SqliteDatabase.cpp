@@ -35,17 +35,21 @@ SqliteDatabase::SqliteDatabase(const std::string &path, Access access)
     }
     int code = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
     if (code != SQLITE_OK) {
-        std::string message = describe("The history file could not be opened", m_db, code);
-        sqlite3_close(m_db);
+        std::string message = describe(
+            access == Access::memory ? std::string("The history could not be opened")
+                                     : "The history file \"" + path + "\" could not be opened",
+            m_db,
+            code);
+        sqlite3_close_v2(m_db);
         m_db = nullptr;
         throw StoreError(message);
     }
     // READWRITE quietly falls back to read-only for a write-protected file; every later save
     // would then fail, so refuse now.
     if (access == Access::readWrite && sqlite3_db_readonly(m_db, "main") == 1) {
-        sqlite3_close(m_db);
+        sqlite3_close_v2(m_db);
         m_db = nullptr;
-        throw StoreError("The history file could not be opened for writing.");
+        throw StoreError("The history file \"" + path + "\" could not be opened for writing.");
     }
     // No schema tricks: the file's schema may not write to itself or run code of its own.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -55,9 +59,10 @@ SqliteDatabase::SqliteDatabase(const std::string &path, Access access)
 
 SqliteDatabase::~SqliteDatabase()
 {
-    // Every statement is finalized by its owner first, so this close always succeeds.
+    // Every statement is finalized by its owner first; should one still be alive, the connection
+    // is closed as soon as it goes instead of staying open for good.
     if (m_db)
-        sqlite3_close(m_db);
+        sqlite3_close_v2(m_db);
 }
 
 SqliteDatabase::SqliteDatabase(SqliteDatabase &&other) noexcept
@@ -68,7 +73,7 @@ SqliteDatabase &SqliteDatabase::operator=(SqliteDatabase &&other) noexcept
 {
     if (this != &other) {
         if (m_db)
-            sqlite3_close(m_db);
+            sqlite3_close_v2(m_db);
         m_db = std::exchange(other.m_db, nullptr);
     }
     return *this;
@@ -89,6 +94,14 @@ SqliteStatement SqliteDatabase::prepare(std::string_view sql)
     if (code != SQLITE_OK)
         fail("The history could not be read", code);
     return SqliteStatement(m_db, statement);
+}
+
+void SqliteDatabase::checkpointLog()
+{
+    int code = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Busy only means that another connection is folding the log right now.
+    if (code != SQLITE_OK && code != SQLITE_BUSY)
+        fail("The history log could not be written into the history file", code);
 }
 
 bool SqliteDatabase::inTransaction() const

@@ -30,6 +30,10 @@ public:
     void execute(const char *sql);
     [[nodiscard]] SqliteStatement prepare(std::string_view sql);
 
+    // Copies as much of the write-ahead log into the database file as it can without waiting
+    // for any other connection, which may keep reading and writing meanwhile.
+    void checkpointLog();
+
     // True while a transaction is open; the engine ends one by itself after some errors.
     [[nodiscard]] bool inTransaction() const;
 

@@ -102,20 +102,32 @@ std::int64_t SqliteStatement::columnInt64(int column) const
 
 std::string SqliteStatement::columnText(int column) const
 {
+    return std::string(columnTextView(column));
+}
+
+std::string SqliteStatement::columnBlob(int column) const
+{
+    return std::string(columnBlobView(column));
+}
+
+std::string_view SqliteStatement::columnTextView(int column) const
+{
+    // The pointer first, then the size: asking for the size first could convert the value
+    // afterwards and leave a stale length.
     const unsigned char *text = sqlite3_column_text(m_statement, column);
     int size = sqlite3_column_bytes(m_statement, column);
     if (!text)
         return {};
-    return std::string(reinterpret_cast<const char *>(text), static_cast<std::size_t>(size));
+    return std::string_view(reinterpret_cast<const char *>(text), static_cast<std::size_t>(size));
 }
 
-std::string SqliteStatement::columnBlob(int column) const
+std::string_view SqliteStatement::columnBlobView(int column) const
 {
     const void *data = sqlite3_column_blob(m_statement, column);
     int size = sqlite3_column_bytes(m_statement, column);
     if (!data)
         return {};
-    return std::string(static_cast<const char *>(data), static_cast<std::size_t>(size));
+    return std::string_view(static_cast<const char *>(data), static_cast<std::size_t>(size));
 }
 
 } // namespace ombrel

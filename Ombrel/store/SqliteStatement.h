@@ -40,6 +40,9 @@ public:
     [[nodiscard]] std::int64_t columnInt64(int column) const;
     [[nodiscard]] std::string columnText(int column) const;
     [[nodiscard]] std::string columnBlob(int column) const;
+    // The same bytes without a copy; valid until the statement steps, resets or goes.
+    [[nodiscard]] std::string_view columnTextView(int column) const;
+    [[nodiscard]] std::string_view columnBlobView(int column) const;
 
 private:
     void check(int code, std::string_view context) const;

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "FileContents.h"
 #include "ScopedEnvironment.h"
+#include "platform/linux/HistoryLocationFiles.h"
 #include "store/HistoryStore.h"
 #include "store/StoreError.h"
 
@@ -15,6 +16,7 @@
 
 using namespace ombrel;
 using namespace ombrel::test;
+using ombrel::platform::HistoryLocationFiles;
 
 namespace fs = std::filesystem;
 
@@ -40,14 +42,14 @@ TEST(HistoryStoreLocation, DataHomeFollowsXdgOrFallsBackToHome)
     ScopedEnvironment home("HOME", std::string("/home/someone"));
     {
         ScopedEnvironment data("XDG_DATA_HOME", std::string("/var/data"));
-        EXPECT_EQ(HistoryStore::dataHome(), fs::path("/var/data"));
+        EXPECT_EQ(HistoryLocationFiles::dataHome(), fs::path("/var/data"));
     }
     for (const std::optional<std::string> &ignored :
          {std::optional<std::string>(),
           std::optional<std::string>(""),
           std::optional<std::string>("relative/data")}) {
         ScopedEnvironment data("XDG_DATA_HOME", ignored);
-        EXPECT_EQ(HistoryStore::dataHome(), fs::path("/home/someone/.local/share"));
+        EXPECT_EQ(HistoryLocationFiles::dataHome(), fs::path("/home/someone/.local/share"));
     }
 }
 
@@ -82,7 +84,7 @@ TEST(HistoryStoreLocation, LegacyStoreIsUsedWhereItIs)
     const fs::path legacy = folder.path() / "Drovik" / "history.store";
     makeStore(legacy);
 
-    EXPECT_EQ(HistoryStore::locateFile(folder.path()), legacy);
+    EXPECT_EQ(HistoryLocationFiles::locateFile(folder.path()), legacy);
     ScopedEnvironment data("XDG_DATA_HOME", folder.path().string());
     HistoryStore store = HistoryStore::open(false);
     EXPECT_EQ(store.intervals(std::nullopt, false).size(), 400u);
@@ -90,7 +92,8 @@ TEST(HistoryStoreLocation, LegacyStoreIsUsedWhereItIs)
 
     // A Drovik folder without a store does not count.
     fs::remove(legacy);
-    EXPECT_EQ(HistoryStore::locateFile(folder.path()), folder.path() / "Ombrel" / "history.store");
+    EXPECT_EQ(HistoryLocationFiles::locateFile(folder.path()),
+              folder.path() / "Ombrel" / "history.store");
 }
 
 TEST(HistoryStoreLocation, PathsThatCannotBeExaminedAreErrorsNotAbsence)
@@ -133,7 +136,9 @@ TEST(HistoryStoreLocation, PathsThatCannotBeExaminedAreErrorsNotAbsence)
 
     // A data folder that cannot be made.
     writeBytes(folder.path() / "plain", "x");
-    EXPECT_THROW((void)HistoryStore::locateFile(folder.path() / "plain" / "share"), StoreError);
+    EXPECT_THROW((void)HistoryLocationFiles::locateFile(folder.path() / "plain" / "share"), Error);
+    EXPECT_THROW((void)HistoryStore::open(HistoryLocationFiles(folder.path() / "plain" / "share")),
+                 StoreError);
 }
 
 TEST(HistoryStoreFile, FilesThatAreNotASoundStoreAreRefusedUntouched)
@@ -159,24 +164,20 @@ TEST(HistoryStoreFile, FilesThatAreNotASoundStoreAreRefusedUntouched)
              RawDatabase raw(f);
              raw.execute("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('keep me')");
          }},
-        {"another version",
+        {"a later version",
          [](const fs::path &f) {
              makeStore(f);
-             RawDatabase(f).execute("PRAGMA user_version = 2");
+             RawDatabase(f).execute("PRAGMA user_version = 99");
+         }},
+        {"an earlier version number on this version's layout",
+         [](const fs::path &f) {
+             makeStore(f);
+             RawDatabase(f).execute("PRAGMA user_version = 1");
          }},
         {"an unexpected layout",
          [](const fs::path &f) {
              makeStore(f);
              RawDatabase(f).execute("CREATE TABLE extra (x)");
-         }},
-        {"a damaged page",
-         [](const fs::path &f) {
-             makeStore(f);
-             std::string bytes = fileBytes(f);
-             ASSERT_GT(bytes.size(), 6u * 4096u);
-             for (std::size_t i = 3 * 4096; i < 4 * 4096; ++i)
-                 bytes[i] = static_cast<char>(0xA5);
-             writeBytes(f, bytes);
          }},
         {"a truncated file",
          [](const fs::path &f) {

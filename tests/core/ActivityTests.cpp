@@ -47,6 +47,63 @@ TEST(TimeSpan, ClipsToAnInterval)
     EXPECT_EQ(span.clipped(DateInterval(kTen + 10, kTen + 20)), TimeSpan(kTen + 10, kTen + 20));
 }
 
+// "é" precomposed and as "e" with a combining accent.
+const std::string kComposed = "caf\xC3\xA9";
+const std::string kDecomposed = "cafe\xCC\x81";
+
+TEST(ActivityIdentity, EqualityIsCanonicalEquivalence)
+{
+    struct Case
+    {
+        const char *name;
+        ActivityIdentity a;
+        ActivityIdentity b;
+        bool equal;
+    } cases[] = {
+        {"same bytes", {"org.a", "A", "a.org"}, {"org.a", "A", "a.org"}, true},
+        {"identifier composed or not",
+         {"org." + kComposed, "A", std::nullopt},
+         {"org." + kDecomposed, "A", std::nullopt},
+         true},
+        {"name composed or not",
+         {"org.a", kComposed, std::nullopt},
+         {"org.a", kDecomposed, std::nullopt},
+         true},
+        {"domain composed or not",
+         {"org.a", "A", kComposed + ".org"},
+         {"org.a", "A", kDecomposed + ".org"},
+         true},
+        {"case differs", {"org.A", "A", std::nullopt}, {"org.a", "A", std::nullopt}, false},
+        {"accent differs",
+         {"org." + kComposed, "A", std::nullopt},
+         {"org.cafe", "A", std::nullopt},
+         false},
+        {"name differs", {"org.a", "A", std::nullopt}, {"org.a", "B", std::nullopt}, false},
+        {"no domain against the empty one",
+         {"org.a", "A", std::nullopt},
+         {"org.a", "A", ""},
+         false},
+        {"domains differ", {"org.a", "A", "a.org"}, {"org.a", "A", "b.org"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.a == c.b, c.equal);
+        EXPECT_EQ(c.b == c.a, c.equal);
+    }
+}
+
+TEST(Coalescing, JoinsNeighboursWhoseIdentitiesAreCanonicallyEquivalent)
+{
+    ActivityIdentity composed{"org." + kComposed, kComposed, std::nullopt};
+    ActivityIdentity decomposed{"org." + kDecomposed, kDecomposed, std::nullopt};
+    std::vector<ActivityInterval> merged =
+        ActivityInterval::coalesced({interval(composed, 0, 10), interval(decomposed, 10, 25)});
+    ASSERT_EQ(merged.size(), 1u);
+    // The earlier interval keeps its own texts.
+    EXPECT_EQ(merged[0].identity.bundleID, "org." + kComposed);
+    EXPECT_EQ(merged[0].span, TimeSpan(kTen, kTen + 25 * kMinute));
+}
+
 TEST(Coalescing, MergesOnlyExactlyTouchingNeighboursOfOneIdentity)
 {
     const ActivityIdentity a = app("A");

@@ -1,6 +1,7 @@
 #include "MetricsAggregator.h"
 #include "ReportTestSupport.h"
 #include "RuleResolver.h"
+#include "SpanSweep.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ using C = ActivityCategory;
 
 } // namespace
 
-TEST(MetricsAggregator, UnionMergesOverlappingAndTouchingSpans)
+TEST(SpanSweep, UnionMergesOverlappingAndTouchingSpans)
 {
     struct Case
     {
@@ -61,7 +62,7 @@ TEST(MetricsAggregator, UnionMergesOverlappingAndTouchingSpans)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(MetricsAggregator::unionOf(c.in), c.out);
+        EXPECT_EQ(sweep::unionOf(c.in), c.out);
     }
 }
 
@@ -215,6 +216,33 @@ TEST(MetricsAggregator, RowsTiedOnSecondsAreOrderedByName)
                                      {"Work", "Work", 10 * kMin}}));
 }
 
+TEST(MetricsAggregator, CanonicallyEquivalentTextsShareARow)
+{
+    // "é" precomposed and as "e" with a combining accent.
+    const std::string composed = "caf\xC3\xA9";
+    const std::string decomposed = "cafe\xCC\x81";
+    std::vector<ActivityInterval> activity{
+        interval({"org." + decomposed, "Caf\xC3\xA9", std::nullopt}, at(0), at(10)),
+        interval({"org." + composed, "Caf\xC3\xA9", std::nullopt}, at(10), at(30)),
+        interval({"org.browser", "Browser", composed + ".example"}, at(30), at(35)),
+        interval({"org.browser", "Browser", decomposed + ".example"}, at(35), at(45)),
+        // Case still tells rows apart.
+        interval({"org.Browser", "Browser", std::nullopt}, at(45), at(46)),
+    };
+    std::vector<TrackingRule> rules{appRule("org." + composed, C::work)};
+    MetricsReport report = MetricsAggregator::report(activity, {}, rules, kRange);
+    // The first text seen names the row.
+    EXPECT_EQ(report.apps,
+              (std::vector<UsageRow>{{"org." + decomposed, "Caf\xC3\xA9", 30 * kMin},
+                                     {"org.browser", "Browser", 15 * kMin},
+                                     {"org.Browser", "Browser", 1 * kMin}}));
+    EXPECT_EQ(report.sites,
+              (std::vector<UsageRow>{{composed + ".example", composed + ".example", 15 * kMin}}));
+    EXPECT_EQ(report.categories,
+              (std::vector<UsageRow>{{"Work", "Work", 30 * kMin},
+                                     {"Uncategorized", "Uncategorized", 16 * kMin}}));
+}
+
 TEST(MetricsAggregator, CategoriesFollowTheRulesInForce)
 {
     ActivityIdentity editor = app("Editor");
@@ -286,8 +314,8 @@ Reference reference(const std::vector<ActivityInterval> &activity,
             for (const TimeSpan &segment : s.segments)
                 if (auto part = segment.clipped(range))
                     running.push_back(*part);
-    std::vector<TimeSpan> screen = MetricsAggregator::unionOf(counted);
-    std::vector<TimeSpan> focus = MetricsAggregator::unionOf(running);
+    std::vector<TimeSpan> screen = sweep::unionOf(counted);
+    std::vector<TimeSpan> focus = sweep::unionOf(running);
     for (const TimeSpan &a : screen) {
         r.screen += a.duration();
         for (const TimeSpan &b : focus)

@@ -70,4 +70,21 @@ std::error_code makePrivateFolders(const std::filesystem::path &folder,
     return {};
 }
 
+std::optional<std::string> writeProblem(const std::filesystem::path &file)
+{
+    // Only a refusal counts; a path that is missing or broken is reported by the write itself.
+    auto refused = [](const std::filesystem::path &path, int mode) {
+        return ::access(path.c_str(), mode) != 0 &&
+               (errno == EACCES || errno == EPERM || errno == EROFS);
+    };
+    if (::access(file.c_str(), F_OK) == 0 && refused(file, W_OK))
+        return std::string("the file is not writable");
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    if (refused(folder, W_OK | X_OK))
+        return "its folder \"" + folder.string() + "\" is not writable";
+    return std::nullopt;
+}
+
 } // namespace ombrel::platform

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
 
 namespace ombrel::platform {
@@ -19,5 +20,10 @@ baseFolder(const char *variable, const std::filesystem::path &underHome);
 // could not be made.
 [[nodiscard]] std::error_code makePrivateFolders(const std::filesystem::path &folder,
                                                  std::filesystem::path &failedAt);
+
+// Why `file` cannot be written by this process, in words for the user: "the file is not
+// writable" when it exists without write permission (or on a read-only disk), else "its folder
+// "F" is not writable" when no file can be made or replaced there. None when neither holds.
+[[nodiscard]] std::optional<std::string> writeProblem(const std::filesystem::path &file);
 
 } // namespace ombrel::platform

@@ -1,0 +1,171 @@
+#include "model/AppModel.h"
+
+#include "AnalyticsAggregator.h"
+#include "MetricsAggregator.h"
+#include "ReportWindow.h"
+#include "SpanSweep.h"
+#include "platform/CalendarSource.h"
+#include "platform/WallClock.h"
+#include "store/HistoryStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+
+namespace ombrel {
+
+namespace {
+
+// The live session replaces its stored copy, and goes last.
+std::vector<FocusSession> withLiveSession(std::vector<FocusSession> sessions,
+                                          const std::optional<FocusSession> &current)
+{
+    if (!current)
+        return sessions;
+    std::erase_if(sessions, [&](const FocusSession &s) { return s.id == current->id; });
+    sessions.push_back(*current);
+    return sessions;
+}
+
+} // namespace
+
+Calendar AppModel::calendar() const
+{
+    return m_ports.calendar->calendar();
+}
+
+void AppModel::reloadHistory()
+{
+    if (m_preview) {
+        refreshAnalytics();
+        return;
+    }
+    if (!m_store || m_collectionFailed)
+        return;
+
+    const Calendar cal = calendar();
+    std::vector<TimeSpan> wanted;
+    if (const auto today = MetricsAggregator::day(currentDate(), cal))
+        wanted.emplace_back(today->start, today->end);
+    if (const auto window = ReportWindow::make(m_reportPeriod, m_reportDate, m_now, cal)) {
+        wanted.emplace_back(window->current.start, window->current.end);
+        wanted.emplace_back(window->previous.start, window->previous.end);
+    }
+    const std::vector<TimeSpan> spans = sweep::unionOf(std::move(wanted));
+    std::vector<DateInterval> windows;
+    windows.reserve(spans.size());
+    for (const TimeSpan &span : spans)
+        windows.push_back(span.interval());
+
+    std::vector<ActivityInterval> activity;
+    std::vector<FocusSession> sessions;
+    try {
+        // An interval that reaches across two spans comes back from both: keep one, the later.
+        std::unordered_map<Uuid, std::size_t> position;
+        for (const DateInterval &window : windows) {
+            for (ActivityInterval &interval : m_store->intervals(window, false)) {
+                auto [it, inserted] = position.try_emplace(interval.id, activity.size());
+                if (inserted)
+                    activity.push_back(std::move(interval));
+                else
+                    activity[it->second] = std::move(interval);
+            }
+        }
+        std::stable_sort(activity.begin(),
+                         activity.end(),
+                         [](const ActivityInterval &a, const ActivityInterval &b) {
+                             return a.span.start < b.span.start;
+                         });
+        sessions = m_store->sessions(windows);
+    } catch (const std::exception &error) {
+        // Both lists stay as they were: the views never show activity of one read beside
+        // sessions of another.
+        handleStorageFailure(error);
+        return;
+    }
+    assignActivity(std::move(activity));
+    assignSessions(std::move(sessions));
+    refreshAnalytics();
+}
+
+void AppModel::refreshAnalytics()
+{
+    const Calendar cal = calendar();
+    const auto window = ReportWindow::make(m_reportPeriod, m_reportDate, m_now, cal);
+    if (!window) {
+        assignAnalytics(std::nullopt);
+        return;
+    }
+    const std::vector<ActivityInterval> activity = visibleActivity();
+    const std::vector<FocusSession> sessions = visibleSessions();
+    assignAnalytics(
+        AnalyticsAggregator::report(activity, sessions, m_preferences.rules, *window, cal));
+}
+
+std::vector<ActivityInterval> AppModel::visibleActivity() const
+{
+    std::vector<ActivityInterval> all = m_activity;
+    const auto &unsaved = m_monitor.intervals();
+    all.insert(all.end(), unsaved.begin(), unsaved.end());
+    return ActivityInterval::coalesced(all);
+}
+
+std::vector<FocusSession> AppModel::visibleSessions() const
+{
+    return withLiveSession(m_sessions, m_timer.snapshot(m_now, uptime()).session);
+}
+
+MetricsReport AppModel::report(const DateInterval &range) const
+{
+    const std::vector<ActivityInterval> activity = visibleActivity();
+    const std::vector<FocusSession> sessions = visibleSessions();
+    return MetricsAggregator::report(activity, sessions, m_preferences.rules, range);
+}
+
+MetricsReport AppModel::dayTotals() const
+{
+    const auto today = MetricsAggregator::day(m_now, calendar());
+    return report(today ? *today : DateInterval(m_now, m_now));
+}
+
+DeviceMetrics AppModel::deviceMetrics(const DateInterval &range) const
+{
+    if (m_preview || !m_store || m_collectionFailed)
+        throw StorageUnavailableError();
+    std::vector<ActivityInterval> activity = m_store->intervals(range, false);
+    const auto &unsaved = m_monitor.intervals();
+    activity.insert(activity.end(), unsaved.begin(), unsaved.end());
+    const std::vector<FocusSession> sessions =
+        withLiveSession(m_store->sessions(std::vector<DateInterval>{range}),
+                        m_timer.snapshot(m_now, uptime()).session);
+    return DeviceMetrics(activity, sessions, m_preferences.rules, range);
+}
+
+QString AppModel::menuBarTitle() const
+{
+    const auto &session = m_timer.session();
+    return QString::fromUtf8(title(session ? session->kind : m_timer.nextKind()));
+}
+
+double AppModel::remainingSeconds() const
+{
+    return m_timer.remaining(uptime(), m_preferences.activeTimer());
+}
+
+QString AppModel::remainingText() const
+{
+    const auto seconds = static_cast<long long>(std::ceil(remainingSeconds()));
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString AppModel::windowTitle() const
+{
+    if (m_timer.phase() == TimerPhase::ready)
+        return QStringLiteral("Tarvel Focus");
+    return remainingText();
+}
+
+} // namespace ombrel

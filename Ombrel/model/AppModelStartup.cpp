@@ -1,0 +1,140 @@
+#include "model/AppModel.h"
+
+#include "platform/DefaultsStore.h"
+#include "platform/HistoryStoreFactory.h"
+#include "platform/IdleSource.h"
+#include "platform/Scheduler.h"
+#include "platform/WallClock.h"
+#include "platform/WindowSystem.h"
+#include "store/HistoryStore.h"
+#include "sync/AccountSession.h"
+
+#include <utility>
+
+namespace ombrel {
+
+namespace {
+
+// Older than any date a clock can show, so that the first question is due at once.
+constexpr Date kDistantPast = -63114076800.0;
+
+} // namespace
+
+AppModel::AppModel(const AppModelPorts &ports,
+                   bool development,
+                   const QStringList &arguments,
+                   QObject *parent)
+    : QObject(parent)
+    , m_ports(ports)
+    , m_trackingStatus(QStringLiteral("Tracking paused"))
+    , m_notificationStatus(QStringLiteral("Not enabled"))
+    , m_development(development)
+    , m_devices(new AccountSession(this))
+    , m_preview(development || arguments.contains(QStringLiteral("--preview")))
+    , m_lastBrowserQuery(kDistantPast)
+{
+    const Date created = currentDate();
+    m_now = created;
+    m_reportDate = created;
+    m_lastCheckpoint = created;
+}
+
+void AppModel::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+
+    // Any failure up to the recovery leaves the model in the storage-failure state; the
+    // heartbeat still runs so that the clock, the timer and the status keep going.
+    if (m_preview || loadStoredPreferences()) {
+        setTask(QString::fromStdString(m_preferences.task));
+        m_preferencesLoaded = true;
+        if (openStore() && recoverTimer()) {
+            setShowOnboarding(!m_preferences.onboardingCompleted && !m_preview);
+            if (m_development) {
+                seedDevelopmentData(false);
+            } else if (m_preview) {
+                loadSampleData();
+                refreshAnalytics();
+            } else {
+                reloadHistory();
+                installObservers();
+            }
+        }
+    }
+    scheduleHeartbeat();
+}
+
+bool AppModel::loadStoredPreferences()
+{
+    try {
+        assignPreferences(Preferences::load(*m_ports.defaults));
+        return true;
+    } catch (const std::exception &error) {
+        handleStorageFailure(error);
+        return false;
+    }
+}
+
+bool AppModel::openStore()
+{
+    try {
+        m_store = m_ports.historyStores->open(m_preview);
+        return true;
+    } catch (const std::exception &error) {
+        handleStorageFailure(error);
+        return false;
+    }
+}
+
+bool AppModel::recoverTimer()
+{
+    // Input that stopped long enough ago means the previous run's open activity ended then, not
+    // when it was last written.
+    std::optional<Date> recoverAt;
+    if (const auto idle = idleSeconds(); idle && *idle >= idleLimit())
+        recoverAt = currentDate() - *idle;
+    try {
+        assignTimer(PomodoroEngine(m_store->recover(recoverAt)));
+    } catch (const std::exception &error) {
+        handleStorageFailure(error);
+        return false;
+    }
+    m_needsRecovery = false;
+    return true;
+}
+
+void AppModel::scheduleHeartbeat()
+{
+    if (m_heartbeatScheduled)
+        return;
+    // The model is the timer's context: the heartbeat goes with it.
+    m_ports.scheduler->every(kHeartbeatInterval, this, [this] { tick(); });
+    m_heartbeatScheduled = true;
+}
+
+void AppModel::handleStorageFailure(const std::exception &error)
+{
+    m_collectionFailed = true;
+    m_capture.reset();
+    m_monitor.stop(currentDate(), uptime());
+    assignTrackingStatus(QStringLiteral("Tracking stopped — storage error"));
+    assignErrorMessage(
+        QStringLiteral(
+            "Local history is unavailable. Tracking has stopped to protect your data. ") +
+        QString::fromUtf8(error.what()));
+}
+
+std::optional<double> AppModel::idleSeconds() const
+{
+    return m_ports.idle->idleSeconds(idleLimit());
+}
+
+bool AppModel::trackingSupported() const
+{
+    return m_ports.windows->capabilities().testFlag(
+        platform::WindowSystem::Capability::observeFrontApplication);
+}
+
+} // namespace ombrel

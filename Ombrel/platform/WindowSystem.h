@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QFlags>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace ombrel::platform {
+
+// An application with at least one window: its desktop-entry id without ".desktop" (the
+// "bundle identifier" everything is keyed by), its display name and its process.
+struct RunningApplication
+{
+    QString id;
+    QString name; // the entry's name; the id when the application has none
+    qint64 pid = 0;
+
+    bool operator==(const RunningApplication &) const = default;
+};
+
+// The desktop's windows as the application sees them: which application is in front, which
+// run, and the few things it may do to them. Lives on the GUI thread; its signals are emitted
+// there. Window properties come from other programs, so every text in here is outside text.
+class WindowSystem : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Capability {
+        observeFrontApplication = 0x1, // frontApplication and applicationActivated work
+        hideApplications = 0x2,        // hide, unhide and activate work
+        placeOwnWindows = 0x4,         // our own windows keep the place and level we give them
+    };
+    Q_DECLARE_FLAGS(Capabilities, Capability)
+
+    using QObject::QObject;
+
+    // What this desktop lets us do. Without observeFrontApplication there is no front
+    // application, and tracking reports itself unavailable instead of recording wrong data.
+    [[nodiscard]] virtual Capabilities capabilities() const = 0;
+
+    // The application of the active window, or none (no active window, or it cannot be told).
+    [[nodiscard]] virtual std::optional<RunningApplication> frontApplication() const = 0;
+    // The applications with windows, each once, in no particular order.
+    [[nodiscard]] virtual std::vector<RunningApplication> runningApplications() const = 0;
+
+    // Minimises every window of the application / shows them again / brings it to the front.
+    // An application that is not running is left alone.
+    virtual void hide(const QString &id) = 0;
+    virtual void unhide(const QString &id) = 0;
+    virtual void activate(const QString &id) = 0;
+    // Launches the application from its desktop entry; false when there is no such entry or it
+    // could not be started.
+    virtual bool open(const QString &id) = 0;
+
+Q_SIGNALS:
+    // Another window became active. Carries nothing: the receiver reads frontApplication, so an
+    // extra or repeated signal is harmless.
+    void applicationActivated();
+};
+
+} // namespace ombrel::platform
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ombrel::platform::WindowSystem::Capabilities)

@@ -1,0 +1,9 @@
+#include "sync/AccountSession.h"
+
+namespace ombrel {
+
+AccountSession::AccountSession(QObject *parent)
+    : QObject(parent)
+{}
+
+} // namespace ombrel

@@ -1,0 +1,270 @@
+#include "AppModelHarness.h"
+#include "ScopedEnvironment.h"
+#include "StoreFile.h"
+#include "TemporaryFolder.h"
+
+#include "platform/linux/DefaultsStoreFiles.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
+#include "store/HistoryStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace ombrel {
+namespace {
+
+using test::AppModelHarness;
+
+const QString kFailurePrefix =
+    QStringLiteral("Local history is unavailable. Tracking has stopped to protect your data. ");
+
+std::string decodingErrorOf(const std::string &bytes)
+{
+    test::FakeDefaultsStore store;
+    store.put(test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), bytes);
+    try {
+        (void)Preferences::load(store);
+    } catch (const std::exception &error) {
+        return error.what();
+    }
+    return {};
+}
+
+// A store file whose checkpoint holds a paused focus session.
+void writeCheckpointWithSession(const std::filesystem::path &file, Date at)
+{
+    HistoryStore store = HistoryStore::openFile(file);
+    PomodoroEngine engine;
+    engine.start(SessionKind::focus, TimerConfiguration{}, at - 60, 500.0);
+    store.checkpoint({}, {}, engine.snapshot(at, 560.0), {});
+}
+
+struct StartupCase
+{
+    const char *name;
+    std::optional<std::string> storedPreferences{}; // bytes under the current key
+    std::optional<std::string> storeFailure{};
+    bool unreadableCheckpoint = false;
+    bool development = false;
+    QStringList arguments{};
+
+    // What start-up must leave behind
+    bool preview = false;
+    bool preferencesLoaded = true;
+    bool storeOpened = true;
+    bool hasStore = true;
+    bool timerRebuilt = true;
+    bool observers = true;
+    bool onboarding = true;
+    bool failed = false;
+    std::optional<std::string> failure{}; // the description after the banner's prefix
+};
+
+class AppModelStartup : public ::testing::TestWithParam<StartupCase>
+{
+};
+
+TEST_P(AppModelStartup, FollowsTheStartupOrder)
+{
+    const StartupCase &c = GetParam();
+    test::TemporaryFolder folder;
+    const auto file = folder.path() / "history.store";
+    AppModelHarness h;
+    h.historyStores.file = file;
+    h.historyStores.failure = c.storeFailure;
+    writeCheckpointWithSession(file, AppModelHarness::kStart - 3600);
+    if (c.unreadableCheckpoint)
+        test::execOnFile(file,
+                         "UPDATE timer_checkpoint SET payload = CAST('{\"session\":' AS BLOB);");
+    if (c.storedPreferences)
+        h.defaults.put(
+            test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), *c.storedPreferences);
+    if (c.preview)
+        h.defaults.readFailure = "preview must not read the settings";
+
+    AppModel &model = h.start(c.development, c.arguments);
+
+    EXPECT_EQ(model.preview(), c.preview);
+    EXPECT_EQ(model.development(), c.development);
+    EXPECT_EQ(model.preferencesLoaded(), c.preferencesLoaded);
+    EXPECT_EQ(h.historyStores.opened.size(), c.storeOpened ? 1u : 0u);
+    if (c.storeOpened) {
+        EXPECT_EQ(h.historyStores.opened.front(), c.preview);
+    }
+    EXPECT_EQ(model.hasStore(), c.hasStore);
+    EXPECT_EQ(model.needsRecovery(), !c.timerRebuilt);
+    // Only the file's checkpoint holds a session; preview recovers from its empty memory store.
+    const bool restoredSession = c.timerRebuilt && !c.preview;
+    EXPECT_EQ(model.timer().phase(), restoredSession ? TimerPhase::paused : TimerPhase::ready);
+    EXPECT_EQ(model.observersInstalled(), c.observers);
+    EXPECT_EQ(model.showOnboarding(), c.onboarding);
+    EXPECT_TRUE(model.heartbeatScheduled());
+    EXPECT_EQ(h.scheduler.repeatingJobs(1.0), 1u);
+    EXPECT_EQ(model.collectionFailed(), c.failed);
+    if (c.failure) {
+        EXPECT_EQ(model.errorMessage(), kFailurePrefix + QString::fromStdString(*c.failure));
+    }
+    if (c.failed) {
+        EXPECT_EQ(model.trackingStatus(), QStringLiteral("Tracking stopped — storage error"));
+    } else {
+        EXPECT_EQ(model.errorMessage(), std::nullopt);
+    }
+    if (c.storedPreferences) {
+        // Whatever happened, the stored bytes are as they were.
+        EXPECT_EQ(h.defaults.get(test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey)),
+                  c.storedPreferences);
+    }
+    EXPECT_EQ(h.defaults.writes, 0);
+
+    // The heartbeat runs in every case: the clock moves on.
+    h.advance(1.0);
+    EXPECT_EQ(model.now(), AppModelHarness::kStart + 1.0);
+}
+
+const std::string kBadPreferences = R"({"idleMinutes":"five"})";
+const std::string kDoneOnboarding = R"({"onboardingCompleted":true})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    AppModelStartup,
+    ::testing::Values(
+        StartupCase{.name = "FirstLaunch"},
+        StartupCase{
+            .name = "OnboardingDone", .storedPreferences = kDoneOnboarding, .onboarding = false},
+        StartupCase{.name = "PreferencesDoNotDecode",
+                    .storedPreferences = kBadPreferences,
+                    .preferencesLoaded = false,
+                    .storeOpened = false,
+                    .hasStore = false,
+                    .timerRebuilt = false,
+                    .observers = false,
+                    .onboarding = false,
+                    .failed = true,
+                    .failure = decodingErrorOf(kBadPreferences)},
+        StartupCase{.name = "StoreDoesNotOpen",
+                    .storeFailure = "The history store could not be opened.",
+                    .hasStore = false,
+                    .timerRebuilt = false,
+                    .observers = false,
+                    .onboarding = false,
+                    .failed = true,
+                    .failure = "The history store could not be opened."},
+        StartupCase{.name = "CheckpointUnreadable",
+                    .unreadableCheckpoint = true,
+                    .timerRebuilt = false,
+                    .observers = false,
+                    .onboarding = false,
+                    .failed = true},
+        StartupCase{.name = "PreviewArgument",
+                    .arguments = {QStringLiteral("ombrel"), QStringLiteral("--preview")},
+                    .preview = true,
+                    .observers = false,
+                    .onboarding = false},
+        StartupCase{.name = "ArgumentMustMatchExactly",
+                    .arguments = {QStringLiteral("--preview=yes"), QStringLiteral("-preview")}},
+        StartupCase{.name = "DevelopmentIsPreview",
+                    .development = true,
+                    .preview = true,
+                    .observers = false,
+                    .onboarding = false}),
+    [](const auto &test) { return std::string(test.param.name); });
+
+TEST(AppModelStartup, UnreadableCheckpointNamesTheDecodingError)
+{
+    test::TemporaryFolder folder;
+    const auto file = folder.path() / "history.store";
+    writeCheckpointWithSession(file, AppModelHarness::kStart);
+    test::execOnFile(file, "UPDATE timer_checkpoint SET payload = CAST('{' AS BLOB);");
+    AppModelHarness h;
+    h.historyStores.file = file;
+    AppModel &model = h.start();
+    ASSERT_TRUE(model.errorMessage());
+    EXPECT_TRUE(model.errorMessage()->startsWith(kFailurePrefix));
+    EXPECT_GT(model.errorMessage()->size(), kFailurePrefix.size());
+    // The store stays open for the retry; nothing was rewritten.
+    EXPECT_TRUE(model.hasStore());
+    EXPECT_TRUE(model.needsRecovery());
+}
+
+TEST(AppModelStartup, RefusesSettingsWhilePreferencesAreUnread)
+{
+    AppModelHarness h;
+    h.defaults.put(test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), "[1,2");
+    AppModel &model = h.start();
+    EXPECT_FALSE(model.updatePreferences([](Preferences &p) { p.soundEnabled = true; }));
+    EXPECT_EQ(model.errorMessage(),
+              QStringLiteral("Settings could not be read. Retry storage before changing "
+                             "settings; the existing file has been preserved."));
+    EXPECT_EQ(h.defaults.writes, 0);
+    EXPECT_EQ(model.preferences().toJson(), Preferences::defaults().toJson());
+}
+
+// Start-up settles the previous run's open activity at the moment input stopped, but only once
+// the user has been away for the whole idle limit.
+TEST(AppModelStartup, IdleAtTheLimitDatesTheRecoveryBack)
+{
+    struct Case
+    {
+        double idle;
+        Date expectedEnd;
+    };
+    const Date now = AppModelHarness::kStart;
+    const Case cases[] = {
+        {300.0, now - 300.0}, // exactly the default 5 minutes: cut where input stopped
+        {299.0, now - 60.0},  // one second less: kept as written
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.idle);
+        test::TemporaryFolder folder;
+        const auto file = folder.path() / "history.store";
+        {
+            HistoryStore store = HistoryStore::openFile(file);
+            ActivityInterval open{Uuid::random(),
+                                  ActivityIdentity{"org.gnome.Nautilus", "Files", std::nullopt},
+                                  TimeSpan(now - 600.0, now - 60.0)};
+            store.checkpoint({}, {open}, TimerSnapshot{}, {});
+        }
+        AppModelHarness h;
+        h.historyStores.file = file;
+        h.idle.value = c.idle;
+        AppModel &model = h.start();
+        ASSERT_EQ(model.activity().size(), 1u);
+        EXPECT_EQ(model.activity().front().span.start, now - 600.0);
+        EXPECT_EQ(model.activity().front().span.end, c.expectedEnd);
+    }
+}
+
+// Preview keeps everything in memory: with the real file adapters in a fresh home, nothing is
+// created there however long it runs.
+TEST(AppModelStartup, PreviewTouchesNoFile)
+{
+    test::TemporaryFolder home;
+    const auto config = home.path() / "config";
+    const auto data = home.path() / "data";
+    test::ScopedEnvironment configHome("XDG_CONFIG_HOME", config.string());
+    test::ScopedEnvironment dataHome("XDG_DATA_HOME", data.string());
+    test::ScopedEnvironment homeFolder("HOME", home.path().string());
+
+    platform::DefaultsStoreFiles defaults(config);
+    platform::HistoryStoreFactoryFiles stores;
+    AppModelHarness h;
+    AppModelPorts ports = h.ports();
+    ports.defaults = &defaults;
+    ports.historyStores = &stores;
+    AppModel model(ports, false, {QStringLiteral("--preview")});
+    model.start();
+    model.startSession(SessionKind::focus);
+    h.advance(40.0);
+    model.pause();
+    model.checkpoint(true);
+
+    EXPECT_TRUE(model.preview());
+    EXPECT_TRUE(model.hasStore());
+    EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+}
+
+} // namespace
+} // namespace ombrel

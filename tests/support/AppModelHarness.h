@@ -1,0 +1,95 @@
+#pragma once
+
+#include "FakeBrowserProvider.h"
+#include "FakeCalendarSource.h"
+#include "FakeClocks.h"
+#include "FakeDefaultsStore.h"
+#include "FakeHistoryStoreFactory.h"
+#include "FakeIdleSource.h"
+#include "FakeLoginItem.h"
+#include "FakeNotifier.h"
+#include "FakePresentation.h"
+#include "FakeWindowSystem.h"
+#include "model/AppModel.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <memory>
+
+namespace ombrel::test {
+
+// Every port of AppModel as a fake, with the clocks moved together: the wall clock, the uptime
+// and the scheduler advance by the same seconds, and each scheduled job (the heartbeat, the
+// guided-start wait) runs at its own moment.
+struct AppModelHarness
+{
+    // 2026-03-02 09:00:00 UTC, a Monday.
+    static constexpr Date kStart = 794134800.0;
+
+    FakeWallClock clock;
+    FakeUptime uptime;
+    FakeIdleSource idle;
+    FakeWindowSystem windows;
+    FakeSessionEvents sessionEvents;
+    FakeNotifier notifier;
+    FakeLoginItem loginItem;
+    FakeDefaultsStore defaults;
+    FakeHistoryStoreFactory historyStores;
+    FakeBrowserProvider browsers;
+    FakeCalendarSource calendar;
+    FakeScheduler scheduler;
+    FakePresentation presentation;
+    std::unique_ptr<AppModel> model;
+
+    AppModelHarness() { clock.value = kStart; }
+
+    [[nodiscard]] AppModelPorts ports()
+    {
+        AppModelPorts p;
+        p.clock = &clock;
+        p.uptime = &uptime;
+        p.idle = &idle;
+        p.windows = &windows;
+        p.sessionEvents = &sessionEvents;
+        p.notifier = &notifier;
+        p.loginItem = &loginItem;
+        p.defaults = &defaults;
+        p.historyStores = &historyStores;
+        p.browsers = &browsers;
+        p.calendar = &calendar;
+        p.scheduler = &scheduler;
+        p.presentation = &presentation;
+        return p;
+    }
+
+    // Makes and starts the model, then lets the queued answers of start-up arrive.
+    AppModel &start(bool development = false, const QStringList &arguments = {})
+    {
+        model = std::make_unique<AppModel>(ports(), development, arguments);
+        model->start();
+        QCoreApplication::processEvents();
+        return *model;
+    }
+
+    // Moves every clock on by `seconds`, running the heartbeat and other jobs as they fall due.
+    void advance(double seconds)
+    {
+        const double wallAtStart = clock.value - scheduler.time;
+        const double upAtStart = uptime.value - scheduler.time;
+        scheduler.advance(seconds, [&](double t) {
+            clock.value = wallAtStart + t;
+            uptime.value = upAtStart + t;
+        });
+        QCoreApplication::processEvents();
+    }
+
+    // Moves the clocks without running anything (time the heartbeat did not see).
+    void jump(double seconds)
+    {
+        clock.value += seconds;
+        uptime.value += seconds;
+    }
+};
+
+} // namespace ombrel::test
