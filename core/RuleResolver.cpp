@@ -2,7 +2,6 @@
 
 #include "Text.h"
 
-#include <ranges>
 #include <string>
 
 namespace ombrel {
@@ -36,15 +35,17 @@ struct Subject
 ActivityCategory RuleResolver::category(const ActivityIdentity &identity,
                                         std::span<const TrackingRule> rules)
 {
+    // The last match wins, so walk from the end (plain reverse iterators: clang 15 cannot build
+    // the ranges reverse view of libstdc++ 12).
     Subject subject(identity);
     if (subject.domain) {
-        for (const TrackingRule &rule : rules | std::views::reverse)
-            if (subject.matchesDomain(rule))
-                return rule.category;
+        for (auto rule = rules.rbegin(); rule != rules.rend(); ++rule)
+            if (subject.matchesDomain(*rule))
+                return rule->category;
     }
-    for (const TrackingRule &rule : rules | std::views::reverse)
-        if (subject.matchesApp(rule))
-            return rule.category;
+    for (auto rule = rules.rbegin(); rule != rules.rend(); ++rule)
+        if (subject.matchesApp(*rule))
+            return rule->category;
     return ActivityCategory::uncategorized;
 }
 

@@ -1,0 +1,77 @@
+// The history store opening a file that may be damaged anywhere: it is either refused with the
+// store's one error type, leaving the file byte for byte as it was, or it opens, and then every
+// read either answers or fails with that error type. Nothing else may escape, and nothing may
+// crash.
+#include "FuzzSupport.h"
+
+#include "store/HistoryStore.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+using namespace ombrel;
+
+namespace {
+
+const std::filesystem::path &folder()
+{
+    static const std::filesystem::path path = [] {
+        std::filesystem::path p = std::filesystem::temp_directory_path() /
+                                  ("ombrel-fuzz-store-" + std::to_string(getpid()));
+        std::filesystem::create_directories(p);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder(), ignored);
+        });
+        return p;
+    }();
+    return path;
+}
+
+std::string contents(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void removeStore(const std::filesystem::path &file)
+{
+    std::error_code ignored;
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(file.string() + suffix, ignored);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    // An empty file is a new store to SQLite; the damaged files are what matter here.
+    if (size == 0)
+        return 0;
+    const std::filesystem::path file = folder() / "history.store";
+    removeStore(file);
+    std::string input(fuzz::bytes(data, size));
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(input.data(), static_cast<std::streamsize>(input.size()));
+    }
+    try {
+        HistoryStore store = HistoryStore::openFile(file);
+        try {
+            (void)store.intervals(std::nullopt, true);
+            (void)store.sessions(std::nullopt);
+            (void)store.recover(std::nullopt);
+        } catch (const Error &) {
+            // A damaged record or page found on reading is reported, which is all it may do.
+        }
+    } catch (const Error &) {
+        fuzz::require(contents(file) == input, "a refused store file is left byte for byte");
+    }
+    removeStore(file);
+    return 0;
+}
