@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -133,6 +134,6 @@ TEST(MountainLandscape, AnEmptyOrImpossibleSizeGivesNoPicture)
     EXPECT_TRUE(mountainPixels(560, -1).empty());
     EXPECT_TRUE(MountainLandscape::generate(QSize(0, 0)).isNull());
     EXPECT_TRUE(MountainLandscape::generate(QSize(-5, 10)).isNull());
-    // Far beyond what an image can hold: refused, not a crash.
-    EXPECT_TRUE(MountainLandscape::generate(QSize(1 << 20, 1 << 20)).isNull());
+    // Rows too long for an image to hold: refused, not a crash.
+    EXPECT_TRUE(MountainLandscape::generate(QSize(std::numeric_limits<int>::max(), 2)).isNull());
 }

@@ -201,7 +201,7 @@ TEST(MountainBackdrop, PaintsTheRockColourThroughThePicturesAlpha)
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const QColor rock = OmbrelTheme::rock().resolve(scheme);
         const QImage tinted = MountainBackdrop::tint(picture, rock);
-        const QColor shown = QColor::fromRgba(tinted.pixel(densest));
+        const QColor shown = QColor::fromRgba(qUnpremultiply(tinted.pixel(densest)));
         EXPECT_EQ(shown.alpha(), alpha);
         EXPECT_NEAR(shown.red(), rock.red(), 2);
         EXPECT_NEAR(shown.green(), rock.green(), 2);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+class QPainter;
+
+namespace ombrel {
+
+class LandscapeArt;
+class OliveBreeze;
+
+// Paints the landscape backdrop into `bounds`: `art` fitted to its aspect ratio against the
+// trailing edge, the clip's current `patch` (may be null) over its place on the art with softened
+// edges, the whole fading out towards the left and at the top and bottom, at 86 % opacity.
+// Nothing is painted without art.
+void paintQuietLandscape(QPainter &painter,
+                         const QRectF &bounds,
+                         const QImage &art,
+                         const QImage *patch);
+
+// Where the clip's patch lies for art drawn into `artRect`.
+[[nodiscard]] QRectF landscapePatchRect(const QRectF &artRect);
+
+// The backdrop as a widget: the inked art in the light appearance, the still art otherwise, and
+// the clip over it unless reduced motion is asked for or there is no clip. The clip plays only
+// while the window is active and is made anew, with the other tint, when the appearance changes.
+// It takes no input and is transparent to the mouse.
+class QuietLandscape : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QuietLandscape(QWidget *parent = nullptr);
+    // `art` is not owned and must outlive the widget.
+    QuietLandscape(const LandscapeArt &art, QWidget *parent = nullptr);
+    ~QuietLandscape() override;
+
+    void setReduceMotion(bool reduce);
+    [[nodiscard]] bool reduceMotion() const { return m_reduceMotion; }
+
+    // The clip's player, or none (reduced motion, no clip, or not shown).
+    [[nodiscard]] OliveBreeze *breeze() const { return m_breeze; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    [[nodiscard]] bool isLight() const;
+    [[nodiscard]] bool isActive() const;
+    void updateBreeze();
+
+    const LandscapeArt &m_art;
+    bool m_reduceMotion = false;
+    QPointer<OliveBreeze> m_breeze;
+};
+
+} // namespace ombrel

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/linux/DesktopEntryIndex.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <thread>
+
+namespace ombrel {
+
+// How an application looks in lists: its icon and display name, each absent when no
+// application was found for the id.
+struct AppPresentation
+{
+    std::optional<QIcon> icon;
+    std::optional<QString> name;
+};
+
+// What the window system knows of a running application: the id it resolved, the name from its
+// window class and the icon its window carries (null when none).
+struct RunningAppLook
+{
+    QString id;
+    QString name;
+    QIcon icon;
+};
+
+// The one cached lookup of icons and names by desktop-entry id, shared by every view. The
+// cache holds one value per lower-cased id (also an empty one) until the next invalidation,
+// which empties it and raises revision() by one: when the set of running applications changes,
+// when the program becomes active, and when a rescan of the application folders finds them
+// changed. The folders are scanned on a worker thread; until the first scan is in, lookups of
+// applications that are not running answer empty and are not cached. GUI thread only.
+class AppIconProvider : public QObject
+{
+    Q_OBJECT
+public:
+    using IndexScan = std::function<platform::DesktopEntryIndex(std::stop_token)>;
+    // Given a lower-cased id, the first running application with that id, if any.
+    using RunningLookup = std::function<std::optional<RunningAppLook>(const QString &key)>;
+
+    // Starts the first scan at once.
+    explicit AppIconProvider(IndexScan scan, QObject *parent = nullptr);
+    ~AppIconProvider() override;
+
+    // The process's provider, over the standard application folders; made on first use.
+    [[nodiscard]] static AppIconProvider &shared();
+
+    void setRunningLookup(RunningLookup lookup);
+
+    [[nodiscard]] quint64 revision() const { return m_revision; }
+    [[nodiscard]] bool hasIndex() const { return m_index != nullptr; }
+
+    [[nodiscard]] AppPresentation presentation(const QString &id);
+
+    // Empties the cache, raises the revision, and rescans the folders.
+    void invalidate();
+    // For the window system's "running applications changed".
+    void runningApplicationsChanged() { invalidate(); }
+
+    // The icon an entry's Icon value names: an absolute file, or a theme icon (a file suffix
+    // written after the name is dropped); none when neither is found.
+    [[nodiscard]] static std::optional<QIcon> iconNamed(const QString &icon);
+
+Q_SIGNALS:
+    void revisionChanged(quint64 revision);
+
+private:
+    void startScan();
+    void takeIndex(quint64 scan, std::shared_ptr<const platform::DesktopEntryIndex> index);
+    void clear();
+
+    IndexScan m_scan;
+    RunningLookup m_running;
+    std::shared_ptr<const platform::DesktopEntryIndex> m_index;
+    QHash<QString, AppPresentation> m_cache;
+    quint64 m_revision = 0;
+    quint64 m_scanRequest = 0;
+    std::jthread m_worker;
+};
+
+} // namespace ombrel

@@ -1,0 +1,314 @@
+#include "services/AppIconProvider.h"
+#include "views/AppIdentityView.h"
+
+#include "OmbrelTheme.h"
+
+#include "FileContents.h"
+#include "RenderTest.h"
+#include "TemporaryFolder.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <semaphore>
+
+namespace ombrel {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString text(const std::filesystem::path &path)
+{
+    return QString::fromStdString(path.string());
+}
+
+void writeIcon(const std::filesystem::path &file, QColor color)
+{
+    std::filesystem::create_directories(file.parent_path());
+    QImage image(48, 48, QImage::Format_ARGB32);
+    image.fill(color);
+    ASSERT_TRUE(image.save(text(file), "PNG"));
+}
+
+// An icon theme of its own and a folder of entries that use it.
+class AppIconFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto icons = m_root.path() / "icons";
+        test::writeBytes(icons / "ombreltest" / "index.theme",
+                         "[Icon Theme]\nName=ombreltest\nDirectories=48x48/apps\n\n"
+                         "[48x48/apps]\nSize=48\nType=Fixed\n");
+        writeIcon(icons / "ombreltest" / "48x48" / "apps" / "editor-icon.png", Qt::red);
+        writeIcon(m_root.path() / "pixmaps" / "own.png", Qt::blue);
+        m_savedPaths = QIcon::themeSearchPaths();
+        m_savedTheme = QIcon::themeName();
+        QIcon::setThemeSearchPaths({text(icons)});
+        QIcon::setThemeName(u"ombreltest"_s);
+
+        const auto apps = m_root.path() / "apps";
+        const auto entry = [&](const char *file, const std::string &lines) {
+            test::writeBytes(apps / file, "[Desktop Entry]\nType=Application\nExec=run\n" + lines);
+        };
+        entry("editor.desktop", "Name=Editor\nIcon=editor-icon\n");
+        entry("legacy.desktop", "Name=Legacy\nIcon=editor-icon.png\n");
+        entry("absolute.desktop",
+              "Name=Absolute\nIcon=" + (m_root.path() / "pixmaps" / "own.png").string() + "\n");
+        entry("noicon.desktop", "Name=No Icon\n");
+        entry("lost.desktop", "Name=Lost\nIcon=not-in-any-theme\n");
+        entry("lostfile.desktop", "Name=Lost file\nIcon=/nonexistent/icon.png\n");
+        entry("unnamed.desktop", "Icon=editor-icon\n");
+        entry("helper.desktop", "Name=Helper\nNoDisplay=true\n");
+        m_folders = {text(apps)};
+    }
+
+    void TearDown() override
+    {
+        QIcon::setThemeSearchPaths(m_savedPaths);
+        QIcon::setThemeName(m_savedTheme);
+    }
+
+    [[nodiscard]] AppIconProvider::IndexScan scan() const
+    {
+        return [folders = m_folders](std::stop_token stop) {
+            return platform::DesktopEntryIndex::scan(folders, u"C"_s, stop);
+        };
+    }
+
+    // Waits for the first scan to come in.
+    static void waitForIndex(AppIconProvider &provider)
+    {
+        if (!provider.hasIndex()) {
+            QSignalSpy spy(&provider, &AppIconProvider::revisionChanged);
+            ASSERT_TRUE(spy.wait(5000));
+        }
+        ASSERT_TRUE(provider.hasIndex());
+    }
+
+    test::TemporaryFolder m_root;
+    QStringList m_folders;
+    QStringList m_savedPaths;
+    QString m_savedTheme;
+};
+
+QRgb iconColor(const std::optional<QIcon> &icon)
+{
+    return icon ? icon->pixmap(16).toImage().pixel(8, 8) : 0;
+}
+
+TEST_F(AppIconFixture, IconsFromTheThemeOrAFileAndNamesFromTheEntry)
+{
+    AppIconProvider provider(scan());
+    waitForIndex(provider);
+    struct Case
+    {
+        QString id;
+        QRgb icon; // 0: no icon
+        std::optional<QString> name;
+    } cases[] = {
+        {u"editor"_s, qRgb(255, 0, 0), u"Editor"_s},
+        {u"EDITOR"_s, qRgb(255, 0, 0), u"Editor"_s},
+        {u"legacy"_s, qRgb(255, 0, 0), u"Legacy"_s},
+        {u"absolute"_s, qRgb(0, 0, 255), u"Absolute"_s},
+        {u"noicon"_s, 0, u"No Icon"_s},
+        {u"lost"_s, 0, u"Lost"_s},
+        {u"lostfile"_s, 0, u"Lost file"_s},
+        {u"unnamed"_s, qRgb(255, 0, 0), u"unnamed"_s},
+        {u"helper"_s, 0, u"Helper"_s},
+        {u"nothing"_s, 0, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        const AppPresentation presentation = provider.presentation(c.id);
+        EXPECT_EQ(presentation.icon.has_value(), c.icon != 0);
+        EXPECT_EQ(iconColor(presentation.icon), c.icon);
+        EXPECT_EQ(presentation.name, c.name);
+    }
+}
+
+TEST_F(AppIconFixture, OneLookupPerLowerCasedIdUntilInvalidated)
+{
+    AppIconProvider provider(scan());
+    waitForIndex(provider);
+    int lookups = 0;
+    provider.setRunningLookup([&](const QString &key) -> std::optional<RunningAppLook> {
+        ++lookups;
+        EXPECT_EQ(key, key.toLower());
+        return std::nullopt;
+    });
+    const quint64 revision = provider.revision();
+    EXPECT_EQ(provider.presentation(u"Editor"_s).name, u"Editor"_s);
+    EXPECT_EQ(provider.presentation(u"editor"_s).name, u"Editor"_s);
+    EXPECT_EQ(provider.presentation(u"late"_s).name, std::nullopt);
+    EXPECT_EQ(provider.presentation(u"LATE"_s).name, std::nullopt);
+    EXPECT_EQ(lookups, 2);
+
+    // Installed after the lookup: the empty answer stays until an invalidation.
+    test::writeBytes(std::filesystem::path(m_folders.constFirst().toStdString()) / "late.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Late\nExec=run\n");
+    EXPECT_EQ(provider.presentation(u"late"_s).name, std::nullopt);
+
+    QSignalSpy revisions(&provider, &AppIconProvider::revisionChanged);
+    provider.invalidate();
+    EXPECT_EQ(provider.revision(), revision + 1);
+    // The rescan finds the new entry and invalidates once more.
+    ASSERT_TRUE(revisions.wait(5000));
+    EXPECT_EQ(provider.revision(), revision + 2);
+    EXPECT_EQ(provider.presentation(u"late"_s).name, u"Late"_s);
+
+    // A rescan that finds nothing new leaves the revision alone.
+    provider.invalidate();
+    EXPECT_EQ(provider.revision(), revision + 3);
+    EXPECT_FALSE(revisions.wait(300));
+    EXPECT_EQ(provider.revision(), revision + 3);
+}
+
+TEST_F(AppIconFixture, RunningApplicationsComeFirst)
+{
+    AppIconProvider provider(scan());
+    waitForIndex(provider);
+    QIcon windowIcon(QPixmap::fromImage([] {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::green);
+        return image;
+    }()));
+    provider.setRunningLookup([&](const QString &key) -> std::optional<RunningAppLook> {
+        if (key == u"tool"_s)
+            return RunningAppLook{u"tool"_s, u"Tool"_s, windowIcon};
+        if (key == u"bare"_s)
+            return RunningAppLook{u"bare"_s, QString(), QIcon()};
+        if (key == u"noicon"_s)
+            return RunningAppLook{u"noicon"_s, u"noicon-window"_s, windowIcon};
+        if (key == u"editor"_s)
+            return RunningAppLook{u"editor"_s, u"editor-window"_s, windowIcon};
+        return std::nullopt;
+    });
+    struct Case
+    {
+        QString id;
+        QRgb icon;
+        std::optional<QString> name;
+    } cases[] = {
+        {u"Tool"_s, qRgb(0, 255, 0), u"Tool"_s},
+        {u"bare"_s, 0, u"bare"_s},
+        {u"editor"_s, qRgb(255, 0, 0), u"Editor"_s},
+        {u"noicon"_s, qRgb(0, 255, 0), u"No Icon"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        const AppPresentation presentation = provider.presentation(c.id);
+        EXPECT_EQ(iconColor(presentation.icon), c.icon);
+        EXPECT_EQ(presentation.name, c.name);
+    }
+}
+
+TEST_F(AppIconFixture, NothingIsCachedBeforeTheFirstScan)
+{
+    std::binary_semaphore release(0);
+    AppIconProvider provider([&, inner = scan()](std::stop_token stop) {
+        release.acquire();
+        return inner(stop);
+    });
+    EXPECT_FALSE(provider.hasIndex());
+    EXPECT_EQ(provider.presentation(u"editor"_s).name, std::nullopt);
+    release.release();
+    waitForIndex(provider);
+    EXPECT_EQ(provider.presentation(u"editor"_s).name, u"Editor"_s);
+}
+
+TEST(AppIdentityView, ShowsTheCallersNameUnlessItOnlyKnewTheId)
+{
+    const AppPresentation named{std::nullopt, u"Text Editor"_s};
+    const AppPresentation unnamed{};
+    struct Case
+    {
+        QString bundleID;
+        QString name;
+        std::optional<AppPresentation> presentation;
+        QString shown;
+    } cases[] = {
+        {u"editor"_s, u"editor"_s, std::nullopt, u"editor"_s},
+        {u"editor"_s, u"editor"_s, named, u"Text Editor"_s},
+        {u"editor"_s, u"editor"_s, unnamed, u"editor"_s},
+        {u"editor"_s, u"My Editor"_s, named, u"My Editor"_s},
+        {u"editor"_s, u"Editor"_s, named, u"Editor"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.bundleID + u" / "_s + c.name).toStdString());
+        EXPECT_EQ(AppIdentityView::displayedName(c.bundleID, c.name, c.presentation), c.shown);
+    }
+}
+
+TEST_F(AppIconFixture, ViewLoadsAfterConstructionAndAgainAfterInvalidation)
+{
+    AppIconProvider provider(scan());
+    waitForIndex(provider);
+    AppIdentityView byId(u"late"_s, u"late"_s, false, 24, &provider);
+    AppIdentityView named(u"editor"_s, u"Kept Name"_s, false, 24, &provider);
+    EXPECT_FALSE(byId.presentation().has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(byId.presentation().has_value(), 2000);
+    EXPECT_EQ(byId.displayedName(), u"late"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(named.presentation().has_value(), 2000);
+    EXPECT_EQ(named.displayedName(), u"Kept Name"_s);
+
+    test::writeBytes(std::filesystem::path(m_folders.constFirst().toStdString()) / "late.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Late Arrival\nExec=run\n");
+    provider.invalidate();
+    QTRY_COMPARE_WITH_TIMEOUT(byId.displayedName(), u"Late Arrival"_s, 5000);
+    EXPECT_EQ(byId.accessibleName(), u"Late Arrival"_s);
+}
+
+TEST_F(AppIconFixture, ViewDrawsTheIconOrTheMutedStandIn)
+{
+    AppIconProvider provider(scan());
+    waitForIndex(provider);
+    AppIdentityView known(u"editor"_s, u"editor"_s, true, 48, &provider);
+    AppIdentityView unknown(u"nothing"_s, u"nothing"_s, true, 48, &provider);
+    applyAppearance(&unknown, Appearance::light);
+    QTRY_VERIFY_WITH_TIMEOUT(known.presentation() && unknown.presentation(), 2000);
+    EXPECT_EQ(known.sizeHint(), QSize(48, 48));
+    known.resize(48, 48);
+    unknown.resize(48, 48);
+
+    const auto grab = [](QWidget &view) {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const QImage icon = grab(known);
+    EXPECT_EQ(icon.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(icon.pixel(47, 47), qRgb(255, 0, 0));
+
+    const QImage symbol = grab(unknown);
+    const QColor muted = OmbrelTheme::muted().resolve(ColorScheme::light);
+    EXPECT_EQ(qAlpha(symbol.pixel(1, 24)), 0); // the inset stays clear
+    const QColor edge = symbol.pixelColor(4, 24);
+    EXPECT_GT(edge.alpha(), 200);
+    EXPECT_NEAR(edge.red(), muted.red(), 3);
+    EXPECT_EQ(qAlpha(symbol.pixel(24, 24)), 0); // an outline, not a filled tile
+    EXPECT_TRUE(test::matchesGoldenImage(symbol, u"app-symbol-48.png"_s));
+}
+
+TEST_F(AppIconFixture, ViewWithTextKeepsToItsFrameAndShowsPlainText)
+{
+    AppIconProvider provider(scan());
+    waitForIndex(provider);
+    AppIdentityView iconOnly(u"editor"_s, u"<b>Editor</b>"_s, true, 24, &provider);
+    AppIdentityView withText(u"editor"_s, u"<b>Editor</b>"_s, false, 24, &provider);
+    EXPECT_EQ(iconOnly.toolTip(), QString());
+    EXPECT_TRUE(withText.toolTip().contains(u"&lt;b&gt;Editor&lt;/b&gt;"_s));
+    EXPECT_EQ(iconOnly.sizeHint(), QSize(24, 24));
+    EXPECT_GT(withText.sizeHint().width(),
+              24 + AppIdentityView::kSpacing +
+                  withText.fontMetrics().horizontalAdvance(u"Editor"_s));
+    withText.resize(withText.sizeHint());
+    EXPECT_EQ(withText.iconFrame(), QRectF(0, (withText.height() - 24) / 2.0, 24, 24));
+}
+
+} // namespace
+} // namespace ombrel
