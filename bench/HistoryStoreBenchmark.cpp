@@ -1,13 +1,19 @@
-// The history store holding a synthetic year of activity: the cost of the 15-second checkpoint,
-// of the month queries behind the history views, and the file's size per activity record.
-// The store file is made in $OMBREL_BENCH_DIR when set, else in the temporary folder; it should be
-// an ordinary disk, since the checkpoint's cost is mostly the synchronous commit.
+// The history store at one and at four years of history: opening it, the first queries for a
+// month with its prior period, the whole path of a report (open, read, build the month's
+// analytics) and the 15-second checkpoint's tail. The four-year store differs from the year's
+// only in the three years before; the windows are the same.
+// The store files are made in $OMBREL_BENCH_DIR when set, else in the temporary folder; it should
+// be an ordinary disk, since the checkpoint's cost is mostly the synchronous commit.
 
+#include "AnalyticsAggregator.h"
+#include "Calendar.h"
+#include "ReportWindow.h"
 #include "TemporaryFolder.h"
 #include "store/HistoryStore.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -23,17 +29,44 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// 2026-01-01 00:00:00 UTC.
-constexpr Date kYearStart = 788918400.0;
-constexpr double kDay = 86400.0;
-constexpr int kDays = 365;
+constexpr double kHour = 3600;
+constexpr int kYearDays = 365;
 constexpr int kIntervalsPerDay = 400; // 146,000 a year
-constexpr int kSessionsPerDay = 11;   // about 4,000 a year
+constexpr int kFocusPerDay = 12;      // and as many breaks: 8,760 sessions a year
 
 std::mt19937_64 g_random(20260101);
-std::optional<HistoryStore> g_store;
 fs::path g_folder;
-Date g_clock = kYearStart + kDays * kDay; // checkpoints made by the benchmark go after the year
+
+const Calendar &calendar()
+{
+    static const Calendar c("Europe/Madrid", 2);
+    return c;
+}
+
+// Late on the last day of a month, so that the month is nearly whole and compares with all of
+// the month before.
+Date now()
+{
+    return 820427400.0; // 2026-12-31 17:30 in Madrid
+}
+
+const ReportWindow &monthWindow()
+{
+    static const ReportWindow w =
+        *ReportWindow::make(ReportPeriod::month, now(), now(), calendar());
+    return w;
+}
+
+// The one window that covers the month and its prior period, as a report reads the activity.
+DateInterval reportSpan()
+{
+    return DateInterval(monthWindow().previous.start, monthWindow().current.end);
+}
+
+std::vector<DateInterval> reportWindows()
+{
+    return {monthWindow().previous, monthWindow().current};
+}
 
 double uniform(double low, double high)
 {
@@ -65,9 +98,47 @@ ActivityIdentity randomIdentity()
     return identity;
 }
 
-FocusProfile profile()
+const std::vector<FocusProfile> &profiles()
 {
-    return FocusProfile{Uuid::random(), "Deep work", TimerConfiguration(1500, 300, 900)};
+    static const std::vector<FocusProfile> p{
+        {Uuid::random(), "Deep work", TimerConfiguration(1500, 300, 900)},
+        {Uuid::random(), "Writing", TimerConfiguration(2700, 600, 1200)},
+        {Uuid::random(), "Study", TimerConfiguration()}};
+    return p;
+}
+
+const std::vector<TrackingRule> &rules()
+{
+    static const std::vector<TrackingRule> r{
+        TrackingRule(Uuid::random(),
+                     TrackingRule::Kind::app,
+                     "org.gnome.texteditor",
+                     ActivityCategory::work,
+                     false),
+        TrackingRule(
+            Uuid::random(), TrackingRule::Kind::app, "code", ActivityCategory::work, false),
+        TrackingRule(Uuid::random(),
+                     TrackingRule::Kind::app,
+                     "thunderbird",
+                     ActivityCategory::communication,
+                     false),
+        TrackingRule(Uuid::random(),
+                     TrackingRule::Kind::app,
+                     "slack",
+                     ActivityCategory::communication,
+                     true),
+        TrackingRule(Uuid::random(),
+                     TrackingRule::Kind::domain,
+                     "site1.example.org",
+                     ActivityCategory::learning,
+                     false),
+        TrackingRule(Uuid::random(),
+                     TrackingRule::Kind::domain,
+                     "site2.example.org",
+                     ActivityCategory::entertainment,
+                     false),
+    };
+    return r;
 }
 
 FocusSession focusSession(Date start, std::optional<Date> end)
@@ -75,8 +146,14 @@ FocusSession focusSession(Date start, std::optional<Date> end)
     std::vector<TimeSpan> segments;
     if (end)
         segments.push_back(TimeSpan(start, *end));
-    return FocusSession(
-        Uuid::random(), SessionKind::focus, start, 1500, segments, end, end.has_value(), profile());
+    return FocusSession(Uuid::random(),
+                        SessionKind::focus,
+                        start,
+                        1500,
+                        segments,
+                        end,
+                        end.has_value(),
+                        profiles()[g_random() % profiles().size()]);
 }
 
 TimerSnapshot snapshotWith(std::optional<FocusSession> running)
@@ -88,11 +165,11 @@ TimerSnapshot snapshotWith(std::optional<FocusSession> running)
     return snapshot;
 }
 
-// One day's activity from 08:00 on, in short stretches with small gaps, and its sessions; written
-// as one checkpoint.
-void writeDay(HistoryStore &store, int day, bool withSessions)
+// One day's activity from 08:00 on, in short stretches with small gaps, and its focus sessions
+// (some paused once) with a break after each; written as one checkpoint.
+void writeDay(HistoryStore &store, Date dayStart)
 {
-    Date t = kYearStart + day * kDay + 8 * 3600.0;
+    Date t = dayStart + 8 * kHour;
     std::vector<ActivityInterval> intervals;
     intervals.reserve(kIntervalsPerDay);
     for (int i = 0; i < kIntervalsPerDay; ++i) {
@@ -101,36 +178,201 @@ void writeDay(HistoryStore &store, int day, bool withSessions)
         t = end + (uniform(0, 1) < 0.2 ? uniform(1, 120) : 0.0);
     }
     std::vector<FocusSession> sessions;
-    Date s = kYearStart + day * kDay + 8 * 3600.0;
-    for (int i = 0; withSessions && i < kSessionsPerDay; ++i) {
-        sessions.push_back(focusSession(s, s + 1500));
-        s += 1500 + 300 + uniform(0, 600);
+    Date s = dayStart + 8.5 * kHour;
+    for (int i = 0; i < kFocusPerDay; ++i) {
+        FocusSession focus = focusSession(s, s + 1500);
+        if (g_random() % 3 == 0) {
+            Date pause = s + uniform(300, 1200);
+            double away = uniform(60, 600);
+            focus.segments = {TimeSpan(s, pause), TimeSpan(pause + away, s + 1500 + away)};
+            focus.endedAt = s + 1500 + away;
+        }
+        Date end = *focus.endedAt;
+        sessions.push_back(focus);
+        sessions.emplace_back(Uuid::random(),
+                              SessionKind::shortBreak,
+                              end,
+                              300,
+                              std::vector<TimeSpan>{TimeSpan(end, end + 300)},
+                              end + 300,
+                              true);
+        s = end + 300 + uniform(0, 900);
     }
     store.checkpoint(intervals, {}, snapshotWith(std::nullopt), sessions);
 }
 
-std::uintmax_t storeBytes(const fs::path &file)
+// A store of `days` calendar days, ending with the day of now().
+fs::path makeStore(const char *name, int days)
 {
-    std::uintmax_t total = 0;
-    for (const char *suffix : {"", "-wal"}) {
-        std::error_code error;
-        std::uintmax_t size = fs::file_size(file.string() + suffix, error);
-        if (!error)
-            total += size;
+    const fs::path file = g_folder / name;
+    HistoryStore store = HistoryStore::openFile(file);
+    Date today = *calendar().startOfDay(now());
+    Date first = *calendar().addingDays(1 - days, today);
+    for (int d = 0; d < days; ++d) {
+        writeDay(store, *calendar().addingDays(d, first));
+        if (d % 30 == 29)
+            store.foldLog();
     }
-    return total;
+    return file;
 }
 
-DateInterval month(int index)
+std::uintmax_t fileBytes(const fs::path &file)
 {
-    // Months of 30.4 days are enough for a query of a month's size.
-    return DateInterval(kYearStart + index * 30.4 * kDay, kYearStart + (index + 1) * 30.4 * kDay);
+    std::error_code error;
+    std::uintmax_t size = fs::file_size(file, error);
+    return error ? 0 : size;
 }
 
-// The heartbeat's checkpoint: a few finished intervals, the open ones, the snapshot with the
-// running session and one finished session.
+fs::path g_yearFile;
+fs::path g_fourYearsFile;
+
+const fs::path &storeFile(const benchmark::State &state)
+{
+    return state.range(0) == 4 ? g_fourYearsFile : g_yearFile;
+}
+
+// The 99th percentile (nearest rank) and the maximum of the repetitions.
+double percentile99(const std::vector<double> &values)
+{
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    std::size_t rank = (99 * sorted.size() + 99) / 100;
+    return sorted[std::min(sorted.size(), std::max<std::size_t>(rank, 1)) - 1];
+}
+
+double maximum(const std::vector<double> &values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
+// Opening: the cheap checks only, so a year costs what four do.
+void BM_Open(benchmark::State &state)
+{
+    for (auto _ : state) {
+        HistoryStore store = HistoryStore::openFile(storeFile(state));
+        benchmark::DoNotOptimize(store);
+    }
+}
+BENCHMARK(BM_Open)
+    ->ArgName("years")
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The first session query for the month after opening, when nothing is decoded yet.
+void BM_FirstSessionsOfMonth(benchmark::State &state)
+{
+    const std::vector<DateInterval> windows{monthWindow().current};
+    std::size_t count = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<HistoryStore> store(HistoryStore::openFile(storeFile(state)));
+        state.ResumeTiming();
+        std::vector<FocusSession> result = store->sessions(windows);
+        count = result.size();
+        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["sessions"] = static_cast<double>(count);
+}
+BENCHMARK(BM_FirstSessionsOfMonth)
+    ->ArgName("years")
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The activity of the month and its prior period, read on a store opened just before.
+void BM_IntervalsOfMonthAndPriorPeriod(benchmark::State &state)
+{
+    std::size_t count = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<HistoryStore> store(HistoryStore::openFile(storeFile(state)));
+        state.ResumeTiming();
+        std::vector<ActivityInterval> result = store->intervals(reportSpan(), false);
+        count = result.size();
+        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["intervals"] = static_cast<double>(count);
+}
+BENCHMARK(BM_IntervalsOfMonthAndPriorPeriod)
+    ->ArgName("years")
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The same on a store that has been open for a while, as the history views ask again after
+// every checkpoint.
+void BM_IntervalsOfMonthAndPriorPeriodAgain(benchmark::State &state)
+{
+    HistoryStore store = HistoryStore::openFile(storeFile(state));
+    benchmark::DoNotOptimize(store.intervals(reportSpan(), false));
+    std::size_t count = 0;
+    for (auto _ : state) {
+        std::vector<ActivityInterval> result = store.intervals(reportSpan(), false);
+        count = result.size();
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["intervals"] = static_cast<double>(count);
+}
+BENCHMARK(BM_IntervalsOfMonthAndPriorPeriodAgain)
+    ->ArgName("years")
+    ->Arg(1)
+    ->Arg(4)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// What the application does for the month's report in a process that has just started: open
+// the store, read the activity and the sessions of the month and its prior period, and build
+// the analytics.
+void BM_MonthReportFromOpening(benchmark::State &state)
+{
+    std::size_t intervals = 0;
+    for (auto _ : state) {
+        HistoryStore store = HistoryStore::openFile(storeFile(state));
+        std::vector<ActivityInterval> activity = store.intervals(reportSpan(), false);
+        std::vector<FocusSession> sessions = store.sessions(reportWindows());
+        AnalyticsReport report =
+            AnalyticsAggregator::report(activity, sessions, rules(), monthWindow(), calendar());
+        intervals = activity.size();
+        benchmark::DoNotOptimize(report);
+    }
+    state.counters["intervals"] = static_cast<double>(intervals);
+}
+BENCHMARK(BM_MonthReportFromOpening)
+    ->ArgName("years")
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The heartbeat's checkpoint on the year's store: a few finished intervals, the open ones, the
+// snapshot with the running session and one finished session. Every repetition is one call; the
+// log is never folded in meanwhile, as no checkpoint does that any more.
+std::optional<HistoryStore> g_writer;
+Date g_clock = now() + kHour;
+
 void BM_Checkpoint(benchmark::State &state)
 {
+    if (!g_writer)
+        g_writer.emplace(HistoryStore::openFile(g_yearFile));
     FocusSession running = focusSession(g_clock, std::nullopt);
     for (auto _ : state) {
         state.PauseTiming();
@@ -146,83 +388,16 @@ void BM_Checkpoint(benchmark::State &state)
         std::vector<FocusSession> done{focusSession(g_clock - 1800, g_clock - 300)};
         TimerSnapshot snapshot = snapshotWith(running);
         state.ResumeTiming();
-        g_store->checkpoint(finished, open, snapshot, done);
+        g_writer->checkpoint(finished, open, snapshot, done);
     }
 }
 BENCHMARK(BM_Checkpoint)
     ->Iterations(1)
-    ->Repetitions(200)
+    ->Repetitions(300)
+    ->ComputeStatistics("p99", percentile99)
+    ->ComputeStatistics("max", maximum)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
-
-void BM_IntervalsOfMonth(benchmark::State &state)
-{
-    DateInterval window = month(static_cast<int>(state.range(0)));
-    std::size_t count = 0;
-    for (auto _ : state) {
-        std::vector<ActivityInterval> result = g_store->intervals(window, false);
-        count = result.size();
-        benchmark::DoNotOptimize(result);
-    }
-    state.counters["records"] = static_cast<double>(count);
-}
-BENCHMARK(BM_IntervalsOfMonth)
-    ->Arg(5)
-    ->Arg(11)
-    ->Iterations(1)
-    ->Repetitions(30)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-
-void BM_SessionsOfMonth(benchmark::State &state)
-{
-    std::vector<DateInterval> windows{month(static_cast<int>(state.range(0)))};
-    std::size_t count = 0;
-    for (auto _ : state) {
-        std::vector<FocusSession> result = g_store->sessions(windows);
-        count = result.size();
-        benchmark::DoNotOptimize(result);
-    }
-    state.counters["sessions"] = static_cast<double>(count);
-}
-BENCHMARK(BM_SessionsOfMonth)
-    ->Arg(5)
-    ->Arg(11)
-    ->Iterations(1)
-    ->Repetitions(30)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-
-// The first session query after opening decodes every payload it reads.
-void BM_SessionsOfMonthFirstQuery(benchmark::State &state)
-{
-    std::vector<DateInterval> windows{month(static_cast<int>(state.range(0)))};
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::optional<HistoryStore> store(HistoryStore::openFile(g_folder / "history.store"));
-        state.ResumeTiming();
-        std::vector<FocusSession> result = store->sessions(windows);
-        benchmark::DoNotOptimize(result);
-    }
-}
-BENCHMARK(BM_SessionsOfMonthFirstQuery)
-    ->Arg(5)
-    ->Arg(11)
-    ->Iterations(1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-
-// Opening checks the whole file before using it; this is what that costs for a year.
-void BM_Open(benchmark::State &state)
-{
-    for (auto _ : state) {
-        HistoryStore store = HistoryStore::openFile(g_folder / "history.store");
-        benchmark::DoNotOptimize(store);
-    }
-}
-BENCHMARK(BM_Open)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(
-    benchmark::kMillisecond);
 
 } // namespace
 
@@ -232,32 +407,17 @@ int main(int argc, char **argv)
     const test::TemporaryFolder folder(base && *base ? fs::path(base)
                                                      : test::TemporaryFolder::defaultBase());
     g_folder = folder.path();
-    const fs::path file = g_folder / "history.store";
-    const fs::path activityOnly = g_folder / "activity.store";
-    {
-        HistoryStore store = HistoryStore::openFile(file);
-        HistoryStore other = HistoryStore::openFile(activityOnly);
-        for (int day = 0; day < kDays; ++day) {
-            writeDay(store, day, true);
-            writeDay(other, day, false);
-        }
-    }
-    // Closing a store folds its log into the file, so these are the sizes of the history alone.
-    const double records = double(kDays) * kIntervalsPerDay;
-    const std::uintmax_t bytes = storeBytes(file);
-    const std::uintmax_t activityBytes = storeBytes(activityOnly);
-    std::printf("year: %d activity records, %d sessions: %ju bytes, %.1f bytes per activity "
-                "record with the sessions, %.1f without them\n",
-                kDays * kIntervalsPerDay,
-                kDays * kSessionsPerDay,
-                bytes,
-                double(bytes) / records,
-                double(activityBytes) / records);
+    g_yearFile = makeStore("year.store", kYearDays);
+    g_fourYearsFile = makeStore("four-years.store", 4 * kYearDays);
+    std::printf("year: %d activity records, %d sessions, %ju bytes; four years: %ju bytes\n",
+                kYearDays * kIntervalsPerDay,
+                kYearDays * kFocusPerDay * 2,
+                fileBytes(g_yearFile),
+                fileBytes(g_fourYearsFile));
 
-    g_store.emplace(HistoryStore::openFile(file));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_store.reset();
+    g_writer.reset();
     return 0;
 }

@@ -292,6 +292,9 @@ void configureWriter(SqliteDatabase &db, const fs::path &file)
     db.execute("PRAGMA synchronous = FULL");
     db.execute("PRAGMA busy_timeout = 1000");
     db.execute("PRAGMA wal_autocheckpoint = 0");
+    // Room for the pages of a report's two months and their indexes, so that the views, which
+    // ask again after every checkpoint, read them from memory.
+    db.execute("PRAGMA cache_size = -16384");
 }
 
 void bindActivity(SqliteStatement &statement, const ActivityRecord &record)

@@ -198,6 +198,104 @@ TEST_F(DefaultsStoreFilesTest, NamesThatWouldLeaveTheFolderAreRefused)
     EXPECT_FALSE(fs::exists(temporary.path() / "escape.json"));
 }
 
+TEST_F(DefaultsStoreFilesTest, LinkedEntryIsReadAndWrittenThroughItsLink)
+{
+    const fs::path elsewhere = temporary.path() / "elsewhere" / "settings.json";
+    writeBytes(elsewhere, "old");
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(elsewhere, file);
+
+    EXPECT_EQ(store.data(kKey), "old");
+    store.setData(kKey, "new");
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), elsewhere);
+    EXPECT_EQ(fileBytes(elsewhere), "new");
+    EXPECT_EQ(mode(elsewhere), 0600u);
+    EXPECT_EQ(store.data(kKey), "new");
+    EXPECT_EQ(names(elsewhere.parent_path()), std::vector<std::string>{"settings.json"});
+}
+
+TEST_F(DefaultsStoreFilesTest, LinkToAMissingFileIsAnErrorAndIsKept)
+{
+    // As when the disk holding the settings is not mounted yet.
+    const fs::path missing = temporary.path() / "unmounted" / "settings.json";
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(missing, file);
+    for (const auto &action : std::vector<std::function<void()>>{[&] { (void)store.data(kKey); },
+                                                                 [&] {
+                                                                     store.setData(kKey,
+                                                                                   "defaults");
+                                                                 }}) {
+        try {
+            action();
+            ADD_FAILURE() << "a link to a missing file was taken as no settings";
+        } catch (const Error &e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + file.string() + "\""), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("link to a file that is not there"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), missing);
+    EXPECT_FALSE(fs::exists(missing.parent_path()));
+}
+
+TEST_F(DefaultsStoreFilesTest, FileOverSixteenMebibytesIsRefusedUnread)
+{
+    writeBytes(file, "{}");
+    fs::resize_file(file, 16 * 1024 * 1024);
+    EXPECT_EQ(store.data(kKey)->size(), 16u * 1024 * 1024);
+    fs::resize_file(file, 16 * 1024 * 1024 + 1);
+    try {
+        (void)store.data(kKey);
+        ADD_FAILURE() << "read";
+    } catch (const Error &e) {
+        EXPECT_NE(std::string(e.what()).find("larger than 16 MiB"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(DefaultsStoreFilesTest, WriteThatCannotHappenSaysWhetherTheFileOrItsFolderIsInTheWay)
+{
+    struct Case
+    {
+        const char *what;
+        fs::perms fileMode;
+        fs::perms folderMode;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"write-protected file", fs::perms(0400), fs::perms(0700), "(the file is not writable)"},
+        {"write-protected folder",
+         fs::perms(0600),
+         fs::perms(0500),
+         "(its folder \"" + file.parent_path().string() + "\" is not writable)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(file, "old");
+        fs::permissions(file, c.fileMode);
+        fs::permissions(file.parent_path(), c.folderMode);
+        std::string problem = withoutPrivileges(temporary.path(), [&] {
+            try {
+                store.setData(kKey, "new");
+                return std::string("the write was reported as done");
+            } catch (const Error &e) {
+                const std::string expected = "The settings file \"" + file.string() +
+                                             "\" could not be written " + c.expected + ".";
+                if (e.what() != expected)
+                    return "unexpected description: " + std::string(e.what());
+            }
+            return std::string();
+        });
+        EXPECT_EQ(problem, "");
+        fs::permissions(file.parent_path(), fs::perms(0700));
+        fs::permissions(file, fs::perms(0600));
+        EXPECT_EQ(fileBytes(file), "old");
+    }
+}
+
 TEST(DefaultsStoreFilesConfigHome, FollowsXdgConfigHomeOnlyWhenAbsolute)
 {
     test::ScopedEnvironment home("HOME", std::string("/home/someone"));

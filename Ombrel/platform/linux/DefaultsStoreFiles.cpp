@@ -67,6 +67,19 @@ private:
     int m_fd;
 };
 
+// Settings are a few kilobytes; anything this large is not a settings file, and is never read
+// into memory whole.
+constexpr off_t kLargestFile = 16 * 1024 * 1024;
+
+// Whether `file` is a link (whatever its target).
+bool isLink(const std::filesystem::path &file)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 std::optional<std::string> readFile(const std::filesystem::path &file)
 {
     // Non-blocking, so that a pipe put in the file's place is refused below instead of
@@ -77,6 +90,10 @@ std::optional<std::string> readFile(const std::filesystem::path &file)
         // Only a file that is not there counts as absent. Anything else (no permission, a broken
         // disk, a folder in the way) must not be mistaken for "no settings yet", or the next save
         // would replace the user's settings with the defaults.
+        // A link whose target is missing may point to a disk that is not mounted yet: taking it
+        // for "no settings" would let the next save replace the link with the defaults.
+        if (error == ENOENT && isLink(file))
+            failRead(file, "it is a link to a file that is not there");
         if (error == ENOENT)
             return std::nullopt;
         failRead(file, reason(error));
@@ -89,6 +106,8 @@ std::optional<std::string> readFile(const std::filesystem::path &file)
         failRead(file, reason(errno));
     if (!S_ISREG(info.st_mode))
         failRead(file, "it is not a regular file");
+    if (info.st_size > kLargestFile)
+        failRead(file, "it is larger than 16 MiB");
 
     std::string bytes;
     std::vector<char> buffer(16 * 1024);
@@ -102,6 +121,9 @@ std::optional<std::string> readFile(const std::filesystem::path &file)
         if (n == 0)
             break;
         bytes.append(buffer.data(), static_cast<std::size_t>(n));
+        // It may be growing while it is read.
+        if (bytes.size() > static_cast<std::size_t>(kLargestFile))
+            failRead(file, "it is larger than 16 MiB");
     }
     return bytes;
 }
@@ -181,12 +203,26 @@ std::optional<std::string> DefaultsStoreFiles::persistentDomainData(std::string_
 void DefaultsStoreFiles::setData(std::string_view key, std::string_view bytes)
 {
     const std::filesystem::path file = fileFor(m_domain, key);
-    const std::filesystem::path folder = file.parent_path();
-    makeFolders(folder, file);
+    makeFolders(file.parent_path(), file);
+    // Through a link, the link's target is written and the link stays, so that settings kept
+    // elsewhere on purpose stay there. A target that is missing is not made: it may be on a disk
+    // that is not mounted yet.
+    std::filesystem::path target = file;
+    if (isLink(file)) {
+        std::error_code error;
+        target = std::filesystem::canonical(file, error);
+        if (error == std::errc::no_such_file_or_directory)
+            failWrite(file, "it is a link to a file that is not there");
+        if (error)
+            failWrite(file, error.message());
+    }
+    const std::filesystem::path folder = target.parent_path();
+    if (std::optional<std::string> problem = writeProblem(target))
+        failWrite(file, *problem);
 
     // The temporary file lives in the same folder, so the rename below never crosses a file
     // system and either the old or the new bytes are in place at every moment.
-    std::string temporary = (folder / ("." + std::string(key) + ".json.XXXXXX")).string();
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         failWrite(file, reason(errno));
@@ -199,7 +235,7 @@ void DefaultsStoreFiles::setData(std::string_view key, std::string_view bytes)
             failWrite(file, reason(errno));
         if (int error = descriptor.close(); error != 0)
             failWrite(file, reason(error));
-        if (::rename(temporary.c_str(), file.c_str()) != 0)
+        if (::rename(temporary.c_str(), target.c_str()) != 0)
             failWrite(file, reason(errno));
     } catch (...) {
         ::unlink(temporary.c_str());

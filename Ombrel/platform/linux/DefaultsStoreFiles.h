@@ -11,7 +11,10 @@ namespace ombrel::platform {
 // Keeps each entry as one file holding exactly its bytes: domain D, key K is the file
 // <root>/D/K.json. Folders it creates are 0700 and every file it writes is 0600, since the
 // settings hold the user's task text and rules. Writes are atomic: a temporary file in the
-// same folder, flushed to disk, then renamed over the old one.
+// same folder, flushed to disk, then renamed over the old one. An entry that is a link is read
+// and written through it (the link stays); a link whose target is missing is an error both
+// ways, never "no entry". A file over 16 MiB is refused before it is read. A write that cannot
+// happen says whether the file or its folder is not writable.
 class DefaultsStoreFiles final : public DefaultsStore
 {
 public:
