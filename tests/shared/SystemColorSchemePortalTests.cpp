@@ -1,9 +1,7 @@
+#include "FakeSettingsPortal.h"
 #include "PrivateBus.h"
 #include "SystemColorSchemePortal.h"
 
-#include <QDBusContext>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,45 +14,6 @@ using platform::SystemColorSchemePortal;
 
 namespace {
 
-// The part of the desktop portal the adapters use: Read and SettingChanged, with values
-// wrapped in a second variant as the portal does.
-class FakeSettingsPortal : public QObject, protected QDBusContext
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-public:
-    std::map<std::pair<QString, QString>, QVariant> values;
-
-    void change(const QString &group, const QString &key, const QVariant &value)
-    {
-        values[{group, key}] = value;
-        QDBusMessage signal =
-            QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
-                                       QStringLiteral("org.freedesktop.portal.Settings"),
-                                       QStringLiteral("SettingChanged"));
-        signal << group << key << QVariant::fromValue(QDBusVariant(value));
-        connection().send(signal);
-    }
-
-    QDBusConnection connection() const { return m_connection; }
-    void setConnection(const QDBusConnection &c) { m_connection = c; }
-
-public Q_SLOTS:
-    QDBusVariant Read(const QString &group, const QString &key)
-    {
-        const auto found = values.find({group, key});
-        if (found == values.end()) {
-            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
-                           QStringLiteral("Requested setting not found"));
-            return {};
-        }
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(found->second)));
-    }
-
-private:
-    QDBusConnection m_connection{QString()};
-};
-
 class ColorSchemePortal : public ::testing::Test
 {
 protected:
@@ -62,17 +21,11 @@ protected:
     {
         if (!bus.isRunning())
             GTEST_SKIP() << "dbus-daemon is not available";
-        QDBusConnection service = bus.connect(QStringLiteral("portal-service"));
-        ASSERT_TRUE(service.isConnected());
-        portal.setConnection(service);
-        ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"),
-                                           &portal,
-                                           QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+        ASSERT_TRUE(portal.isServing());
     }
 
     test::PrivateBus bus;
-    FakeSettingsPortal portal;
+    test::FakeSettingsPortal portal{bus};
 };
 
 const QString kGroup = QStringLiteral("org.freedesktop.appearance");
@@ -107,7 +60,7 @@ TEST(ColorSchemePortalValue, NamesTheSchemeOnlyForTheKnownNumbers)
 
 TEST_F(ColorSchemePortal, ReadsTheDesktopSchemeAndFollowsItsChanges)
 {
-    portal.values[{kGroup, kKey}] = QVariant(1u);
+    portal.set(kGroup, kKey, QVariant(1u));
     SystemColorSchemePortal scheme(bus.connect(QStringLiteral("client")));
     QSignalSpy changed(&scheme, &platform::SystemColorScheme::changed);
     EXPECT_EQ(scheme.current(), ColorScheme::light);
@@ -132,7 +85,7 @@ TEST_F(ColorSchemePortal, ADesktopWithoutTheSettingOrWithoutAPortalStaysLight)
 {
     SystemColorSchemePortal unset(bus.connect(QStringLiteral("client-unset")));
     QSignalSpy changed(&unset, &platform::SystemColorScheme::changed);
-    QDBusConnection::disconnectFromBus(QStringLiteral("portal-service"));
+    portal.leave();
     SystemColorSchemePortal noPortal(bus.connect(QStringLiteral("client-no-portal")));
     SystemColorSchemePortal noBus{QDBusConnection(QStringLiteral("never-connected"))};
     QTest::qWait(200);
@@ -141,5 +94,3 @@ TEST_F(ColorSchemePortal, ADesktopWithoutTheSettingOrWithoutAPortalStaysLight)
     EXPECT_EQ(noPortal.current(), ColorScheme::light);
     EXPECT_EQ(noBus.current(), ColorScheme::light);
 }
-
-#include "SystemColorSchemePortalTests.moc"

@@ -96,7 +96,8 @@ private:
 class SyncServerProcess
 {
 public:
-    explicit SyncServerProcess(const std::filesystem::path &store)
+    explicit SyncServerProcess(const std::filesystem::path &store,
+                               std::vector<std::string> extra = {})
     {
         int out[2];
         if (::pipe(out) != 0)
@@ -108,6 +109,7 @@ public:
         std::string storeText = store.string();
         std::vector<std::string> arguments = {
             OMBREL_SYNC_SERVER, "--listen", "127.0.0.1:0", "--store", storeText};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
         std::vector<char *> argv;
         for (auto &argument : arguments)
             argv.push_back(argument.data());
@@ -144,7 +146,10 @@ public:
     }
 
     [[nodiscard]] int port() const { return m_port; }
-    [[nodiscard]] std::string base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    [[nodiscard]] std::string base(const char *scheme = "http") const
+    {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(m_port);
+    }
 
 private:
     pid_t m_pid = 0;

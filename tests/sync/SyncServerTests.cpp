@@ -213,6 +213,38 @@ TEST_F(SyncServerTest, RefusesWhatNoClientSends)
     EXPECT_EQ(listed->body, "{\"" + device + "\":\"" + box + "\"}");
 }
 
+TEST(SyncServerTls, ServesHttpsWithTheGivenCertificateToClientsThatTrustIt)
+{
+    test::TemporaryFolder folder;
+    const std::filesystem::path cert = folder.path() / "cert.pem";
+    const std::filesystem::path key = folder.path() / "key.pem";
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+                             " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                             key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    SyncServerProcess server(folder.path() / "store.sqlite3",
+                             {"--cert", cert.string(), "--key", key.string()});
+    ASSERT_GT(server.port(), 0);
+
+    auto trusting = std::make_shared<platform::HttpTransportQtNetwork>();
+    trusting->addTrustedCertificates(
+        QSslCertificate::fromPath(QString::fromStdString(cert.string())));
+    auto strict = std::make_shared<platform::HttpTransportQtNetwork>();
+    const std::string accountKey = DeviceAccount::newKey();
+    const Uuid installation = test::uuid(test::kVectorInstallation);
+
+    auto openWith = [&](std::shared_ptr<platform::HttpTransport> transport) {
+        DeviceAccount device(server.base("https"), accountKey, installation, transport);
+        Outcome outcome;
+        device.open(true, test::record(outcome));
+        EXPECT_TRUE(test::spinUntil([&] { return outcome.called; }));
+        return outcome.error;
+    };
+    EXPECT_EQ(openWith(trusting), std::nullopt);
+    // A certificate the system does not trust is never accepted.
+    EXPECT_EQ(openWith(strict), AccountError(Kind::unavailable));
+}
+
 int runServer(const std::vector<std::string> &arguments, std::string *output = nullptr)
 {
     std::string command = std::string(OMBREL_SYNC_SERVER);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/WindowSystem.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace ombrel::platform {
+
+class DesktopEntryIndex;
+
+// What a window says about the program behind it. Every text comes from window properties that
+// any client can set to anything; the resolver only compares them and never opens a path they
+// name.
+struct WindowFacts
+{
+    QString gtkApplicationId; // _GTK_APPLICATION_ID
+    QString kdeDesktopFile;   // _KDE_NET_WM_DESKTOP_FILE
+    QString wmClassInstance;  // WM_CLASS, first part
+    QString wmClassClass;     // WM_CLASS, second part
+    qint64 pid = 0;           // _NET_WM_PID of a client on this host, else 0
+};
+
+// Maps a window to the application it belongs to, trying in order: the GTK application id, the
+// KDE desktop file, the flatpak or snap app id of the process's control group, WM_CLASS against
+// the entries' StartupWMClass and then against their ids (ignoring case); else the lower-cased
+// WM_CLASS class, named by the class. An id found one of the first three ways is named, and
+// spelled, by its entry when the index has one.
+class AppIdentityResolver
+{
+public:
+    // `entries` must outlive the resolver. `procRoot` is where the process table is read
+    // (a test gives a folder of fixtures).
+    explicit AppIdentityResolver(const DesktopEntryIndex &entries,
+                                 QString procRoot = QStringLiteral("/proc"));
+
+    // The desktop-entry id without ".desktop", the entry's name (else the class, else the id)
+    // and the process, 0 when unknown. None when the window names nothing usable at all.
+    [[nodiscard]] std::optional<RunningApplication> resolve(const WindowFacts &facts) const;
+
+    [[nodiscard]] const DesktopEntryIndex &entries() const { return m_entries; }
+
+    // The flatpak or snap application id named by the text of /proc/PID/cgroup, if any.
+    [[nodiscard]] static std::optional<QString> sandboxAppId(const QString &cgroup);
+
+private:
+    [[nodiscard]] std::optional<QString> sandboxAppIdOf(qint64 pid) const;
+
+    const DesktopEntryIndex &m_entries;
+    QString m_procRoot;
+};
+
+} // namespace ombrel::platform

@@ -1,0 +1,172 @@
+#include "platform/linux/SessionEventsLogind.h"
+
+#include "FakeDesktopServices.h"
+#include "PrivateBus.h"
+
+#include <QDBusConnectionInterface>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ombrel::platform {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kWaitMs = 5000;
+
+// A fake logind (manager and session) on a private bus; the adapter gets the same bus as its
+// system bus and as its session bus.
+class SessionEventsLogindTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_bus.isRunning());
+        m_service = m_bus.connect(u"logind-service"_s);
+        ASSERT_TRUE(m_service.isConnected());
+        ASSERT_TRUE(m_service.registerService(u"org.freedesktop.login1"_s));
+        ASSERT_TRUE(m_service.registerObject(
+            u"/org/freedesktop/login1"_s, &m_manager, QDBusConnection::ExportScriptableSlots));
+        ASSERT_TRUE(
+            m_service.registerObject(QString::fromLatin1(test::FakeLogindManager::kSessionPath),
+                                     &m_session,
+                                     QDBusConnection::ExportAllProperties));
+        m_client = m_bus.connect(u"logind-client"_s);
+        ASSERT_TRUE(m_client.isConnected());
+    }
+
+    void emitPrepareForSleep(QDBusConnection from, bool sleeping)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/login1"_s,
+                                                         u"org.freedesktop.login1.Manager"_s,
+                                                         u"PrepareForSleep"_s);
+        signal << sleeping;
+        from.send(signal);
+    }
+
+    test::PrivateBus m_bus;
+    QDBusConnection m_service{QString()};
+    QDBusConnection m_client{QString()};
+    test::FakeLogindManager m_manager;
+    test::FakeLogindSession m_session;
+};
+
+TEST_F(SessionEventsLogindTest, HoldsSleepUntilTheCheckpointAndTakesTheLockAgainOnWake)
+{
+    SessionEventsLogind events(m_client, m_client, u"2"_s);
+    events.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.holdsSleepInhibitor(); }, kWaitMs));
+    ASSERT_EQ(m_manager.inhibitors.size(), 1u);
+    EXPECT_EQ(m_manager.inhibitors[0].request[0], u"sleep"_s);
+    EXPECT_EQ(m_manager.inhibitors[0].request[3], u"delay"_s);
+    EXPECT_EQ(m_manager.heldInhibitors(), 1);
+
+    // The receiver of willSleep writes its checkpoint while the lock still holds the sleep.
+    QSignalSpy wake(&events, &SessionEventsLogind::didWake);
+    int heldDuringCheckpoint = -1;
+    QObject::connect(&events, &SessionEventsLogind::willSleep, &events, [&] {
+        heldDuringCheckpoint = m_manager.heldInhibitors();
+    });
+    emitPrepareForSleep(m_service, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heldDuringCheckpoint != -1; }, kWaitMs));
+    EXPECT_EQ(heldDuringCheckpoint, 1);
+    EXPECT_FALSE(events.holdsSleepInhibitor());
+    EXPECT_EQ(m_manager.heldInhibitors(), 0) << "sleep is still held after the checkpoint";
+
+    emitPrepareForSleep(m_service, false);
+    ASSERT_TRUE(wake.wait(kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.holdsSleepInhibitor(); }, kWaitMs));
+    EXPECT_EQ(m_manager.inhibitors.size(), 2u);
+    EXPECT_EQ(m_manager.heldInhibitors(), 1);
+}
+
+TEST_F(SessionEventsLogindTest, IgnoresASleepSignalFromAnyoneButLogind)
+{
+    SessionEventsLogind events(m_client, m_client, u"2"_s);
+    QSignalSpy sleep(&events, &SessionEventsLogind::willSleep);
+    events.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.holdsSleepInhibitor(); }, kWaitMs));
+
+    QDBusConnection intruder = m_bus.connect(u"logind-intruder"_s);
+    emitPrepareForSleep(intruder, true);
+    QTest::qWait(300);
+    EXPECT_EQ(sleep.count(), 0);
+    EXPECT_TRUE(events.holdsSleepInhibitor());
+
+    emitPrepareForSleep(m_service, true);
+    EXPECT_TRUE(sleep.wait(kWaitMs));
+}
+
+TEST_F(SessionEventsLogindTest, ReportsSwitchesOfTheUserSession)
+{
+    SessionEventsLogind events(m_client, m_client, u"2"_s);
+    QSignalSpy resigned(&events, &SessionEventsLogind::sessionDidResignActive);
+    QSignalSpy returned(&events, &SessionEventsLogind::sessionDidBecomeActive);
+    events.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.sessionPath().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(m_manager.sessionRequests, QStringList{u"2"_s});
+    QTest::qWait(200); // the first read of Active
+
+    const QString path = QString::fromLatin1(test::FakeLogindManager::kSessionPath);
+    m_session.setActive(m_service, path, false, false);
+    ASSERT_TRUE(resigned.wait(kWaitMs));
+    m_session.setActive(m_service, path, true, false);
+    ASSERT_TRUE(returned.wait(kWaitMs));
+    // logind may only say that the value changed; the adapter then reads it.
+    m_session.setActive(m_service, path, false, true);
+    ASSERT_TRUE(resigned.wait(kWaitMs));
+    EXPECT_EQ(resigned.count(), 2);
+    EXPECT_EQ(returned.count(), 1);
+}
+
+TEST_F(SessionEventsLogindTest, AsksForTheSessionOfThisProcessWithoutASessionId)
+{
+    SessionEventsLogind events(m_client, m_client, QString());
+    events.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.sessionPath().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(m_manager.sessionRequests, QStringList{QString::number(::getpid())});
+}
+
+TEST_F(SessionEventsLogindTest, ReportsTheScreenSaver)
+{
+    SessionEventsLogind events(m_client, m_client, u"2"_s);
+    QSignalSpy dark(&events, &SessionEventsLogind::screensDidSleep);
+    QSignalSpy back(&events, &SessionEventsLogind::screensDidWake);
+    events.start();
+    QDBusConnection screenSaver = m_bus.connect(u"screensaver-service"_s);
+    ASSERT_TRUE(screenSaver.registerService(u"org.freedesktop.ScreenSaver"_s));
+    QTest::qWait(200); // the adapter learns the new owner of the name
+
+    for (const bool active : {true, false}) {
+        QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/ScreenSaver"_s,
+                                                         u"org.freedesktop.ScreenSaver"_s,
+                                                         u"ActiveChanged"_s);
+        signal << active;
+        screenSaver.send(signal);
+        ASSERT_TRUE((active ? dark : back).wait(kWaitMs));
+    }
+    EXPECT_EQ(dark.count(), 1);
+    EXPECT_EQ(back.count(), 1);
+}
+
+TEST(SessionEventsLogind, WithoutLogindNothingHappensAndNothingBreaks)
+{
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QDBusConnection client = bus.connect(u"no-logind-client"_s);
+    SessionEventsLogind events(client, client, u"2"_s);
+    QSignalSpy inhibitor(&events, &SessionEventsLogind::inhibitorChanged);
+    events.start();
+    ASSERT_TRUE(inhibitor.wait(5000));
+    EXPECT_FALSE(events.holdsSleepInhibitor());
+
+    SessionEventsLogind disconnected(
+        QDBusConnection(u"never-connected"_s), QDBusConnection(u"never-connected"_s), QString());
+    disconnected.start();
+    EXPECT_FALSE(disconnected.holdsSleepInhibitor());
+}
+
+} // namespace
+} // namespace ombrel::platform

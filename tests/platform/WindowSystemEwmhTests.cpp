@@ -1,0 +1,192 @@
+#include "platform/linux/WindowSystemEwmh.h"
+
+#include "platform/linux/AppIdentityResolver.h"
+#include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/IdleTimeXss.h"
+
+#include "FileContents.h"
+#include "TemporaryFolder.h"
+#include "X11Session.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace ombrel::platform {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kWaitMs = 10000;
+// xeyes asks for no keyboard focus unless told to, and a window manager activates no window
+// that takes no focus.
+const QStringList kTakesFocus{u"-xrm"_s, u"*input: true"_s};
+
+// xlogo resolves through StartupWMClass, xeyes through its id, xcalc has no entry.
+class WindowSystemEwmhTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (const QString missing = test::X11Session::missingProgram(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not installed";
+        m_session = std::make_unique<test::X11Session>();
+        m_windows = WindowSystemEwmh::connect(m_session->display().toStdString(), m_resolver);
+        ASSERT_NE(m_windows, nullptr);
+    }
+
+    QString front() const
+    {
+        const auto application = m_windows->frontApplication();
+        return application ? application->id : QString();
+    }
+
+    bool waitForFront(const QString &id)
+    {
+        return QTest::qWaitFor([&] { return front() == id; }, kWaitMs);
+    }
+
+    QString windowState(const QString &window)
+    {
+        return m_session->run(u"xprop"_s, {u"-id"_s, window, u"WM_STATE"_s});
+    }
+
+    DesktopEntryIndex m_index =
+        DesktopEntryIndex::scan({QStringLiteral(OMBREL_PLATFORM_FIXTURES)}, QString());
+    AppIdentityResolver m_resolver{m_index};
+    std::unique_ptr<test::X11Session> m_session;
+    std::unique_ptr<WindowSystemEwmh> m_windows;
+};
+
+TEST_F(WindowSystemEwmhTest, FollowsTheFrontApplicationAsTheWindowManagerSwitches)
+{
+    QSignalSpy changes(m_windows.get(), &WindowSystem::applicationActivated);
+    m_session->startClient(u"xlogo"_s);
+    const QString logo = m_session->waitForWindow(u"XLogo"_s);
+    m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, logo});
+    ASSERT_TRUE(waitForFront(u"org.example.Logo"_s)) << front().toStdString();
+    EXPECT_EQ(m_windows->frontApplication()->name, u"Logo Viewer"_s);
+    EXPECT_GE(changes.count(), 1);
+
+    m_session->startClient(u"xeyes"_s, kTakesFocus);
+    const QString eyes = m_session->waitForWindow(u"XEyes"_s);
+    m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, eyes});
+    ASSERT_TRUE(waitForFront(u"xeyes"_s)) << front().toStdString();
+    EXPECT_EQ(m_windows->frontApplication()->name, u"Eyes"_s);
+
+    // Back through the window manager's own pager request.
+    const int before = changes.count();
+    m_session->run(u"wmctrl"_s, {u"-i"_s, u"-a"_s, logo});
+    ASSERT_TRUE(waitForFront(u"org.example.Logo"_s)) << front().toStdString();
+    EXPECT_GT(changes.count(), before);
+
+    m_session->startClient(u"xcalc"_s);
+    const QString calculator = m_session->waitForWindow(u"XCalc"_s);
+    m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, calculator});
+    ASSERT_TRUE(waitForFront(u"xcalc"_s)) << front().toStdString();
+    EXPECT_EQ(m_windows->frontApplication()->name, u"XCalc"_s);
+
+    const auto running = m_windows->runningApplications();
+    QStringList ids;
+    for (const auto &application : running)
+        ids.append(application.id);
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{u"org.example.Logo"_s, u"xcalc"_s, u"xeyes"_s}));
+}
+
+TEST_F(WindowSystemEwmhTest, HidesUnhidesAndActivatesEveryWindowOfAnApplication)
+{
+    m_session->startClient(u"xlogo"_s);
+    m_session->startClient(u"xlogo"_s);
+    m_session->startClient(u"xeyes"_s, kTakesFocus);
+    const QString eyes = m_session->waitForWindow(u"XEyes"_s);
+    QStringList logos;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            logos = m_session->managedWindows(u"XLogo"_s);
+            return logos.size() == 2;
+        },
+        kWaitMs));
+
+    m_windows->hide(u"org.example.Logo"_s);
+    for (const QString &logo : logos) {
+        SCOPED_TRACE(logo.toStdString());
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return windowState(logo).contains(u"Iconic"); }, kWaitMs));
+    }
+    EXPECT_TRUE(windowState(eyes).contains(u"Normal")) << "another application was hidden";
+
+    m_windows->unhide(u"org.example.Logo"_s);
+    for (const QString &logo : logos) {
+        SCOPED_TRACE(logo.toStdString());
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return windowState(logo).contains(u"Normal"); }, kWaitMs));
+    }
+
+    m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, eyes});
+    ASSERT_TRUE(waitForFront(u"xeyes"_s));
+    m_windows->activate(u"org.example.Logo"_s);
+    EXPECT_TRUE(waitForFront(u"org.example.Logo"_s)) << front().toStdString();
+
+    // An application that is not running is left alone, and so is everything else.
+    m_windows->hide(u"org.example.NotRunning"_s);
+    m_windows->activate(u"org.example.NotRunning"_s);
+    QTest::qWait(200);
+    EXPECT_EQ(front(), u"org.example.Logo"_s);
+    for (const QString &logo : logos)
+        EXPECT_TRUE(windowState(logo).contains(u"Normal"));
+}
+
+TEST_F(WindowSystemEwmhTest, OpensAnEntryWithItsArgumentsAndNoShell)
+{
+    test::TemporaryFolder folder;
+    const auto applications = folder.path() / "applications";
+    const auto marker = folder.path() / "made $(echo by a shell) `x`";
+    // The quoting of the Exec line, with a backslash doubled once for the string value.
+    test::writeBytes(applications / "org.example.Touch.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Touch\nExec=touch \"" +
+                         (folder.path() / "made \\\\$(echo by a shell) \\\\`x\\\\`").string() +
+                         "\"\n");
+    const DesktopEntryIndex index =
+        DesktopEntryIndex::scan({QString::fromStdString(applications.string())}, QString());
+    const AppIdentityResolver resolver(index);
+    auto windows = WindowSystemEwmh::connect(m_session->display().toStdString(), resolver);
+    ASSERT_NE(windows, nullptr);
+
+    ASSERT_TRUE(windows->open(u"org.example.Touch"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(marker); }, kWaitMs))
+        << "expected " << marker;
+    EXPECT_FALSE(windows->open(u"org.example.Missing"_s));
+}
+
+TEST_F(WindowSystemEwmhTest, ReadsIdleTimeAndSeesInputEndIt)
+{
+    auto idle = IdleTimeXss::connect(m_session->display().toStdString());
+    ASSERT_NE(idle, nullptr);
+    m_session->run(u"xdotool"_s, {u"mousemove"_s, u"10"_s, u"10"_s});
+    QTest::qWait(1500);
+    const auto before = idle->idleSeconds(300.0);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_GE(*before, 1.0);
+    EXPECT_LT(*before, 30.0);
+
+    m_session->run(u"xdotool"_s, {u"mousemove"_s, u"200"_s, u"200"_s});
+    const auto after = idle->idleSeconds(300.0);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_LT(*after, 1.0);
+}
+
+TEST(WindowSystemEwmh, RefusesADisplayWithoutAServer)
+{
+    const DesktopEntryIndex index;
+    const AppIdentityResolver resolver(index);
+    EXPECT_EQ(WindowSystemEwmh::connect(":4095", resolver), nullptr);
+    EXPECT_EQ(IdleTimeXss::connect(":4095"), nullptr);
+}
+
+} // namespace
+} // namespace ombrel::platform

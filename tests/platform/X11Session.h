@@ -1,0 +1,52 @@
+#pragma once
+
+#include "TemporaryFolder.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace ombrel::test {
+
+// A private X display for one test: Xvfb on a free display number with openbox managing it,
+// plus the X clients the test starts. Everything is stopped when the session goes.
+class X11Session
+{
+public:
+    // The programs a session needs; a test skips when one of them is not installed.
+    [[nodiscard]] static QString missingProgram();
+
+    // Starts the server and the window manager and waits until the manager has announced
+    // itself. Throws std::runtime_error when that fails.
+    X11Session();
+    X11Session(const X11Session &) = delete;
+    X11Session &operator=(const X11Session &) = delete;
+    ~X11Session();
+
+    // ":N".
+    [[nodiscard]] const QString &display() const { return m_display; }
+
+    // Starts an X client on the display; it runs until the session ends.
+    void startClient(const QString &program, const QStringList &arguments = {});
+    // Runs a program (xdotool, xprop, wmctrl) on the display to its end; its standard output,
+    // or throws when it fails.
+    QString run(const QString &program, const QStringList &arguments);
+    // The ids of the managed windows whose WM_CLASS class is `wmClass`.
+    QStringList managedWindows(const QString &wmClass);
+    // The first of them, waiting until there is one.
+    QString waitForWindow(const QString &wmClass);
+
+private:
+    [[nodiscard]] QProcessEnvironment environment() const;
+
+    TemporaryFolder m_folder;
+    QString m_display;
+    std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_windowManager;
+    std::vector<std::unique_ptr<QProcess>> m_clients;
+};
+
+} // namespace ombrel::test
