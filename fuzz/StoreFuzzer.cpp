@@ -1,7 +1,8 @@
 // The history store opening a file that may be damaged anywhere: it is either refused with the
-// store's one error type, leaving the file byte for byte as it was, or it opens, and then every
-// read either answers or fails with that error type. Nothing else may escape, and nothing may
-// crash.
+// store's one error type, leaving the file byte for byte as it was, or it opens. An opened file
+// that the whole-file check finds damaged is never written: every write is refused. Otherwise
+// every read and write either works or fails with that error type. Nothing else may escape, and
+// nothing may crash.
 #include "FuzzSupport.h"
 
 #include "store/HistoryStore.h"
@@ -62,12 +63,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     try {
         HistoryStore store = HistoryStore::openFile(file);
+        bool damaged = false;
         try {
-            (void)store.intervals(std::nullopt, true);
-            (void)store.sessions(std::nullopt);
-            (void)store.recover(std::nullopt);
+            store.verifyIntegrity();
         } catch (const Error &) {
-            // A damaged record or page found on reading is reported, which is all it may do.
+            damaged = true;
+        }
+        if (damaged) {
+            auto refused = [](auto write) {
+                try {
+                    write();
+                } catch (const Error &) {
+                    return true;
+                }
+                return false;
+            };
+            fuzz::require(refused([&] { (void)store.recover(std::nullopt); }) &&
+                              refused([&] { store.checkpoint({}, {}, TimerSnapshot(), {}); }) &&
+                              refused([&] { store.clear(std::nullopt); }),
+                          "a store found damaged refuses every write");
+        } else {
+            try {
+                (void)store.intervals(std::nullopt, true);
+                (void)store.sessions(std::nullopt);
+                (void)store.recover(std::nullopt);
+                store.checkpoint({}, {}, TimerSnapshot(), {});
+            } catch (const Error &) {
+                // A record that does not decode is reported, which is all it may do.
+            }
         }
     } catch (const Error &) {
         fuzz::require(contents(file) == input, "a refused store file is left byte for byte");

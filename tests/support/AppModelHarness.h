@@ -16,6 +16,13 @@
 #include <QStringList>
 
 #include <memory>
+#include <ostream>
+
+// Texts in failure messages as text, not as arrays of code units.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace ombrel::test {
 

@@ -1,0 +1,197 @@
+// AppModel on the fakes of its ports over a store file holding a synthetic year: the start-up
+// (settings, store, recovery, the default week's history with today, the first analytics), a
+// change of the report date to another month, and the heartbeat with and without a checkpoint.
+// The store file is made in $OMBREL_BENCH_DIR when set, else in the temporary folder.
+
+#include "AppModelHarness.h"
+#include "TemporaryFolder.h"
+#include "store/HistoryStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace ombrel;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Date kNow = test::AppModelHarness::kStart;
+constexpr double kDay = 86400.0;
+constexpr int kDays = 365;
+constexpr int kIntervalsPerDay = 400; // 146,000 in the year
+constexpr int kSessionsPerDay = 11;   // about 4,000
+
+std::optional<test::TemporaryFolder> g_folder;
+fs::path g_file;
+
+const std::string kPreferences = R"({"onboardingCompleted":true,"trackingEnabled":true})";
+
+// The year before kNow: each day, working hours filled with short intervals of a dozen
+// applications, and focus sessions among them.
+void makeYear()
+{
+    const char *base = std::getenv("OMBREL_BENCH_DIR");
+    g_folder.emplace(base ? fs::path(base) : fs::temp_directory_path());
+    g_file = g_folder->path() / "history.store";
+    HistoryStore store = HistoryStore::openFile(g_file);
+    std::mt19937_64 random(20260302);
+    static const std::array<const char *, 12> apps{"org.gnome.TextEditor",
+                                                   "org.mozilla.firefox",
+                                                   "org.chromium.Chromium",
+                                                   "org.gnome.Terminal",
+                                                   "org.kde.kate",
+                                                   "thunderbird",
+                                                   "org.gnome.Nautilus",
+                                                   "code",
+                                                   "libreoffice-writer",
+                                                   "org.gnome.Calendar",
+                                                   "slack",
+                                                   "org.inkscape.Inkscape"};
+    std::uniform_int_distribution<std::size_t> pick(0, apps.size() - 1);
+    std::uniform_real_distribution<double> length(20.0, 100.0);
+    for (int day = kDays; day >= 1; --day) {
+        const Date dayStart = kNow - 9 * 3600.0 - day * kDay + 8 * 3600.0; // 08:00
+        std::vector<ActivityInterval> intervals;
+        Date t = dayStart;
+        for (int i = 0; i < kIntervalsPerDay; ++i) {
+            const char *app = apps[pick(random)];
+            const Date end = t + length(random);
+            ActivityIdentity identity{app, app, std::nullopt};
+            if (std::string_view(app) == "org.mozilla.firefox")
+                identity.domain = "site" + std::to_string(i % 50) + ".example.org";
+            intervals.push_back({Uuid::random(), identity, TimeSpan(t, end)});
+            t = end;
+        }
+        std::vector<FocusSession> sessions;
+        for (int s = 0; s < kSessionsPerDay; ++s) {
+            const Date start = dayStart + s * 1800.0;
+            sessions.emplace_back(Uuid::random(),
+                                  SessionKind::focus,
+                                  start,
+                                  1500.0,
+                                  std::vector<TimeSpan>{TimeSpan(start, start + 1500.0)},
+                                  start + 1500.0,
+                                  true,
+                                  std::nullopt);
+        }
+        store.checkpoint(intervals, {}, TimerSnapshot{}, sessions);
+    }
+}
+
+// A harness whose model runs on the year's file and tracks a front application.
+std::unique_ptr<test::AppModelHarness> harness()
+{
+    if (g_file.empty())
+        makeYear();
+    auto h = std::make_unique<test::AppModelHarness>();
+    h->historyStores.file = g_file;
+    h->defaults.put(test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), kPreferences);
+    h->windows.front =
+        platform::RunningApplication{QStringLiteral("code"), QStringLiteral("Code"), 1};
+    return h;
+}
+
+void BM_AppModelStartup(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto h = harness();
+        state.ResumeTiming();
+        h->model = std::make_unique<AppModel>(h->ports(), false, QStringList());
+        h->model->start();
+        benchmark::DoNotOptimize(h->model->analytics());
+        state.PauseTiming();
+        h.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AppModelStartup)->Unit(benchmark::kMillisecond);
+
+void BM_AppModelReportDateOtherMonth(benchmark::State &state)
+{
+    auto h = harness();
+    AppModel &model = h->start();
+    model.setReportPeriod(ReportPeriod::month);
+    const std::array<Date, 2> dates{kNow - 40 * kDay, kNow - 75 * kDay};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        model.setReportDate(dates[i++ % dates.size()]);
+        benchmark::DoNotOptimize(model.analytics());
+    }
+    state.counters["activity"] = static_cast<double>(model.activity().size());
+}
+BENCHMARK(BM_AppModelReportDateOtherMonth)->Unit(benchmark::kMillisecond);
+
+// Ticks a millisecond apart, so that in the ten thousand of them no checkpoint falls due; what a
+// tick does besides does not depend on the step.
+void BM_AppModelTick(benchmark::State &state)
+{
+    auto h = harness();
+    AppModel &model = h->start();
+    model.startFocus();
+    model.checkpoint(false);
+    const Date checkpointed = model.lastCheckpoint();
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        h->jump(0.001);
+        const auto start = std::chrono::steady_clock::now();
+        model.tick();
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        micros.push_back(seconds * 1e6);
+    }
+    if (model.lastCheckpoint() != checkpointed)
+        state.SkipWithError("a checkpoint fell due");
+    std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+}
+BENCHMARK(BM_AppModelTick)->UseManualTime()->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+// Every tick writes a checkpoint (and reloads the history it shows).
+void BM_AppModelTickWithCheckpoint(benchmark::State &state)
+{
+    auto h = harness();
+    AppModel &model = h->start();
+    model.startFocus();
+    std::vector<double> micros;
+    for (auto _ : state) {
+        h->jump(AppModel::kCheckpointInterval);
+        const auto start = std::chrono::steady_clock::now();
+        model.tick();
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        micros.push_back(seconds * 1e6);
+    }
+    std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+}
+BENCHMARK(BM_AppModelTickWithCheckpoint)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_folder.reset();
+    return 0;
+}
