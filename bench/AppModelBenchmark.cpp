@@ -133,18 +133,19 @@ void BM_AppModelReportDateOtherMonth(benchmark::State &state)
 }
 BENCHMARK(BM_AppModelReportDateOtherMonth)->Unit(benchmark::kMillisecond);
 
-// Ticks a second apart; the clock is set so that no checkpoint falls due, and one is written
-// outside the timed part whenever one would.
+// Ticks a millisecond apart, so that in the ten thousand of them no checkpoint falls due; what a
+// tick does besides does not depend on the step.
 void BM_AppModelTick(benchmark::State &state)
 {
     auto h = harness();
     AppModel &model = h->start();
     model.startFocus();
+    model.checkpoint(false);
+    const Date checkpointed = model.lastCheckpoint();
     std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
-        h->jump(1.0);
-        if (h->clock.value - model.lastCheckpoint() >= AppModel::kCheckpointInterval)
-            model.checkpoint(false);
+        h->jump(0.001);
         const auto start = std::chrono::steady_clock::now();
         model.tick();
         const auto end = std::chrono::steady_clock::now();
@@ -152,10 +153,12 @@ void BM_AppModelTick(benchmark::State &state)
         state.SetIterationTime(seconds);
         micros.push_back(seconds * 1e6);
     }
+    if (model.lastCheckpoint() != checkpointed)
+        state.SkipWithError("a checkpoint fell due");
     std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
 }
-BENCHMARK(BM_AppModelTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppModelTick)->UseManualTime()->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 // Every tick writes a checkpoint (and reloads the history it shows).
 void BM_AppModelTickWithCheckpoint(benchmark::State &state)
@@ -176,7 +179,10 @@ void BM_AppModelTickWithCheckpoint(benchmark::State &state)
     std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
 }
-BENCHMARK(BM_AppModelTickWithCheckpoint)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppModelTickWithCheckpoint)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

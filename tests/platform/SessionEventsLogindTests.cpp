@@ -23,6 +23,7 @@ class SessionEventsLogindTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(m_bus.isRunning());
         m_service = m_bus.connect(u"logind-service"_s);
         ASSERT_TRUE(m_service.isConnected());
         ASSERT_TRUE(m_service.registerService(u"org.freedesktop.login1"_s));
@@ -153,6 +154,7 @@ TEST_F(SessionEventsLogindTest, ReportsTheScreenSaver)
 TEST(SessionEventsLogind, WithoutLogindNothingHappensAndNothingBreaks)
 {
     test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
     QDBusConnection client = bus.connect(u"no-logind-client"_s);
     SessionEventsLogind events(client, client, u"2"_s);
     QSignalSpy inhibitor(&events, &SessionEventsLogind::inhibitorChanged);

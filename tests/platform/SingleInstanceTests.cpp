@@ -19,6 +19,7 @@ using namespace Qt::StringLiterals;
 TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItselfAndStandsDown)
 {
     test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
     auto first = SingleInstance::claim(bus.connect(u"first-launch"_s), {});
     ASSERT_EQ(first->role(), SingleInstance::Role::First);
     QSignalSpy shown(first.get(), &SingleInstance::activationRequested);
@@ -45,6 +46,7 @@ TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItselfAndStandsDown)
 TEST(SingleInstance, TheFirstActsOnNoArgumentsOfALaterLaunch)
 {
     test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
     auto first = SingleInstance::claim(bus.connect(u"first-copy"_s), {});
     ASSERT_EQ(first->role(), SingleInstance::Role::First);
     QSignalSpy shown(first.get(), &SingleInstance::activationRequested);

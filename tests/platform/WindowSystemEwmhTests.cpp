@@ -64,7 +64,7 @@ protected:
 
 TEST_F(WindowSystemEwmhTest, FollowsTheFrontApplicationAsTheWindowManagerSwitches)
 {
-    QSignalSpy changes(m_windows.get(), &WindowSystemEwmh::frontApplicationChanged);
+    QSignalSpy changes(m_windows.get(), &WindowSystem::applicationActivated);
     m_session->startClient(u"xlogo"_s);
     const QString logo = m_session->waitForWindow(u"XLogo"_s);
     m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, logo});
@@ -112,7 +112,7 @@ TEST_F(WindowSystemEwmhTest, HidesUnhidesAndActivatesEveryWindowOfAnApplication)
         },
         kWaitMs));
 
-    ASSERT_TRUE(m_windows->hide(u"org.example.Logo"_s));
+    m_windows->hide(u"org.example.Logo"_s);
     for (const QString &logo : logos) {
         SCOPED_TRACE(logo.toStdString());
         EXPECT_TRUE(
@@ -120,7 +120,7 @@ TEST_F(WindowSystemEwmhTest, HidesUnhidesAndActivatesEveryWindowOfAnApplication)
     }
     EXPECT_TRUE(windowState(eyes).contains(u"Normal")) << "another application was hidden";
 
-    ASSERT_TRUE(m_windows->unhide(u"org.example.Logo"_s));
+    m_windows->unhide(u"org.example.Logo"_s);
     for (const QString &logo : logos) {
         SCOPED_TRACE(logo.toStdString());
         EXPECT_TRUE(
@@ -129,11 +129,16 @@ TEST_F(WindowSystemEwmhTest, HidesUnhidesAndActivatesEveryWindowOfAnApplication)
 
     m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, eyes});
     ASSERT_TRUE(waitForFront(u"xeyes"_s));
-    ASSERT_TRUE(m_windows->activate(u"org.example.Logo"_s));
+    m_windows->activate(u"org.example.Logo"_s);
     EXPECT_TRUE(waitForFront(u"org.example.Logo"_s)) << front().toStdString();
 
-    EXPECT_FALSE(m_windows->hide(u"org.example.NotRunning"_s));
-    EXPECT_FALSE(m_windows->activate(u"org.example.NotRunning"_s));
+    // An application that is not running is left alone, and so is everything else.
+    m_windows->hide(u"org.example.NotRunning"_s);
+    m_windows->activate(u"org.example.NotRunning"_s);
+    QTest::qWait(200);
+    EXPECT_EQ(front(), u"org.example.Logo"_s);
+    for (const QString &logo : logos)
+        EXPECT_TRUE(windowState(logo).contains(u"Normal"));
 }
 
 TEST_F(WindowSystemEwmhTest, OpensAnEntryWithItsArgumentsAndNoShell)
@@ -164,13 +169,13 @@ TEST_F(WindowSystemEwmhTest, ReadsIdleTimeAndSeesInputEndIt)
     ASSERT_NE(idle, nullptr);
     m_session->run(u"xdotool"_s, {u"mousemove"_s, u"10"_s, u"10"_s});
     QTest::qWait(1500);
-    const auto before = idle->idleSeconds();
+    const auto before = idle->idleSeconds(300.0);
     ASSERT_TRUE(before.has_value());
     EXPECT_GE(*before, 1.0);
     EXPECT_LT(*before, 30.0);
 
     m_session->run(u"xdotool"_s, {u"mousemove"_s, u"200"_s, u"200"_s});
-    const auto after = idle->idleSeconds();
+    const auto after = idle->idleSeconds(300.0);
     ASSERT_TRUE(after.has_value());
     EXPECT_LT(*after, 1.0);
 }

@@ -55,7 +55,7 @@ AppIdentityResolver::AppIdentityResolver(const DesktopEntryIndex &entries, QStri
     , m_procRoot(std::move(procRoot))
 {}
 
-std::optional<ResolvedApplication> AppIdentityResolver::resolve(const WindowFacts &facts) const
+std::optional<RunningApplication> AppIdentityResolver::resolve(const WindowFacts &facts) const
 {
     const QString wmClass = usableName(facts.wmClassClass) ? facts.wmClassClass : QString();
     const QString wmInstance =
@@ -65,8 +65,8 @@ std::optional<ResolvedApplication> AppIdentityResolver::resolve(const WindowFact
     // spelling and the name.
     const auto stated = [&](const QString &id) {
         if (const DesktopEntry *entry = m_entries.byId(id))
-            return ResolvedApplication{entry->id, displayName(entry->name, entry->id), facts.pid};
-        return ResolvedApplication{id, displayName(wmClass, id), facts.pid};
+            return RunningApplication{entry->id, displayName(entry->name, entry->id), facts.pid};
+        return RunningApplication{id, displayName(wmClass, id), facts.pid};
     };
     if (plausibleId(facts.gtkApplicationId))
         return stated(facts.gtkApplicationId);
@@ -80,16 +80,16 @@ std::optional<ResolvedApplication> AppIdentityResolver::resolve(const WindowFact
     const QString classes[] = {wmClass, wmInstance};
     for (const QString &name : classes) {
         if (const DesktopEntry *entry = name.isEmpty() ? nullptr : m_entries.byStartupWMClass(name))
-            return ResolvedApplication{entry->id, displayName(entry->name, entry->id), facts.pid};
+            return RunningApplication{entry->id, displayName(entry->name, entry->id), facts.pid};
     }
     for (const QString &name : classes) {
         if (const DesktopEntry *entry = name.isEmpty() ? nullptr : m_entries.byId(name))
-            return ResolvedApplication{entry->id, displayName(entry->name, entry->id), facts.pid};
+            return RunningApplication{entry->id, displayName(entry->name, entry->id), facts.pid};
     }
     if (!wmClass.isEmpty())
-        return ResolvedApplication{wmClass.toLower(), wmClass, facts.pid};
+        return RunningApplication{wmClass.toLower(), wmClass, facts.pid};
     if (!wmInstance.isEmpty())
-        return ResolvedApplication{wmInstance.toLower(), wmInstance, facts.pid};
+        return RunningApplication{wmInstance.toLower(), wmInstance, facts.pid};
     return std::nullopt;
 }
 

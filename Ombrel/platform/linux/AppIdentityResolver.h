@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowSystem.h"
+
 #include <QString>
 
 #include <optional>
@@ -20,17 +22,6 @@ struct WindowFacts
     qint64 pid = 0;           // _NET_WM_PID of a client on this host, else 0
 };
 
-// An application as tracking and the blocker know it: the desktop-entry id without ".desktop",
-// its shown name and, when known, the process that owns the window (else 0).
-struct ResolvedApplication
-{
-    QString id;
-    QString name;
-    qint64 pid = 0;
-
-    bool operator==(const ResolvedApplication &) const = default;
-};
-
 // Maps a window to the application it belongs to, trying in order: the GTK application id, the
 // KDE desktop file, the flatpak or snap app id of the process's control group, WM_CLASS against
 // the entries' StartupWMClass and then against their ids (ignoring case); else the lower-cased
@@ -44,8 +35,9 @@ public:
     explicit AppIdentityResolver(const DesktopEntryIndex &entries,
                                  QString procRoot = QStringLiteral("/proc"));
 
-    // None when the window names nothing usable at all.
-    [[nodiscard]] std::optional<ResolvedApplication> resolve(const WindowFacts &facts) const;
+    // The desktop-entry id without ".desktop", the entry's name (else the class, else the id)
+    // and the process, 0 when unknown. None when the window names nothing usable at all.
+    [[nodiscard]] std::optional<RunningApplication> resolve(const WindowFacts &facts) const;
 
     [[nodiscard]] const DesktopEntryIndex &entries() const { return m_entries; }
 

@@ -48,7 +48,7 @@ IdleTimeXss::IdleTimeXss(std::unique_ptr<Connection> connection)
 
 IdleTimeXss::~IdleTimeXss() = default;
 
-std::optional<double> IdleTimeXss::idleSeconds() const
+std::optional<double> IdleTimeXss::idleSeconds(double /*threshold*/)
 {
     xcb_connection_t *xcb = m_connection->xcb;
     if (xcb_connection_has_error(xcb) != 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/IdleSource.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,7 +10,7 @@ namespace ombrel::platform {
 
 // Seconds since the user's last input, from the X screensaver extension over a connection of
 // its own. One round trip to the X server per query.
-class IdleTimeXss
+class IdleTimeXss final : public IdleSource
 {
 public:
     // None when there is no X server at `display` (the environment's DISPLAY when empty) or it
@@ -17,10 +19,11 @@ public:
 
     IdleTimeXss(const IdleTimeXss &) = delete;
     IdleTimeXss &operator=(const IdleTimeXss &) = delete;
-    ~IdleTimeXss();
+    ~IdleTimeXss() override;
 
-    // None once the connection is lost or the server does not answer.
-    [[nodiscard]] std::optional<double> idleSeconds() const;
+    // The server measures the time, so `threshold` plays no part. None once the connection is
+    // lost or the server does not answer.
+    [[nodiscard]] std::optional<double> idleSeconds(double threshold) override;
 
 private:
     struct Connection;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LoginItem.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,18 +11,17 @@ namespace ombrel::platform {
 // <configHome>/autostart/org.ombrel.Ombrel.desktop. A system-wide entry of the same name (in a
 // folder of XDG_CONFIG_DIRS) is switched off for this user by a user entry marked Hidden, since it
 // cannot be removed.
-class LoginItemXdg
+class LoginItemXdg final : public LoginItem
 {
 public:
-    enum class Status { notRegistered, enabled };
-
     // `executable` is the program the entry starts (normally this one's own path).
     LoginItemXdg(QString configHome, QStringList systemConfigFolders, QString executable);
 
-    [[nodiscard]] Status status() const;
+    // Never notFound or requiresApproval: every XDG desktop reads autostart entries.
+    [[nodiscard]] Status status() const override;
     // Throw Error with the reason when the entry could not be written or removed.
-    void registerItem();
-    void unregisterItem();
+    void registerItem() override;
+    void unregisterItem() override;
 
     [[nodiscard]] QString entryPath() const;
 

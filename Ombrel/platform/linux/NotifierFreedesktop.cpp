@@ -1,9 +1,14 @@
 #include "platform/linux/NotifierFreedesktop.h"
 
+#include "platform/DefaultsStore.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QMetaObject>
 #include <QVariantMap>
+
+#include <exception>
 
 namespace ombrel::platform {
 
@@ -50,54 +55,91 @@ QString escapedForMarkup(const QString &text)
 
 } // namespace
 
-NotifierFreedesktop::NotifierFreedesktop(QDBusConnection sessionBus, QObject *parent)
+NotifierFreedesktop::NotifierFreedesktop(QDBusConnection sessionBus,
+                                         DefaultsStore &defaults,
+                                         QObject *parent)
     : QObject(parent)
     , m_bus(std::move(sessionBus))
+    , m_defaults(defaults)
 {}
 
-void NotifierFreedesktop::requestAuthorization(
-    std::function<void(std::optional<QString> error)> done)
+bool NotifierFreedesktop::authorized()
 {
+    if (!m_authorized) {
+        try {
+            m_authorized = m_defaults.data(kAuthorizedKey) == std::optional<std::string>("true");
+        } catch (const std::exception &) {
+            // An unreadable entry is no yes; it is read again next time.
+            return false;
+        }
+    }
+    return *m_authorized;
+}
+
+void NotifierFreedesktop::requestAuthorization(
+    std::function<void(bool granted, std::optional<QString> error)> completion)
+{
+    const auto answer = [this, completion](bool granted, std::optional<QString> error) {
+        QMetaObject::invokeMethod(
+            this,
+            [completion, granted, error] { completion(granted, error); },
+            Qt::QueuedConnection);
+    };
     if (!m_bus.isConnected()) {
-        done(QStringLiteral("No session bus is available."));
+        answer(false, QStringLiteral("No session bus is available."));
         return;
     }
     whenAnswered(m_bus.asyncCall(call(QStringLiteral("GetServerInformation"))),
                  this,
-                 [done = std::move(done)](QDBusPendingCallWatcher &watcher) {
+                 [this, completion](QDBusPendingCallWatcher &watcher) {
                      if (watcher.isError()) {
                          const QDBusError error = watcher.error();
-                         done(error.message().isEmpty() ? error.name() : error.message());
+                         completion(false,
+                                    error.message().isEmpty() ? error.name() : error.message());
                          return;
                      }
-                     done(std::nullopt);
+                     try {
+                         m_defaults.setData(kAuthorizedKey, "true");
+                     } catch (const std::exception &error) {
+                         completion(false, QString::fromStdString(error.what()));
+                         return;
+                     }
+                     m_authorized = true;
+                     completion(true, std::nullopt);
                  });
 }
 
-void NotifierFreedesktop::post(const QString &title, const QString &body, bool withSound)
+void NotifierFreedesktop::authorization(std::function<void(Authorization)> completion)
 {
-    if (!m_bus.isConnected())
+    const Authorization status =
+        authorized() ? Authorization::authorized : Authorization::notDetermined;
+    QMetaObject::invokeMethod(
+        this, [completion, status] { completion(status); }, Qt::QueuedConnection);
+}
+
+void NotifierFreedesktop::post(const NotificationRequest &request)
+{
+    if (!m_bus.isConnected() || !authorized())
         return;
     if (m_capabilities) {
-        send(title, body, withSound);
+        send(request);
         return;
     }
     whenAnswered(m_bus.asyncCall(call(QStringLiteral("GetCapabilities"))),
                  this,
-                 [this, title, body, withSound](QDBusPendingCallWatcher &watcher) {
+                 [this, request](QDBusPendingCallWatcher &watcher) {
                      const QDBusPendingReply<QStringList> reply = watcher;
-                     if (reply.isError())
-                         return;
-                     m_capabilities = reply.value();
-                     send(title, body, withSound);
+                     // A server that cannot list what it does gets the plain body.
+                     m_capabilities = reply.isError() ? QStringList() : reply.value();
+                     send(request);
                  });
 }
 
-void NotifierFreedesktop::send(const QString &title, const QString &body, bool withSound)
+void NotifierFreedesktop::send(const NotificationRequest &request)
 {
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("org.ombrel.Ombrel"));
-    if (withSound)
+    if (request.sound)
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("complete"));
     else
         hints.insert(QStringLiteral("suppress-sound"), true);
@@ -105,9 +147,10 @@ void NotifierFreedesktop::send(const QString &title, const QString &body, bool w
 
     QDBusMessage notify = call(QStringLiteral("Notify"));
     notify << QStringLiteral("Tarvel Focus") << quint32(0) << QStringLiteral("org.ombrel.Ombrel")
-           << title << (markup ? escapedForMarkup(body) : body) << QStringList() << hints
-           << qint32(-1);
-    // The id the server returns would only serve to replace or withdraw it, which nothing does.
+           << request.title << (markup ? escapedForMarkup(request.body) : request.body)
+           << QStringList() << hints << qint32(-1);
+    // The id the server returns would only serve to replace or withdraw it, which nothing does;
+    // a failed delivery is dropped.
     m_bus.asyncCall(notify);
 }
 

@@ -51,7 +51,7 @@ SessionEventsLogind::SessionEventsLogind(QDBusConnection systemBus,
                                          QDBusConnection sessionBus,
                                          QString sessionId,
                                          QObject *parent)
-    : QObject(parent)
+    : SessionEvents(parent)
     , m_systemBus(std::move(systemBus))
     , m_sessionBus(std::move(sessionBus))
     , m_sessionId(std::move(sessionId))

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/SessionEvents.h"
+
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
-#include <QObject>
 #include <QString>
 
 namespace ombrel::platform {
@@ -12,7 +13,7 @@ namespace ombrel::platform {
 // and ActiveChanged of the screen saver on `sessionBus`. While awake it holds a delay inhibitor,
 // so that sleep waits until every receiver connected directly to willSleep has returned. A
 // missing bus or service only means that its events never come.
-class SessionEventsLogind : public QObject
+class SessionEventsLogind final : public SessionEvents
 {
     Q_OBJECT
 
@@ -32,12 +33,6 @@ public:
     [[nodiscard]] QString sessionPath() const { return m_sessionPath; }
 
 Q_SIGNALS:
-    void willSleep();
-    void didWake();
-    void screensDidSleep();
-    void screensDidWake();
-    void sessionDidResignActive();
-    void sessionDidBecomeActive();
     // The inhibitor was taken or could not be; for observers that wait for it.
     void inhibitorChanged();
 

@@ -256,26 +256,34 @@ WindowSystemEwmh::WindowSystemEwmh(std::unique_ptr<Connection> connection,
 
 WindowSystemEwmh::~WindowSystemEwmh() = default;
 
+WindowSystem::Capabilities WindowSystemEwmh::capabilities() const
+{
+    if (m_connection->broken())
+        return {};
+    return Capability::observeFrontApplication | Capability::hideApplications |
+           Capability::placeOwnWindows;
+}
+
 bool WindowSystemEwmh::isConnected() const
 {
     return !m_connection->broken();
 }
 
-void WindowSystemEwmh::scheduleProcessEvents()
+void WindowSystemEwmh::scheduleProcessEvents() const
 {
     // A reply read from the socket may have brought events with it into xcb's queue, where the
     // socket notifier cannot see them.
     if (m_processScheduled)
         return;
     m_processScheduled = true;
-    QMetaObject::invokeMethod(this, &WindowSystemEwmh::processEvents, Qt::QueuedConnection);
+    auto *self = const_cast<WindowSystemEwmh *>(this);
+    QMetaObject::invokeMethod(self, &WindowSystemEwmh::processEvents, Qt::QueuedConnection);
 }
 
 void WindowSystemEwmh::processEvents()
 {
     m_processScheduled = false;
-    bool activeChanged = false;
-    bool clientsChanged = false;
+    bool changed = false;
     while (xcb_generic_event_t *raw = xcb_poll_for_event(m_connection->xcb)) {
         XcbReply<xcb_generic_event_t> event(raw);
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
@@ -283,27 +291,25 @@ void WindowSystemEwmh::processEvents()
         const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event.get());
         if (notify->window != m_connection->root)
             continue;
-        if (notify->atom == m_connection->ewmh._NET_ACTIVE_WINDOW)
-            activeChanged = true;
-        else if (notify->atom == m_connection->ewmh._NET_CLIENT_LIST)
-            clientsChanged = true;
+        // A new client list can mean the active window's application just set its properties.
+        if (notify->atom == m_connection->ewmh._NET_ACTIVE_WINDOW ||
+            notify->atom == m_connection->ewmh._NET_CLIENT_LIST)
+            changed = true;
     }
     if (m_connection->broken()) {
         m_notifier->setEnabled(false);
         if (m_front) {
             m_front.reset();
-            Q_EMIT frontApplicationChanged();
+            Q_EMIT applicationActivated();
         }
         return;
     }
-    if (activeChanged || clientsChanged) {
+    if (changed) {
         const auto before = m_front;
         refreshFront();
         if (m_front != before)
-            Q_EMIT frontApplicationChanged();
+            Q_EMIT applicationActivated();
     }
-    if (clientsChanged)
-        Q_EMIT runningApplicationsChanged();
     xcb_flush(m_connection->xcb);
 }
 
@@ -317,9 +323,9 @@ void WindowSystemEwmh::refreshFront()
     m_front = m_resolver.resolve(m_connection->facts(m_connection->owner(*window)));
 }
 
-std::vector<ResolvedApplication> WindowSystemEwmh::runningApplications()
+std::vector<RunningApplication> WindowSystemEwmh::runningApplications() const
 {
-    std::vector<ResolvedApplication> applications;
+    std::vector<RunningApplication> applications;
     if (m_connection->broken())
         return applications;
     for (const xcb_window_t window : m_connection->clients(false)) {
@@ -339,7 +345,7 @@ std::vector<ResolvedApplication> WindowSystemEwmh::runningApplications()
     return applications;
 }
 
-std::vector<unsigned> WindowSystemEwmh::windowsOf(const QString &id, bool stackingOrder)
+std::vector<unsigned> WindowSystemEwmh::windowsOf(const QString &id, bool stackingOrder) const
 {
     std::vector<unsigned> windows;
     if (m_connection->broken())
@@ -354,7 +360,7 @@ std::vector<unsigned> WindowSystemEwmh::windowsOf(const QString &id, bool stacki
     return windows;
 }
 
-bool WindowSystemEwmh::hide(const QString &id)
+void WindowSystemEwmh::hide(const QString &id)
 {
     const auto windows = windowsOf(id, false);
     for (const unsigned window : windows) {
@@ -372,10 +378,9 @@ bool WindowSystemEwmh::hide(const QString &id)
                        reinterpret_cast<const char *>(&message));
     }
     xcb_flush(m_connection->xcb);
-    return !windows.empty();
 }
 
-bool WindowSystemEwmh::unhide(const QString &id)
+void WindowSystemEwmh::unhide(const QString &id)
 {
     const auto windows = windowsOf(id, false);
     for (const unsigned window : windows) {
@@ -383,14 +388,13 @@ bool WindowSystemEwmh::unhide(const QString &id)
         xcb_map_window(m_connection->xcb, window);
     }
     xcb_flush(m_connection->xcb);
-    return !windows.empty();
 }
 
-bool WindowSystemEwmh::activate(const QString &id)
+void WindowSystemEwmh::activate(const QString &id)
 {
     const auto windows = windowsOf(id, true);
     if (windows.empty())
-        return false;
+        return;
     // The stacking list runs bottom to top. Source 2 says a pager asked, which window managers
     // let through their focus-stealing prevention.
     xcb_ewmh_request_change_active_window(&m_connection->ewmh,
@@ -400,7 +404,6 @@ bool WindowSystemEwmh::activate(const QString &id)
                                           XCB_CURRENT_TIME,
                                           XCB_WINDOW_NONE);
     xcb_flush(m_connection->xcb);
-    return true;
 }
 
 bool WindowSystemEwmh::open(const QString &id)

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/WindowSystem.h"
 #include "platform/linux/AppIdentityResolver.h"
-
-#include <QObject>
 
 #include <memory>
 #include <optional>
@@ -16,7 +15,7 @@ namespace ombrel::platform {
 // The front application, the running applications and their activation, read from an EWMH
 // window manager over a connection of our own (so Qt's event masks on its connection are left
 // alone). Root-window property changes arrive through a socket notifier on the GUI thread.
-class WindowSystemEwmh : public QObject
+class WindowSystemEwmh final : public WindowSystem
 {
     Q_OBJECT
 
@@ -28,47 +27,42 @@ public:
 
     ~WindowSystemEwmh() override;
 
-    // The application of the active window, as last seen; none without an active window or when
-    // the connection was lost.
-    [[nodiscard]] std::optional<ResolvedApplication> frontApplication() const { return m_front; }
+    [[nodiscard]] Capabilities capabilities() const override;
+    // As last seen on a change of the active window; none once the connection is lost.
+    [[nodiscard]] std::optional<RunningApplication> frontApplication() const override
+    {
+        return m_front;
+    }
+    // One entry per application with a managed window other than docks and desktops.
+    [[nodiscard]] std::vector<RunningApplication> runningApplications() const override;
 
-    // One entry per application with a managed window, in the window manager's order.
-    [[nodiscard]] std::vector<ResolvedApplication> runningApplications();
-
-    // Iconifies every window of `id`; false when it has none.
-    bool hide(const QString &id);
-    // Maps every iconified window of `id` again; false when it has none.
-    bool unhide(const QString &id);
-    // Asks the window manager to activate the topmost window of `id`; false when it has none.
-    bool activate(const QString &id);
-
+    // Iconifies every window of `id`.
+    void hide(const QString &id) override;
+    // Maps its iconified windows again.
+    void unhide(const QString &id) override;
+    // Asks the window manager to activate its topmost window.
+    void activate(const QString &id) override;
     // Starts the application's desktop entry, its Exec line split into arguments and run
-    // directly, never through a shell; false when there is no such entry or it did not start.
-    bool open(const QString &id);
+    // directly, never through a shell.
+    bool open(const QString &id) override;
 
     // Whether the X connection still works.
     [[nodiscard]] bool isConnected() const;
-
-Q_SIGNALS:
-    // Another application came to the front (or none is in front any more).
-    void frontApplicationChanged();
-    // A window was managed or released.
-    void runningApplicationsChanged();
 
 private:
     struct Connection;
     WindowSystemEwmh(std::unique_ptr<Connection> connection, const AppIdentityResolver &resolver);
 
     void processEvents();
-    void scheduleProcessEvents();
+    void scheduleProcessEvents() const;
     void refreshFront();
-    [[nodiscard]] std::vector<unsigned> windowsOf(const QString &id, bool stackingOrder);
+    [[nodiscard]] std::vector<unsigned> windowsOf(const QString &id, bool stackingOrder) const;
 
     std::unique_ptr<Connection> m_connection;
     const AppIdentityResolver &m_resolver;
     QSocketNotifier *m_notifier = nullptr;
-    std::optional<ResolvedApplication> m_front;
-    bool m_processScheduled = false;
+    std::optional<RunningApplication> m_front;
+    mutable bool m_processScheduled = false;
 };
 
 } // namespace ombrel::platform

@@ -1,0 +1,93 @@
+#include "platform/linux/LinuxPlatform.h"
+
+#include "platform/NullIdleSource.h"
+#include "platform/NullWindowSystem.h"
+#include "platform/linux/DefaultsStoreFiles.h"
+#include "platform/linux/IdleTimeXss.h"
+#include "platform/linux/LoginItemXdg.h"
+#include "platform/linux/NotifierFreedesktop.h"
+#include "platform/linux/SessionEventsLogind.h"
+#include "platform/linux/WindowSystemEwmh.h"
+
+#include <QCoreApplication>
+
+namespace ombrel::platform {
+
+namespace {
+
+QString variable(const char *name)
+{
+    return qEnvironmentVariable(name);
+}
+
+// XDG_CONFIG_DIRS, absolute folders only, /etc/xdg when none is given.
+QStringList xdgConfigFolders()
+{
+    QStringList folders;
+    const QStringList listed = variable("XDG_CONFIG_DIRS").split(u':', Qt::SkipEmptyParts);
+    for (const QString &folder : listed) {
+        if (folder.startsWith(u'/'))
+            folders.append(folder);
+    }
+    if (folders.isEmpty())
+        folders.append(QStringLiteral("/etc/xdg"));
+    return folders;
+}
+
+} // namespace
+
+LinuxPlatform::Environment LinuxPlatform::Environment::current()
+{
+    Environment environment;
+    environment.sessionType = variable("XDG_SESSION_TYPE");
+    environment.waylandDisplay = variable("WAYLAND_DISPLAY");
+    environment.x11Display = variable("DISPLAY").toStdString();
+    environment.sessionId = variable("XDG_SESSION_ID");
+    environment.applicationFolders = DesktopEntryIndex::standardFolders();
+    environment.configHome = QString::fromStdString(DefaultsStoreFiles::configHome().string());
+    environment.systemConfigFolders = xdgConfigFolders();
+    environment.executable = QCoreApplication::applicationFilePath();
+    return environment;
+}
+
+bool LinuxPlatform::isWaylandSession(const Environment &environment)
+{
+    return environment.sessionType.compare(u"wayland", Qt::CaseInsensitive) == 0 ||
+           !environment.waylandDisplay.isEmpty();
+}
+
+LinuxPlatform::LinuxPlatform(const Environment &environment,
+                             QDBusConnection systemBus,
+                             QDBusConnection sessionBus,
+                             DefaultsStore &defaults)
+    : m_entries(DesktopEntryIndex::scan(environment.applicationFolders, messagesLocale()))
+    , m_resolver(m_entries)
+{
+    // Under Wayland the X server only sees XWayland's windows and input, so what it says about
+    // the front window or idle time would be wrong, not merely partial.
+    if (!isWaylandSession(environment) && !environment.x11Display.empty()) {
+        m_windows = WindowSystemEwmh::connect(environment.x11Display, m_resolver);
+        if (m_windows)
+            m_idle = IdleTimeXss::connect(environment.x11Display);
+    }
+    if (!m_windows)
+        m_windows = std::make_unique<NullWindowSystem>();
+    if (!m_idle)
+        m_idle = std::make_unique<NullIdleSource>();
+
+    m_sessionEvents = std::make_unique<SessionEventsLogind>(
+        std::move(systemBus), sessionBus, environment.sessionId);
+    m_sessionEvents->start();
+    m_notifier = std::make_unique<NotifierFreedesktop>(std::move(sessionBus), defaults);
+    m_loginItem = std::make_unique<LoginItemXdg>(
+        environment.configHome, environment.systemConfigFolders, environment.executable);
+}
+
+LinuxPlatform::~LinuxPlatform() = default;
+
+SessionEvents &LinuxPlatform::sessionEvents() const
+{
+    return *m_sessionEvents;
+}
+
+} // namespace ombrel::platform

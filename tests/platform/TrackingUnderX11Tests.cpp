@@ -1,0 +1,118 @@
+#include "model/AppModel.h"
+#include "platform/linux/LinuxPlatform.h"
+
+#include "AppModelHarness.h"
+#include "FakeDesktopServices.h"
+#include "PrivateBus.h"
+#include "TemporaryFolder.h"
+#include "X11Session.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace ombrel {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kWaitMs = 10000;
+
+// The real desktop adapters (window system and idle time from an X server with openbox, the
+// session events and notifications on a private bus) wired into the model, with the fake clocks
+// of the model's harness so the seconds are the test's to give.
+TEST(TrackingUnderX11, RecordsTheApplicationsTheWindowManagerSwitchesBetween)
+{
+    if (const QString missing = test::X11Session::missingProgram(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    test::X11Session session;
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    test::TemporaryFolder home;
+
+    platform::LinuxPlatform::Environment environment;
+    environment.sessionType = u"x11"_s;
+    environment.x11Display = session.display().toStdString();
+    environment.applicationFolders = {QStringLiteral(OMBREL_PLATFORM_FIXTURES)};
+    environment.configHome = QString::fromStdString((home.path() / "config").string());
+    environment.executable = u"/usr/bin/ombrel"_s;
+
+    test::AppModelHarness h;
+    h.historyStores.file = home.path() / "history.store";
+    h.defaults.put(test::FakeDefaultsStore::kDomain,
+                   std::string(Preferences::kKey),
+                   R"({"onboardingCompleted":true,"trackingEnabled":true})");
+    // A logind to put the computer to sleep at the end.
+    QDBusConnection logindBus = bus.connect(u"tracking-logind"_s);
+    test::FakeLogindManager logind;
+    ASSERT_TRUE(logindBus.registerService(u"org.freedesktop.login1"_s));
+    ASSERT_TRUE(logindBus.registerObject(
+        u"/org/freedesktop/login1"_s, &logind, QDBusConnection::ExportScriptableSlots));
+    QDBusConnection connection = bus.connect(u"tracking-model"_s);
+    platform::LinuxPlatform desktop(environment, connection, connection, h.defaults);
+
+    AppModelPorts ports = h.ports();
+    ports.windows = &desktop.windows();
+    ports.idle = &desktop.idle();
+    ports.sessionEvents = &desktop.sessionEvents();
+    ports.notifier = &desktop.notifier();
+    ports.loginItem = &desktop.loginItem();
+    h.model = std::make_unique<AppModel>(ports, false, QStringList());
+    h.model->start();
+    QCoreApplication::processEvents();
+
+    // Each switch goes through the window manager; the model hears of it from the adapter.
+    const auto bringToFront =
+        [&](const QString &program, const QStringList &arguments, const QString &wmClass) {
+            session.startClient(program, arguments);
+            const QString window = session.waitForWindow(wmClass);
+            session.run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window});
+        };
+    const auto waitForTracking = [&](const QString &name) {
+        return QTest::qWaitFor(
+            [&] {
+                h.advance(0.0);
+                return h.model->trackingStatus() == u"Tracking "_s + name;
+            },
+            kWaitMs);
+    };
+
+    bringToFront(u"xlogo"_s, {}, u"XLogo"_s);
+    ASSERT_TRUE(waitForTracking(u"Logo Viewer"_s)) << h.model->trackingStatus().toStdString();
+    h.advance(5.0);
+    bringToFront(u"xeyes"_s, {u"-xrm"_s, u"*input: true"_s}, u"XEyes"_s);
+    ASSERT_TRUE(waitForTracking(u"Eyes"_s)) << h.model->trackingStatus().toStdString();
+    h.advance(7.0);
+    bringToFront(u"xcalc"_s, {}, u"XCalc"_s);
+    ASSERT_TRUE(waitForTracking(u"XCalc"_s)) << h.model->trackingStatus().toStdString();
+    h.advance(3.0);
+
+    // Going to sleep writes the final checkpoint, before the lock on sleep is let go.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logind.heldInhibitors() == 1; }, kWaitMs));
+    QDBusMessage sleep = QDBusMessage::createSignal(
+        u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, u"PrepareForSleep"_s);
+    sleep << true;
+    logindBus.send(sleep);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->activity().size() >= 3; }, kWaitMs));
+    EXPECT_EQ(logind.heldInhibitors(), 0);
+    EXPECT_TRUE(h.model->unsavedActivity().empty());
+
+    std::map<std::string, double> seconds;
+    for (const ActivityInterval &interval : h.model->activity())
+        seconds[interval.identity.bundleID] += interval.span.duration();
+    ASSERT_EQ(seconds.size(), 3u);
+    // A heartbeat's worth either way: the switch lands between two beats.
+    EXPECT_NEAR(seconds["org.example.Logo"], 5.0, 1.0);
+    EXPECT_NEAR(seconds["xeyes"], 7.0, 1.0);
+    EXPECT_NEAR(seconds["xcalc"], 3.0, 1.0);
+    for (const ActivityInterval &interval : h.model->activity()) {
+        if (interval.identity.bundleID == "org.example.Logo") {
+            EXPECT_EQ(interval.identity.appName, "Logo Viewer");
+        }
+    }
+}
+
+} // namespace
+} // namespace ombrel
