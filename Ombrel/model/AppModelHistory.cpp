@@ -4,6 +4,7 @@
 #include "MetricsAggregator.h"
 #include "ReportWindow.h"
 #include "SpanSweep.h"
+#include "TimerDisplay.h"
 #include "platform/CalendarSource.h"
 #include "platform/WallClock.h"
 #include "store/HistoryStore.h"
@@ -155,10 +156,9 @@ double AppModel::remainingSeconds() const
 
 QString AppModel::remainingText() const
 {
-    const auto seconds = static_cast<long long>(std::ceil(remainingSeconds()));
-    return QStringLiteral("%1:%2")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    // The shared clock text: a duration from the settings has no upper bound, and no number of
+    // seconds may overflow on its way to an integer.
+    return QString::fromStdString(clockText(remainingSeconds()));
 }
 
 QString AppModel::windowTitle() const

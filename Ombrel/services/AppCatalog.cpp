@@ -92,6 +92,11 @@ private:
 
 } // namespace
 
+std::vector<platform::RunningApplication> running(const platform::WindowSystem &windows)
+{
+    return windows.runningApplications();
+}
+
 Environment Environment::fromProcess()
 {
     return {platform::DesktopEntryIndex::standardFolders(),
@@ -117,20 +122,20 @@ bool isDistracting(std::string_view id, const QStringList &categories)
                              kDistractingIds.end();
 }
 
-std::vector<AppCatalogEntry> installed(const std::vector<RunningApp> &leading,
+std::vector<AppCatalogEntry> installed(const std::vector<platform::RunningApplication> &leading,
                                        const platform::DesktopEntryIndex &index,
                                        const Environment &environment)
 {
     Collector collector;
-    for (const RunningApp &running : leading) {
+    for (const platform::RunningApplication &app : leading) {
         // A running application is shown whatever its entry says about menus: it is plainly
         // there. Without an entry it keeps the window system's name.
-        if (const platform::DesktopEntry *entry = index.byId(QString::fromStdString(running.id)))
+        if (const platform::DesktopEntry *entry = index.byId(app.id))
             collector.add(entry->id.toStdString(),
-                          entry->name.isEmpty() ? running.name : entry->name.toStdString(),
+                          (entry->name.isEmpty() ? app.name : entry->name).toStdString(),
                           entry->categories);
         else
-            collector.add(running.id, running.name, {});
+            collector.add(app.id.toStdString(), app.name.toStdString(), {});
     }
     for (const platform::DesktopEntry &entry : index.entries()) {
         if (entry.noDisplay || !entry.shownIn(environment.desktops) ||
@@ -143,7 +148,7 @@ std::vector<AppCatalogEntry> installed(const std::vector<RunningApp> &leading,
     return entries;
 }
 
-std::vector<AppCatalogEntry> installed(const std::vector<RunningApp> &leading,
+std::vector<AppCatalogEntry> installed(const std::vector<platform::RunningApplication> &leading,
                                        const Environment &environment,
                                        std::stop_token stop)
 {

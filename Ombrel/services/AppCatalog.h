@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlockedApp.h"
+#include "platform/WindowSystem.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,8 @@ namespace ombrel {
 
 namespace platform {
 class DesktopEntryIndex;
-}
+class WindowSystem;
+} // namespace platform
 
 // One row of the catalog of applications the user may pause.
 struct AppCatalogEntry
@@ -23,14 +25,6 @@ struct AppCatalogEntry
     bool distracting = false; // suggested as often distracting
 
     bool operator==(const AppCatalogEntry &) const = default;
-};
-
-// A running application as the window system resolved it, handed to the catalog so that it is
-// listed first (and listed at all when it has no desktop entry).
-struct RunningApp
-{
-    std::string id;
-    std::string name;
 };
 
 // The catalog of installed applications: the XDG desktop entries that the desktop would show.
@@ -48,6 +42,11 @@ struct Environment
     [[nodiscard]] static Environment fromProcess();
 };
 
+// The running applications as the window system reports them; GUI thread. They are listed
+// first, and also when they have no desktop entry, so that they can still be paused.
+[[nodiscard]] std::vector<platform::RunningApplication>
+running(const platform::WindowSystem &windows);
+
 // Our own entries and the file managers and settings panels are never offered.
 [[nodiscard]] bool isExcluded(std::string_view id);
 
@@ -56,14 +55,16 @@ struct Environment
 
 // The running applications first (an id's first appearance wins, letter case ignored), then every
 // entry of the index that is shown in these desktops and whose TryExec is found; sorted.
-[[nodiscard]] std::vector<AppCatalogEntry> installed(const std::vector<RunningApp> &leading,
-                                                     const platform::DesktopEntryIndex &index,
-                                                     const Environment &environment);
+[[nodiscard]] std::vector<AppCatalogEntry>
+installed(const std::vector<platform::RunningApplication> &leading,
+          const platform::DesktopEntryIndex &index,
+          const Environment &environment);
 
 // Scans the environment's folders, then as above. A requested stop returns what was found so far.
-[[nodiscard]] std::vector<AppCatalogEntry> installed(const std::vector<RunningApp> &leading,
-                                                     const Environment &environment,
-                                                     std::stop_token stop = {});
+[[nodiscard]] std::vector<AppCatalogEntry>
+installed(const std::vector<platform::RunningApplication> &leading,
+          const Environment &environment,
+          std::stop_token stop = {});
 
 // Suggested entries first, among them those of other makers before the desktop's own; then by
 // name in the order a file manager uses (letter case ignored, digits by value). Stable.

@@ -15,7 +15,8 @@ AppCatalogLoader::~AppCatalogLoader()
     m_worker = {};
 }
 
-void AppCatalogLoader::load(std::vector<RunningApp> leading, AppCatalog::Environment environment)
+void AppCatalogLoader::load(std::vector<platform::RunningApplication> leading,
+                            AppCatalog::Environment environment)
 {
     const quint64 request = ++m_request;
     m_pending = request;

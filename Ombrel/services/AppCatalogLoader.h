@@ -20,7 +20,7 @@ public:
     ~AppCatalogLoader() override;
 
     // Copies the arguments for the worker; returns at once.
-    void load(std::vector<RunningApp> leading,
+    void load(std::vector<platform::RunningApplication> leading,
               AppCatalog::Environment environment = AppCatalog::Environment::fromProcess());
 
     [[nodiscard]] bool isLoading() const { return m_pending != 0; }

@@ -80,6 +80,37 @@ void AppIconProvider::setRunningLookup(RunningLookup lookup)
     clear();
 }
 
+void AppIconProvider::watch(platform::WindowSystem *windows)
+{
+    if (m_windows)
+        disconnect(m_windows, nullptr, this, nullptr);
+    m_windows = windows;
+    const auto snapshot = [this] {
+        m_runningApps = m_windows ? m_windows->runningApplications()
+                                  : std::vector<platform::RunningApplication>();
+        QSet<QString> ids;
+        for (const platform::RunningApplication &app : m_runningApps)
+            ids.insert(app.id.toLower());
+        const bool changed = ids != m_runningIds;
+        m_runningIds = std::move(ids);
+        return changed;
+    };
+    snapshot();
+    setRunningLookup([this](const QString &key) -> std::optional<RunningAppLook> {
+        for (const platform::RunningApplication &app : m_runningApps) {
+            if (app.id.toLower() == key)
+                return RunningAppLook{app.id, app.name, QIcon()};
+        }
+        return std::nullopt;
+    });
+    if (windows) {
+        connect(windows, &platform::WindowSystem::applicationActivated, this, [this, snapshot] {
+            if (snapshot())
+                invalidate();
+        });
+    }
+}
+
 void AppIconProvider::startScan()
 {
     if (!m_scan)

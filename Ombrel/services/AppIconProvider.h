@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/WindowSystem.h"
 #include "platform/linux/DesktopEntryIndex.h"
 
 #include <QHash>
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -55,6 +58,11 @@ public:
 
     void setRunningLookup(RunningLookup lookup);
 
+    // Takes the running applications from `windows` (not owned) and invalidates whenever their
+    // set of ids changes. The set is read at each activation: launching or quitting an
+    // application moves the focus, while the many other window changes do not reload every view.
+    void watch(platform::WindowSystem *windows);
+
     [[nodiscard]] quint64 revision() const { return m_revision; }
     [[nodiscard]] bool hasIndex() const { return m_index != nullptr; }
 
@@ -79,6 +87,9 @@ private:
 
     IndexScan m_scan;
     RunningLookup m_running;
+    QPointer<platform::WindowSystem> m_windows;
+    std::vector<platform::RunningApplication> m_runningApps;
+    QSet<QString> m_runningIds;
     std::shared_ptr<const platform::DesktopEntryIndex> m_index;
     QHash<QString, AppPresentation> m_cache;
     quint64 m_revision = 0;

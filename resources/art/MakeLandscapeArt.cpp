@@ -1,9 +1,13 @@
-// Draws the landscape backdrop's still picture (and, with --frames, the frames of its looping
-// patch) from a fixed seed, so the shipped art can be made again byte for byte:
-//   ombrel-make-art OUT.webp [--frames FOLDER]
+// Draws the landscape backdrop's still picture (and, with --clip, the looping clip of its patch)
+// from a fixed seed, so the shipped art can be made again:
+//   ombrel-make-art OUT.webp [--clip OUT.mp4]
+// The clip is Motion JPEG in an MP4 file, written by the small writer below, so that making the
+// art needs nothing beyond Qt.
 // The picture is bright line art on black: terraced hills, a far ridge and a grove of olive trees
 // whose crowns sway gently in the frames.
-#include <QDir>
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -22,7 +26,9 @@ using namespace Qt::StringLiterals;
 constexpr int kWidth = 1860;
 constexpr int kHeight = 845;
 constexpr QRect kPatch(790, 90, 1040, 416);
-constexpr int kFrames = 96; // four seconds at 24 frames a second, then it loops
+constexpr int kFrames = 60; // four seconds at 15 frames a second, then it loops
+constexpr int kFramesPerSecond = 15;
+constexpr QSize kClipSize(520, 208);
 constexpr double kTau = 2 * std::numbers::pi;
 
 struct Leaf
@@ -190,6 +196,171 @@ QImage render(const std::vector<Tree> &grove, double time)
     return image;
 }
 
+// ISO base media file boxes, big-endian.
+class Box
+{
+public:
+    explicit Box(const char *type) { m_bytes.append(4, '\0').append(type, 4); }
+    Box &u8(quint8 v)
+    {
+        m_bytes.append(char(v));
+        return *this;
+    }
+    Box &u16(quint16 v) { return u8(quint8(v >> 8)).u8(quint8(v)); }
+    Box &u32(quint32 v) { return u16(quint16(v >> 16)).u16(quint16(v)); }
+    Box &bytes(const QByteArray &b)
+    {
+        m_bytes.append(b);
+        return *this;
+    }
+    Box &zeros(int n)
+    {
+        m_bytes.append(n, '\0');
+        return *this;
+    }
+    Box &fullBox(quint8 version, quint32 flags)
+    {
+        return u8(version).u8(quint8(flags >> 16)).u16(quint16(flags));
+    }
+    Box &child(const Box &box) { return bytes(box.finish()); }
+    Box &matrix()
+    {
+        for (quint32 v : {0x00010000u, 0u, 0u, 0u, 0x00010000u, 0u, 0u, 0u, 0x40000000u})
+            u32(v);
+        return *this;
+    }
+    [[nodiscard]] QByteArray finish() const
+    {
+        QByteArray out = m_bytes;
+        const quint32 size = quint32(out.size());
+        out[0] = char(size >> 24);
+        out[1] = char(size >> 16);
+        out[2] = char(size >> 8);
+        out[3] = char(size);
+        return out;
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+QByteArray movieBox(const std::vector<QByteArray> &frames, quint32 dataOffset)
+{
+    const quint32 timescale = kFramesPerSecond * 100;
+    const quint32 delta = 100;
+    const quint32 duration = quint32(frames.size()) * delta;
+    const int w = kClipSize.width();
+    const int h = kClipSize.height();
+
+    Box sampleEntry("jpeg");
+    sampleEntry.zeros(6)
+        .u16(1)
+        .zeros(16)
+        .u16(quint16(w))
+        .u16(quint16(h))
+        .u32(0x00480000)
+        .u32(0x00480000)
+        .u32(0)
+        .u16(1);
+    QByteArray compressor(32, '\0');
+    const QByteArray name("Photo - JPEG");
+    compressor[0] = char(name.size());
+    compressor.replace(1, name.size(), name);
+    sampleEntry.bytes(compressor).u16(0x18).u16(0xFFFF);
+
+    Box stsd("stsd");
+    stsd.fullBox(0, 0).u32(1).child(sampleEntry);
+    Box stts("stts");
+    stts.fullBox(0, 0).u32(1).u32(quint32(frames.size())).u32(delta);
+    Box stsc("stsc");
+    stsc.fullBox(0, 0).u32(1).u32(1).u32(quint32(frames.size())).u32(1);
+    Box stsz("stsz");
+    stsz.fullBox(0, 0).u32(0).u32(quint32(frames.size()));
+    for (const QByteArray &frame : frames)
+        stsz.u32(quint32(frame.size()));
+    Box stco("stco");
+    stco.fullBox(0, 0).u32(1).u32(dataOffset);
+    Box stbl("stbl");
+    stbl.child(stsd).child(stts).child(stsc).child(stsz).child(stco);
+
+    Box url("url ");
+    url.fullBox(0, 1);
+    Box dref("dref");
+    dref.fullBox(0, 0).u32(1).child(url);
+    Box dinf("dinf");
+    dinf.child(dref);
+    Box vmhd("vmhd");
+    vmhd.fullBox(0, 1).zeros(8);
+    Box minf("minf");
+    minf.child(vmhd).child(dinf).child(stbl);
+
+    Box mdhd("mdhd");
+    mdhd.fullBox(0, 0).u32(0).u32(0).u32(timescale).u32(duration).u16(0x55C4).u16(0);
+    Box hdlr("hdlr");
+    hdlr.fullBox(0, 0).u32(0).bytes("vide").zeros(12).bytes(QByteArray("VideoHandler", 13));
+    Box mdia("mdia");
+    mdia.child(mdhd).child(hdlr).child(minf);
+
+    Box tkhd("tkhd");
+    tkhd.fullBox(0, 3)
+        .u32(0)
+        .u32(0)
+        .u32(1)
+        .u32(0)
+        .u32(duration)
+        .zeros(8)
+        .u16(0)
+        .u16(0)
+        .u16(0)
+        .u16(0)
+        .matrix()
+        .u32(quint32(w) << 16)
+        .u32(quint32(h) << 16);
+    Box trak("trak");
+    trak.child(tkhd).child(mdia);
+
+    Box mvhd("mvhd");
+    mvhd.fullBox(0, 0)
+        .u32(0)
+        .u32(0)
+        .u32(timescale)
+        .u32(duration)
+        .u32(0x00010000)
+        .u16(0x0100)
+        .zeros(10)
+        .matrix()
+        .zeros(24)
+        .u32(2);
+    Box moov("moov");
+    moov.child(mvhd).child(trak);
+    return moov.finish();
+}
+
+bool writeClip(const QString &path, const std::vector<QByteArray> &frames)
+{
+    Box ftyp("ftyp");
+    ftyp.bytes("isom").u32(0x200).bytes("isom").bytes("iso2").bytes("mp41");
+    const QByteArray head = ftyp.finish();
+    // The movie box comes first so a player can start at once; its size does not depend on the
+    // offset it records.
+    const quint32 offset = quint32(head.size() + movieBox(frames, 0).size() + 8);
+    QByteArray mdat;
+    for (const QByteArray &frame : frames)
+        mdat.append(frame);
+    QByteArray mdatHead(4, '\0');
+    const quint32 mdatSize = quint32(mdat.size() + 8);
+    mdatHead[0] = char(mdatSize >> 24);
+    mdatHead[1] = char(mdatSize >> 16);
+    mdatHead[2] = char(mdatSize >> 8);
+    mdatHead[3] = char(mdatSize);
+    mdatHead.append("mdat");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray all = head + movieBox(frames, offset) + mdatHead + mdat;
+    return file.write(all) == all.size();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -198,7 +369,7 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: ombrel-make-art OUT.webp [--frames FOLDER]\n");
+        std::fprintf(stderr, "usage: ombrel-make-art OUT.webp [--clip OUT.mp4]\n");
         return 2;
     }
     std::mt19937 random(1860845u);
@@ -207,15 +378,27 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "could not write %s\n", qPrintable(arguments.at(1)));
         return 1;
     }
-    if (arguments.size() >= 4 && arguments.at(2) == u"--frames"_s) {
-        QDir().mkpath(arguments.at(3));
+    if (arguments.size() >= 4 && arguments.at(2) == u"--clip"_s) {
+        std::vector<QByteArray> frames;
         for (int frame = 0; frame < kFrames; ++frame) {
-            const QString file =
-                arguments.at(3) + u"/frame-%1.png"_s.arg(frame, 3, 10, QChar(u'0'));
-            if (!render(grove, frame).copy(kPatch).save(file, "PNG")) {
-                std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            // Half the patch's pixels: the backdrop is drawn at about half the art's size, and
+            // the player stretches the clip over the patch whatever its size.
+            const QImage patch =
+                render(grove, frame)
+                    .copy(kPatch)
+                    .scaled(kClipSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (!patch.save(&buffer, "JPEG", 75)) {
+                std::fprintf(stderr, "could not encode frame %d\n", frame);
                 return 1;
             }
+            frames.push_back(jpeg);
+        }
+        if (!writeClip(arguments.at(3), frames)) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(arguments.at(3)));
+            return 1;
         }
     }
     return 0;

@@ -110,14 +110,14 @@ TEST_F(AppCatalogFolders, NamesComeFromTheWinningEntry)
 
 TEST_F(AppCatalogFolders, RunningApplicationsComeFirstAndWin)
 {
-    const std::vector<RunningApp> running = {
-        {"EDITOR", "editor window"},           // resolved with other letter case
-        {"unpackaged", "Unpackaged Tool"},     // no desktop entry at all
-        {"helper", "helper window"},           // kept out of menus, but running
-        {"org.ombrel.Ombrel", "Tarvel Focus"}, // ourselves
-        {"ORG.GNOME.NAUTILUS", "Files"},       // excluded in any letter case
-        {"editor", "second copy"},
-        {"", "no id"},
+    const std::vector<platform::RunningApplication> running = {
+        {u"EDITOR"_s, u"editor window"_s},           // resolved with other letter case
+        {u"unpackaged"_s, u"Unpackaged Tool"_s},     // no desktop entry at all
+        {u"helper"_s, u"helper window"_s},           // kept out of menus, but running
+        {u"org.ombrel.Ombrel"_s, u"Tarvel Focus"_s}, // ourselves
+        {u"ORG.GNOME.NAUTILUS"_s, u"Files"_s},       // excluded in any letter case
+        {u"editor"_s, u"second copy"_s},
+        {u""_s, u"no id"_s},
     };
     const std::vector<AppCatalogEntry> entries = AppCatalog::installed(running, m_environment);
     EXPECT_EQ(ids(entries),
@@ -231,15 +231,16 @@ TEST_F(AppCatalogFolders, LoaderDeliversOnTheGuiThreadAndDropsSupersededRequests
                          deliveredOn = QThread::currentThread();
                      });
 
-    loader.load({{"first-request", "First"}}, m_environment);
-    loader.load({{"second-request", "Second"}}, m_environment);
+    loader.load({{u"first-request"_s, u"First"_s}}, m_environment);
+    loader.load({{u"second-request"_s, u"Second"_s}}, m_environment);
     EXPECT_TRUE(loader.isLoading());
     ASSERT_TRUE(spy.wait(5000));
     EXPECT_FALSE(loader.isLoading());
     EXPECT_FALSE(spy.wait(200)); // the first request never arrives
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(deliveredOn, loader.thread());
-    EXPECT_EQ(delivered, AppCatalog::installed({{"second-request", "Second"}}, m_environment));
+    EXPECT_EQ(delivered,
+              AppCatalog::installed({{u"second-request"_s, u"Second"_s}}, m_environment));
 }
 
 TEST_F(AppCatalogFolders, LoaderDestroyedWhileLoadingDeliversNothing)

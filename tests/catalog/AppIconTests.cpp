@@ -3,6 +3,7 @@
 
 #include "OmbrelTheme.h"
 
+#include "FakeWindowSystem.h"
 #include "FileContents.h"
 #include "RenderTest.h"
 #include "TemporaryFolder.h"
@@ -204,6 +205,34 @@ TEST_F(AppIconFixture, RunningApplicationsComeFirst)
         EXPECT_EQ(iconColor(presentation.icon), c.icon);
         EXPECT_EQ(presentation.name, c.name);
     }
+}
+
+TEST_F(AppIconFixture, ALaunchOrQuitSeenAtTheNextActivationInvalidates)
+{
+    AppIconProvider provider(scan());
+    waitForIndex(provider);
+    test::FakeWindowSystem windows;
+    windows.running = {{u"editor"_s, u"editor"_s, 1}};
+    provider.watch(&windows);
+    const quint64 revision = provider.revision();
+    EXPECT_EQ(provider.presentation(u"tool"_s).name, std::nullopt);
+
+    // Switching between the same applications changes nothing.
+    windows.bringToFront(u"editor"_s, u"editor"_s);
+    EXPECT_EQ(provider.revision(), revision);
+
+    // A new application: the next activation sees it.
+    windows.running.push_back({u"Tool"_s, u"Tool Window"_s, 2});
+    windows.bringToFront(u"Tool"_s, u"Tool Window"_s);
+    EXPECT_EQ(provider.revision(), revision + 1);
+    EXPECT_EQ(provider.presentation(u"tool"_s).name, u"Tool Window"_s);
+    EXPECT_EQ(provider.presentation(u"editor"_s).name, u"Editor"_s);
+
+    // It quits.
+    windows.running.pop_back();
+    windows.bringToFront(u"editor"_s, u"editor"_s);
+    EXPECT_EQ(provider.revision(), revision + 2);
+    EXPECT_EQ(provider.presentation(u"tool"_s).name, std::nullopt);
 }
 
 TEST_F(AppIconFixture, NothingIsCachedBeforeTheFirstScan)

@@ -12,6 +12,7 @@
 #include "TemporaryFolder.h"
 
 #include <QPainter>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,29 @@ TEST(QuietLandscape, ReadsTheShippedArtAndInksIt)
             });
         EXPECT_TRUE(test::matchesGoldenImage(
             image, light ? u"landscape-olive-light.png"_s : u"landscape-olive-dark.png"_s));
+    }
+}
+
+TEST(QuietLandscape, ShippedClipPlaysInItsTint)
+{
+    const LandscapeArt art({QStringLiteral(OMBREL_RESOURCE_DIR)});
+    ASSERT_FALSE(art.videoPath().isEmpty());
+    for (const bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        OliveBreeze breeze(art.videoPath(), light);
+        QSignalSpy frames(&breeze, &OliveBreeze::frameChanged);
+        breeze.setActive(true);
+        ASSERT_TRUE(frames.wait(10000));
+        const QImage &frame = breeze.frame();
+        ASSERT_FALSE(frame.isNull());
+        EXPECT_EQ(frame.size(), QSize(520, 208));
+        // The clip's ground is black; inked it is a warm white.
+        const QColor ground = frame.pixelColor(4, 4);
+        if (light)
+            EXPECT_GT(ground.lightness(), 235);
+        else
+            EXPECT_LT(ground.lightness(), 20);
+        breeze.setActive(false);
     }
 }
 

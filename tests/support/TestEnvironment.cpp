@@ -17,8 +17,8 @@ void makePrivateFolder(const std::filesystem::path &path)
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error)
-        throw std::runtime_error("could not create the test folder " + path.string() + ": "
-                                 + error.message());
+        throw std::runtime_error("could not create the test folder " + path.string() + ": " +
+                                 error.message());
     // XDG_RUNTIME_DIR must be private to the user; the others are kept private too.
     if (::chmod(path.c_str(), 0700) != 0)
         throw std::runtime_error("could not make the test folder private: " + path.string());

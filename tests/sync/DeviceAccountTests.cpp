@@ -301,6 +301,26 @@ TEST_F(DeviceAccountTest, AListIsReadOnlyFromASuccessReply)
     EXPECT_EQ(outcome.error, AccountError(Kind::denied));
 }
 
+TEST(DeviceAccountLifetime, AnOperationOutlivesTheAccountThatStartedIt)
+{
+    auto transport = std::make_shared<FakeHttpTransport>();
+    const snapshot_crypto::Key key = metricsKeyOf(kVectorKey);
+    transport->answer(200,
+                      std::string("{\"") + kVectorDevice + "\":\"" +
+                          sealedText(sample(), key, kVectorDevice) + "\"}");
+    Outcome outcome;
+    {
+        DeviceAccount account(
+            "https://sync.example.org", kVectorKey, uuid(kVectorInstallation), transport);
+        account.devices(test::recordDevices(outcome));
+    }
+    transport->deliver();
+    ASSERT_TRUE(outcome.called);
+    EXPECT_EQ(outcome.error, std::nullopt) << test::describe(outcome.error);
+    ASSERT_EQ(outcome.devices.size(), 1u);
+    EXPECT_EQ(outcome.devices[0], sample());
+}
+
 TEST_F(DeviceAccountTest, TwoSealsOfOneValueDifferAndOpenToIt)
 {
     const DeviceMetrics metrics = sample(0.5);

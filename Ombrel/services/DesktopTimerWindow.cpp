@@ -1,0 +1,113 @@
+#include "services/DesktopTimerWindow.h"
+
+#include "OmbrelTheme.h"
+#include "SystemColorScheme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QWindow>
+
+namespace ombrel {
+
+namespace {
+
+// What a redraw would show differently; the heartbeat repaints only when one of these moved.
+bool looksDifferent(const TimerWidgetFace &a, const TimerWidgetFace &b, QSizeF size)
+{
+    if (a.wide != b.wide || a.liveCountdown != b.liveCountdown ||
+        a.state.has_value() != b.state.has_value())
+        return true;
+    if (a.state && a.state->appearance != b.state->appearance)
+        return true;
+    const TimerWidgetFace::Layout la = a.layout(size);
+    const TimerWidgetFace::Layout lb = b.layout(size);
+    return la.title != lb.title || la.pauseMark != lb.pauseMark || la.time != lb.time ||
+           la.figure != lb.figure;
+}
+
+} // namespace
+
+DesktopTimerWindow::DesktopTimerWindow(bool masked)
+    : QWidget(nullptr,
+              Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
+                  Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
+    , m_masked(masked)
+{
+    setObjectName(QStringLiteral("desktopTimer"));
+    setWindowTitle(QStringLiteral("Tarvel Focus timer"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::OpenHandCursor);
+}
+
+void DesktopTimerWindow::setFace(const TimerWidgetFace &face)
+{
+    const bool repaint = looksDifferent(face, m_face, QSizeF(size()));
+    m_face = face;
+    if (repaint)
+        update();
+}
+
+void DesktopTimerWindow::paintCard(QPainter &painter,
+                                   const QRectF &bounds,
+                                   const TimerWidgetFace &face,
+                                   ColorScheme scheme)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(bounds, kCornerRadius, kCornerRadius);
+    painter.fillPath(card, OmbrelTheme::paper().resolve(scheme));
+    painter.setClipPath(card);
+    face.paint(painter, bounds, scheme);
+    painter.restore();
+}
+
+void DesktopTimerWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintCard(painter, QRectF(rect()), m_face, drawingScheme(this));
+}
+
+void DesktopTimerWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The window manager moves the window itself where it can; it knows the screens' edges.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_dragOffset = event->globalPosition().toPoint() - pos();
+}
+
+void DesktopTimerWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragOffset)
+        move(event->globalPosition().toPoint() - *m_dragOffset);
+}
+
+void DesktopTimerWindow::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragOffset.reset();
+}
+
+void DesktopTimerWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    Q_EMIT moved(pos());
+}
+
+void DesktopTimerWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_masked)
+        return;
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    setMask(QRegion(card.toFillPolygon().toPolygon()));
+}
+
+} // namespace ombrel
