@@ -40,7 +40,7 @@ inline std::string_view bytes(const std::uint8_t *data, std::size_t size)
 
 // The records that the records target decodes; an input's first byte picks one (modulo the
 // count), the rest is the JSON text.
-inline constexpr std::array<std::string_view, 10> kRecordKinds{"FocusSession",
+inline constexpr std::array<std::string_view, 11> kRecordKinds{"FocusSession",
                                                                "TimerSnapshot",
                                                                "ActivityInterval",
                                                                "ActivityIdentity",
@@ -49,7 +49,13 @@ inline constexpr std::array<std::string_view, 10> kRecordKinds{"FocusSession",
                                                                "TimerConfiguration",
                                                                "BlockList",
                                                                "BlockedApp",
-                                                               "TimeSpan"};
+                                                               "TimeSpan",
+                                                               "TimerDisplay"};
+
+// The snapshot key that the seeds' device lists are sealed with.
+inline constexpr std::array<std::uint8_t, 32> kDeviceListKey{
+    0x6f, 0x6d, 0x62, 0x72, 0x65, 0x6c, 0x2d, 0x66, 0x75, 0x7a, 0x7a, 0x2d, 0x6b, 0x65, 0x79, 0x21,
+    0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff};
 
 // Takes the bytes of a double, a count or a small choice off the front of an input.
 class Input

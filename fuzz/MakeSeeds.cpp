@@ -8,10 +8,14 @@
 #include "DeviceMetrics.h"
 #include "FocusProfile.h"
 #include "FocusSession.h"
+#include "TimerDisplay.h"
 #include "TimerSnapshot.h"
 #include "TrackingRule.h"
 #include "store/HistoryStore.h"
 #include "store/Preferences.h"
+#include "sync/Base64.h"
+#include "sync/DeviceAccount.h"
+#include "sync/SnapshotCrypto.h"
 
 #include <unistd.h>
 
@@ -136,6 +140,48 @@ void records(const fs::path &root)
     add("BlockList", blocking.toJson());
     add("BlockedApp", blocking.apps[0].toJson());
     add("TimeSpan", TimeSpan(t, t + 1.5).toJson());
+    TimerDisplay running{"Focus", 1500, 1200, t + 1200, false, Appearance::dark};
+    add("TimerDisplay", running.toJson());
+    add("TimerDisplay",
+        TimerDisplay{"Short break", 300, 300, std::nullopt, true, std::nullopt}.toJson());
+}
+
+void sync(const fs::path &root)
+{
+    Seeds seeds(root, "sync");
+    // The first byte picks the parser: 0 the server address, 1 base64, 2 a device list.
+    for (const char *address :
+         {"https://sync.example.org:8443/", "http://127.0.0.1:8080", "https://[2001:db8::1]"})
+        seeds.add(std::string(1, '\0') + address);
+    for (const char *text : {"", "b21icmVs", "AA==", "+/8="})
+        seeds.add(std::string(1, '\1') + text);
+    SecretBytes<32> key{std::span<const std::uint8_t, 32>(fuzz::kDeviceListKey)};
+    Date t = 820000000.125;
+    Json list = Json::object();
+    for (const char *device : {"laptop", "desk"}) {
+        DeviceMetrics metrics({TimeSpan(t, t + 3600)}, {TimeSpan(t + 60, t + 1560)});
+        std::string plaintext = json::dump(metrics.toJson(json::DateCoding::millisecondsSince1970));
+        list[device] = base64::encode(snapshot_crypto::seal(key, plaintext, device));
+        std::string body = json::dump(list);
+        // The seed must open, or the target would never get past the boxes.
+        if (openDeviceList(body, key).size() != list.size())
+            throw std::runtime_error("a device list seed does not open");
+        seeds.add(std::string(1, '\2') + body);
+    }
+}
+
+void desktopEntries(const fs::path &root)
+{
+    Seeds seeds(root, "desktop_entry");
+    // The first byte picks the locale.
+    seeds.add(std::string(1, '\2') +
+              "[Desktop Entry]\nType=Application\nName=Files\nName[es]=Archivos\n"
+              "Exec=nautilus --new-window %U\nIcon=org.gnome.Nautilus\nCategories=GNOME;Utility;\n"
+              "StartupWMClass=Nautilus\nOnlyShowIn=GNOME;\n");
+    seeds.add(std::string(1, '\0') +
+              "# a comment\n[Desktop Entry]\nType=Application\nName=Editor\n"
+              "Exec=\"/opt/my editor/bin/edit\" --name %c %%done %i\nTryExec=edit\nTerminal=true\n"
+              "[Desktop Action new]\nName=New\nExec=edit --new\n");
 }
 
 void preferences(const fs::path &root)
@@ -270,6 +316,8 @@ int main(int argc, char **argv)
         csvFields(root);
         texts(root);
         calendar(root);
+        sync(root);
+        desktopEntries(root);
         stores(root, scratch);
         fs::remove_all(scratch);
     } catch (const std::exception &e) {

@@ -1,6 +1,6 @@
-// The stored and exchanged records: any text either fails with one DecodingError, or decodes to a
-// record that encodes again, whose text decodes back to an equal record and encodes to the very
-// same text.
+// The stored and exchanged records (the timer state shared with the widget among them): any text
+// either fails with one DecodingError, or decodes to a record that encodes again, whose text
+// decodes back to an equal record and encodes to the very same text.
 #include "FuzzSupport.h"
 
 #include "ActivityInterval.h"
@@ -8,6 +8,7 @@
 #include "FocusProfile.h"
 #include "FocusSession.h"
 #include "TimerConfiguration.h"
+#include "TimerDisplay.h"
 #include "TimerSnapshot.h"
 #include "TrackingRule.h"
 
@@ -91,6 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         break;
     case 9:
         roundTrip<TimeSpan>(parsed, name);
+        break;
+    case 10:
+        roundTrip<TimerDisplay>(parsed, name);
         break;
     }
     return 0;

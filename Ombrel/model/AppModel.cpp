@@ -7,6 +7,8 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace ombrel {
@@ -75,6 +77,10 @@ void AppModel::assignActivity(std::vector<ActivityInterval> activity)
     if (activity == m_activity)
         return;
     m_activity = std::move(activity);
+    m_storedCoalesced = ActivityInterval::coalesced(m_activity);
+    m_storedLatestStart = m_activity.empty() ? 0.0 : m_activity.front().span.start;
+    for (const ActivityInterval &interval : m_activity)
+        m_storedLatestStart = std::max(m_storedLatestStart, interval.span.start);
     Q_EMIT activityChanged();
     markChanged();
 }

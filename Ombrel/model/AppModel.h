@@ -346,6 +346,11 @@ private:
     QString m_notificationStatus;
     bool m_loginEnabled = false;
 
+    // The stored activity coalesced, and the latest start in it: the part of the visible
+    // activity that changes only with a reload.
+    std::vector<ActivityInterval> m_storedCoalesced;
+    Date m_storedLatestStart = 0;
+
     // Not published
     bool m_development = false;
     AccountSession *m_devices = nullptr; // child

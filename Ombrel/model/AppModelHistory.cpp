@@ -62,22 +62,30 @@ void AppModel::reloadHistory()
     std::vector<ActivityInterval> activity;
     std::vector<FocusSession> sessions;
     try {
-        // An interval that reaches across two spans comes back from both: keep one, the later.
-        std::unordered_map<Uuid, std::size_t> position;
-        for (const DateInterval &window : windows) {
-            for (ActivityInterval &interval : m_store->intervals(window, false)) {
-                auto [it, inserted] = position.try_emplace(interval.id, activity.size());
-                if (inserted)
-                    activity.push_back(std::move(interval));
-                else
-                    activity[it->second] = std::move(interval);
+        for (std::size_t k = 0; k < windows.size(); ++k) {
+            std::vector<ActivityInterval> read = m_store->intervals(windows[k], false);
+            // The spans neither overlap nor touch, so an interval already read from an earlier
+            // span reaches into this one from before its start: only those few are looked up
+            // (the later copy replaces the earlier one).
+            std::unordered_map<Uuid, std::size_t> earlier;
+            for (std::size_t i = 0; i < activity.size(); ++i)
+                if (activity[i].span.end > windows[k].start)
+                    earlier.emplace(activity[i].id, i);
+            for (ActivityInterval &interval : read) {
+                if (interval.span.start < windows[k].start) {
+                    if (auto it = earlier.find(interval.id); it != earlier.end()) {
+                        activity[it->second] = std::move(interval);
+                        continue;
+                    }
+                }
+                activity.push_back(std::move(interval));
             }
         }
-        std::stable_sort(activity.begin(),
-                         activity.end(),
-                         [](const ActivityInterval &a, const ActivityInterval &b) {
-                             return a.span.start < b.span.start;
-                         });
+        const auto byStart = [](const ActivityInterval &x, const ActivityInterval &y) {
+            return x.span.start < y.span.start;
+        };
+        if (!std::is_sorted(activity.begin(), activity.end(), byStart))
+            std::stable_sort(activity.begin(), activity.end(), byStart);
         sessions = m_store->sessions(windows);
     } catch (const std::exception &error) {
         // Both lists stay as they were: the views never show activity of one read beside
@@ -106,10 +114,28 @@ void AppModel::refreshAnalytics()
 
 std::vector<ActivityInterval> AppModel::visibleActivity() const
 {
-    std::vector<ActivityInterval> all = m_activity;
     const auto &unsaved = m_monitor.intervals();
-    all.insert(all.end(), unsaved.begin(), unsaved.end());
-    return ActivityInterval::coalesced(all);
+    // Unsaved activity normally starts where the stored activity ends: then only the last
+    // stored interval can join it, and the stored part is coalesced once per reload rather
+    // than with every report. A clock set back breaks that order; then everything is merged.
+    const bool follows =
+        std::all_of(unsaved.begin(), unsaved.end(), [&](const ActivityInterval &i) {
+            return i.span.start >= m_storedLatestStart;
+        });
+    if (m_storedCoalesced.empty() || !follows) {
+        std::vector<ActivityInterval> all = m_activity;
+        all.insert(all.end(), unsaved.begin(), unsaved.end());
+        return ActivityInterval::coalesced(all);
+    }
+    std::vector<ActivityInterval> visible = m_storedCoalesced;
+    if (unsaved.empty())
+        return visible;
+    std::vector<ActivityInterval> tail{visible.back()};
+    tail.insert(tail.end(), unsaved.begin(), unsaved.end());
+    visible.pop_back();
+    for (ActivityInterval &interval : ActivityInterval::coalesced(tail))
+        visible.push_back(std::move(interval));
+    return visible;
 }
 
 std::vector<FocusSession> AppModel::visibleSessions() const

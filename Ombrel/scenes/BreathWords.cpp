@@ -4,22 +4,11 @@
 #include "OmbrelTheme.h"
 #include "SystemColorScheme.h"
 #include "platform/Announcer.h"
+#include "scenes/Tween.h"
 
-#include <QEasingCurve>
 #include <QPainter>
 
 namespace ombrel {
-
-namespace {
-
-QEasingCurve easeInOut()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-    return curve;
-}
-
-} // namespace
 
 BreathWords::BreathWords(platform::Announcer *announcer, QWidget *parent)
     : QWidget(parent)
@@ -29,7 +18,7 @@ BreathWords::BreathWords(platform::Announcer *announcer, QWidget *parent)
     m_change.setStartValue(0.0);
     m_change.setEndValue(1.0);
     m_change.setDuration(900);
-    m_change.setEasingCurve(easeInOut());
+    m_change.setEasingCurve(Tween::easeInOut());
     connect(&m_change, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     setAccessibleName(word());
 }

@@ -50,7 +50,8 @@ public:
     // Reads the whole file and checks that it is sound: meant to run once in the background
     // after an unclean end, and daily. Thread-safe: it may run on any thread, also while another
     // thread uses this store, since it reads the file through a read-only connection of its own
-    // and shares only an atomic flag with the store. A damaged file is reported by throwing the
+    // and shares only an atomic flag with the store (the store must not be moved or destroyed
+    // while it runs). A damaged file is reported by throwing the
     // StoreError that names it, and from then on this store refuses every write (and foldLog)
     // with the same description, so that it never writes to the damaged file. Nothing to check
     // in memory.

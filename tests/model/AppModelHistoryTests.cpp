@@ -214,3 +214,37 @@ TEST(AppModelTimerTexts, RemainingTimeRoundsUp)
 
 } // namespace
 } // namespace ombrel
+
+namespace ombrel {
+namespace {
+
+// Continuous activity split by a checkpoint (the older part stored, the rest still in memory)
+// shows as one interval, also when the clock was set back below what is stored.
+TEST(AppModelVisibleActivity, StoredAndUnsavedPartsJoinAgain)
+{
+    AppModelHarness h;
+    h.defaults.put(test::FakeDefaultsStore::kDomain,
+                   std::string(Preferences::kKey),
+                   R"({"onboardingCompleted":true,"trackingEnabled":true})");
+    h.windows.front = platform::RunningApplication{
+        QStringLiteral("org.gnome.Nautilus"), QStringLiteral("Files"), 7};
+    AppModel &model = h.start();
+    h.advance(400.0);
+    ASSERT_FALSE(model.activity().empty());
+    ASSERT_FALSE(model.unsavedActivity().empty());
+    auto visible = model.visibleActivity();
+    ASSERT_EQ(visible.size(), 1u);
+    EXPECT_EQ(visible.front().span, TimeSpan(kNow, kNow + 400.0));
+
+    // What comes after a clock set back starts before what is stored; the second in which the
+    // clock jumped is not counted.
+    h.clock.value -= 3600.0;
+    h.advance(5.0);
+    visible = model.visibleActivity();
+    ASSERT_EQ(visible.size(), 2u);
+    EXPECT_EQ(visible.front().span, TimeSpan(kNow - 3600.0 + 401.0, kNow - 3600.0 + 405.0));
+    EXPECT_EQ(visible.back().span, TimeSpan(kNow, kNow + 400.0));
+}
+
+} // namespace
+} // namespace ombrel

@@ -63,6 +63,9 @@ LinuxPlatform::LinuxPlatform(const Environment &environment,
     : m_entries(DesktopEntryIndex::scan(environment.applicationFolders, messagesLocale()))
     , m_resolver(m_entries)
 {
+    m_resolver.setOwnApplication({QStringLiteral("org.ombrel.Ombrel"),
+                                  QStringLiteral("Tarvel Focus"),
+                                  QCoreApplication::applicationPid()});
     // Under Wayland the X server only sees XWayland's windows and input, so what it says about
     // the front window or idle time would be wrong, not merely partial.
     if (!isWaylandSession(environment) && !environment.x11Display.empty()) {
