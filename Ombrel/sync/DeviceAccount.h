@@ -23,7 +23,8 @@ namespace ombrel {
 //
 // The network operations start one exchange on the transport and report once through their
 // completion, on the transport's thread (the main thread for the Qt transport). A completion with
-// no error is success. The account value may be destroyed before the completion runs.
+// no error is success; it must not throw, since it runs inside the transport's event handling.
+// The account value may be destroyed before the completion runs.
 class DeviceAccount
 {
 public:

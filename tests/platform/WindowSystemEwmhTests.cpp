@@ -6,6 +6,7 @@
 
 #include "FileContents.h"
 #include "TemporaryFolder.h"
+#include "TestWindows.h"
 #include "X11Session.h"
 
 #include <QSignalSpy>
@@ -139,6 +140,55 @@ TEST_F(WindowSystemEwmhTest, HidesUnhidesAndActivatesEveryWindowOfAnApplication)
     EXPECT_EQ(front(), u"org.example.Logo"_s);
     for (const QString &logo : logos)
         EXPECT_TRUE(windowState(logo).contains(u"Normal"));
+}
+
+TEST_F(WindowSystemEwmhTest, NamesDialogsAndGroupMembersByTheApplicationTheyBelongTo)
+{
+    test::TestWindows windows(m_session->display());
+    const auto maps = windows.create({"maps", "Maps", "org.gnome.Maps", {}, 0, 0, 0, true});
+    // A dialog with a class of its own, transient for the main window.
+    const auto dialog = windows.create({"dialog", "Dialog", {}, {}, 0, maps, 0, true});
+    // The hidden leader of a group names the application for every window in it.
+    const auto leader = windows.create({"xlogo", "XLogo", {}, {}, 0, 0, 0, false});
+    const auto member = windows.create({"member", "Member", {}, {}, 0, 0, leader, true});
+    // A client on another host: its process id means nothing here.
+    const auto remote =
+        windows.create({"remote", "Remote", {}, "elsewhere.example", 4242, 0, 0, true});
+    const auto local = windows.create({"local", "Local", {}, {}, 4343, 0, 0, true});
+
+    struct Case
+    {
+        const char *what;
+        std::uint32_t window;
+        QString id;
+        QString name;
+        qint64 pid;
+    };
+    const Case cases[] = {
+        {"the GTK application id", maps, u"org.gnome.Maps"_s, u"Maps"_s, 0},
+        {"a transient dialog", dialog, u"org.gnome.Maps"_s, u"Maps"_s, 0},
+        {"a member of a window group", member, u"org.example.Logo"_s, u"Logo Viewer"_s, 0},
+        {"a client on another host", remote, u"remote"_s, u"Remote"_s, 0},
+        {"a client on this host", local, u"local"_s, u"Local"_s, 4343},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString window = QString::number(c.window);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !m_session->run(u"xprop"_s, {u"-id"_s, window, u"WM_STATE"_s}).isEmpty();
+            },
+            kWaitMs));
+        m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto front = m_windows->frontApplication();
+                return front && front->id == c.id && front->pid == c.pid;
+            },
+            kWaitMs))
+            << front().toStdString();
+        EXPECT_EQ(m_windows->frontApplication()->name, c.name);
+    }
 }
 
 TEST_F(WindowSystemEwmhTest, OpensAnEntryWithItsArgumentsAndNoShell)
