@@ -45,7 +45,7 @@ struct Controls
 // The focus sessions completed in the current set of four, 0 to 4; all four while the long
 // break is due or runs.
 [[nodiscard]] int sessionsInSet(const PomodoroEngine &engine);
-// 1 − remaining ÷ max(1, plan), 0 to 1; 0 without a session.
+// 1 − remaining ÷ max(1, plan), clamped to 0…1; the plan counts as 1 without a session.
 [[nodiscard]] double progress(const PomodoroEngine &engine, double remainingSeconds);
 // "Focus, 25 minutes remaining": the minutes rounded up.
 [[nodiscard]] QString remainingAccessibleText(const QString &kindTitle, double remainingSeconds);
