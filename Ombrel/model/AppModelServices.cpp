@@ -26,8 +26,7 @@ QString fileStamp(Date date)
 {
     const auto seconds = static_cast<qint64>(std::floor(date + kSecondsFrom1970To2001));
     return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())
-        .toString(Qt::ISODate)
-        .replace(QLatin1Char(':'), QLatin1Char('-'));
+        .toString(QStringLiteral("yyyy-MM-dd'T'HH-mm-ss'Z'"));
 }
 
 // Replaces `path` whole or leaves it as it was.

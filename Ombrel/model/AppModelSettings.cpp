@@ -3,6 +3,7 @@
 #include "model/Presentation.h"
 
 #include <QCollator>
+#include <QLocale>
 #include <QString>
 
 #include <algorithm>
@@ -106,7 +107,12 @@ std::vector<ApplicationChoice> AppModel::ruleRows() const
     for (auto &[key, row] : rows)
         sorted.push_back(std::move(row));
     // The order of the file manager: letter case ignored, runs of digits by their value.
-    QCollator collator;
+    // The untailored C locale compares code points only and knows no numeric order; the
+    // English rules are the neutral choice there.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
     std::stable_sort(
