@@ -96,6 +96,9 @@ std::unique_ptr<test::AppModelHarness> harness()
         makeYear();
     auto h = std::make_unique<test::AppModelHarness>();
     h->historyStores.file = g_file;
+    // Weeks from Tuesday: on this Monday the week window then holds six days of this week and
+    // six of the last, not the few hours a week from Monday would have.
+    h->calendar.value = Calendar::utc(3);
     h->defaults.put(test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), kPreferences);
     h->windows.front =
         platform::RunningApplication{QStringLiteral("code"), QStringLiteral("Code"), 1};

@@ -1,29 +1,38 @@
 #include "ActivityInterval.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ombrel {
 
 std::vector<ActivityInterval>
 ActivityInterval::coalesced(const std::vector<ActivityInterval> &intervals)
 {
-    std::vector<ActivityInterval> sorted = intervals;
-    std::stable_sort(
-        sorted.begin(), sorted.end(), [](const ActivityInterval &a, const ActivityInterval &b) {
-            return a.span.start < b.span.start;
-        });
     std::vector<ActivityInterval> result;
-    result.reserve(sorted.size());
-    for (ActivityInterval &interval : sorted) {
+    result.reserve(intervals.size());
+    const auto append = [&result](auto &&interval) {
         if (!result.empty()) {
             ActivityInterval &last = result.back();
             if (last.identity == interval.identity && last.span.end == interval.span.start) {
                 last.span.end = interval.span.end;
-                continue;
+                return;
             }
         }
-        result.push_back(std::move(interval));
+        result.push_back(std::forward<decltype(interval)>(interval));
+    };
+    const auto byStart = [](const ActivityInterval &a, const ActivityInterval &b) {
+        return a.span.start < b.span.start;
+    };
+    // History comes back from the store in order: then it is read as it is, with no sorted copy.
+    if (std::is_sorted(intervals.begin(), intervals.end(), byStart)) {
+        for (const ActivityInterval &interval : intervals)
+            append(interval);
+        return result;
     }
+    std::vector<ActivityInterval> sorted = intervals;
+    std::stable_sort(sorted.begin(), sorted.end(), byStart);
+    for (ActivityInterval &interval : sorted)
+        append(std::move(interval));
     return result;
 }
 

@@ -319,6 +319,7 @@ private:
     [[nodiscard]] bool openStore();
     [[nodiscard]] bool recoverTimer();
     void scheduleHeartbeat();
+    [[nodiscard]] bool unsavedFollowsStored() const;
     void beginBreath();
     void onBrowserResult(const QString &bundleID,
                          std::uint64_t generation,

@@ -106,23 +106,57 @@ void AppModel::refreshAnalytics()
         assignAnalytics(std::nullopt);
         return;
     }
-    const std::vector<ActivityInterval> activity = visibleActivity();
     const std::vector<FocusSession> sessions = visibleSessions();
-    assignAnalytics(
-        AnalyticsAggregator::report(activity, sessions, m_preferences.rules, *window, cal));
+    if (!unsavedFollowsStored()) {
+        const std::vector<ActivityInterval> activity = visibleActivity();
+        assignAnalytics(
+            AnalyticsAggregator::report(activity, sessions, m_preferences.rules, *window, cal));
+        return;
+    }
+    // The unsaved tail is joined to the stored activity in place for the report and taken off
+    // again before anyone can look, so the stored part is not copied for every report.
+    std::optional<AnalyticsReport> report;
+    {
+        const ActivityInterval last = m_storedCoalesced.back();
+        std::vector<ActivityInterval> tail{last};
+        tail.insert(tail.end(), m_monitor.intervals().begin(), m_monitor.intervals().end());
+        m_storedCoalesced.pop_back();
+        struct Restore
+        {
+            std::vector<ActivityInterval> &stored;
+            std::size_t kept;
+            const ActivityInterval &last;
+            ~Restore()
+            {
+                stored.resize(kept);
+                stored.push_back(last);
+            }
+        } restore{m_storedCoalesced, m_storedCoalesced.size(), last};
+        for (ActivityInterval &interval : ActivityInterval::coalesced(tail))
+            m_storedCoalesced.push_back(std::move(interval));
+        report = AnalyticsAggregator::report(
+            m_storedCoalesced, sessions, m_preferences.rules, *window, cal);
+    }
+    assignAnalytics(std::move(report));
+}
+
+bool AppModel::unsavedFollowsStored() const
+{
+    // Unsaved activity normally starts where the stored activity ends: then only the last
+    // stored interval can join it. A clock set back breaks that order.
+    const auto &unsaved = m_monitor.intervals();
+    return !m_storedCoalesced.empty() &&
+           std::all_of(unsaved.begin(), unsaved.end(), [&](const ActivityInterval &i) {
+               return i.span.start >= m_storedLatestStart;
+           });
 }
 
 std::vector<ActivityInterval> AppModel::visibleActivity() const
 {
     const auto &unsaved = m_monitor.intervals();
-    // Unsaved activity normally starts where the stored activity ends: then only the last
-    // stored interval can join it, and the stored part is coalesced once per reload rather
-    // than with every report. A clock set back breaks that order; then everything is merged.
-    const bool follows =
-        std::all_of(unsaved.begin(), unsaved.end(), [&](const ActivityInterval &i) {
-            return i.span.start >= m_storedLatestStart;
-        });
-    if (m_storedCoalesced.empty() || !follows) {
+    // The stored part is coalesced once per reload; when the unsaved activity follows it, only
+    // the last stored interval is merged again. Otherwise everything is.
+    if (!unsavedFollowsStored()) {
         std::vector<ActivityInterval> all = m_activity;
         all.insert(all.end(), unsaved.begin(), unsaved.end());
         return ActivityInterval::coalesced(all);

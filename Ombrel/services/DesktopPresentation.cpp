@@ -109,8 +109,9 @@ void DesktopPresentation::apply(const Settings &settings, bool preview)
     }
     const bool isNew = !m_panel;
     if (isNew)
-        createPanel(preview);
+        createPanel();
     applyAppearance(m_panel, settings.appearance);
+    m_panel->update();
     m_face.wide = settings.desktopTimer == DesktopWidgetSize::medium;
     m_panel->setFace(m_face);
 
@@ -143,13 +144,17 @@ void DesktopPresentation::showOnPanel(const std::optional<TimerDisplay> &state, 
         m_panel->setFace(m_face);
 }
 
-void DesktopPresentation::createPanel(bool preview)
+void DesktopPresentation::createPanel()
 {
-    (void)preview;
     const bool masked = m_ports.hints && !m_ports.hints->showsTranslucency();
     m_panel = new DesktopTimerWindow(masked);
     m_panel->winId(); // the native window exists from here on, for the hints before it is shown
     m_recordsPosition = false;
+    // The desktop switching between light and dark redraws the card in the other colours.
+    connect(&AppearanceResolver::instance(),
+            &AppearanceResolver::changed,
+            m_panel,
+            qOverload<>(&QWidget::update));
     connect(m_panel, &DesktopTimerWindow::moved, this, [this] {
         if (m_recordsPosition)
             m_saveTimer.start();

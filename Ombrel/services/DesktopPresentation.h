@@ -90,7 +90,7 @@ Q_SIGNALS:
     void errorRaised(const QString &message);
 
 private:
-    void createPanel(bool preview);
+    void createPanel();
     void dropPanel();
     [[nodiscard]] std::optional<QPoint> savedPosition() const;
     void savePosition();

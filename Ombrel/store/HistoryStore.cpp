@@ -61,16 +61,11 @@ CREATE TABLE timer_checkpoint (
 ) STRICT;
 )sql";
 
-constexpr const char *kActivityColumns =
-    "id, bundle_id, app_name, domain, start_at, end_at, provisional";
-
 // Inserting an interval whose identifier is stored already replaces that record in place.
 constexpr const char *kUpsertActivity =
-    "INSERT INTO activity_record (id, bundle_id, app_name, domain, start_at, end_at, "
-    "provisional) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (id) DO UPDATE SET "
-    "bundle_id = excluded.bundle_id, app_name = excluded.app_name, domain = excluded.domain, "
-    "start_at = excluded.start_at, end_at = excluded.end_at, "
-    "provisional = excluded.provisional";
+    "INSERT INTO activity_record (id, identity, start_at, end_at, provisional) "
+    "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (id) DO UPDATE SET identity = excluded.identity, "
+    "start_at = excluded.start_at, end_at = excluded.end_at, provisional = excluded.provisional";
 
 // A session keeps the start date it was first written with; only its payload, and the end that
 // mirrors it, are rewritten.
@@ -176,9 +171,49 @@ void addSessionEnds(SqliteDatabase &db)
     db.execute("CREATE INDEX session_record_by_end ON session_record (ended_at)");
 }
 
+// Also version 2: an activity record refers to its identity (bundle identifier, name and domain,
+// stored once each) instead of holding the three texts, so that a window's rows are a third of
+// the size to read. The records keep their rowids, and with them the order of equal starts.
+void shareIdentities(SqliteDatabase &db)
+{
+    db.execute(R"sql(
+CREATE TABLE activity_identity (
+  bundle_id TEXT NOT NULL,
+  app_name TEXT NOT NULL,
+  domain TEXT
+) STRICT;
+CREATE INDEX activity_identity_by_texts ON activity_identity (bundle_id, app_name, domain);
+INSERT INTO activity_identity (bundle_id, app_name, domain)
+  SELECT DISTINCT bundle_id, app_name, domain FROM activity_record;
+CREATE TABLE activity_span (
+  id BLOB NOT NULL UNIQUE,
+  identity INTEGER NOT NULL,
+  start_at REAL NOT NULL,
+  end_at REAL NOT NULL,
+  provisional INTEGER NOT NULL
+) STRICT;
+INSERT INTO activity_span (rowid, id, identity, start_at, end_at, provisional)
+  SELECT a.rowid, a.id, i.rowid, a.start_at, a.end_at, a.provisional
+  FROM activity_record AS a JOIN activity_identity AS i
+    ON i.bundle_id = a.bundle_id AND i.app_name = a.app_name AND i.domain IS a.domain
+  ORDER BY a.rowid;
+DROP TABLE activity_record;
+ALTER TABLE activity_span RENAME TO activity_record;
+CREATE INDEX activity_record_by_start ON activity_record (start_at);
+CREATE INDEX activity_record_by_length ON activity_record (end_at - start_at);
+CREATE INDEX activity_record_provisional ON activity_record (provisional) WHERE provisional = 1;
+)sql");
+}
+
+void migrateToVersionTwo(SqliteDatabase &db)
+{
+    addSessionEnds(db);
+    shareIdentities(db);
+}
+
 // The steps from each version to the next: kMigrations[v - 1] takes version v to v + 1.
 using Migration = void (*)(SqliteDatabase &);
-constexpr Migration kMigrations[] = {addSessionEnds};
+constexpr Migration kMigrations[] = {migrateToVersionTwo};
 static_assert(std::size(kMigrations) == kSchemaVersion - 1);
 
 // Takes a store of version `from` to `to`, inside the caller's transaction.
@@ -297,44 +332,51 @@ void configureWriter(SqliteDatabase &db, const fs::path &file)
     db.execute("PRAGMA cache_size = -16384");
 }
 
-void bindActivity(SqliteStatement &statement, const ActivityRecord &record)
+// The stored identity of `record`, added when there is none yet. Inside the caller's
+// transaction, so a rolled-back write leaves no identity behind either.
+std::int64_t identityOf(SqliteStatement &find, SqliteStatement &add, const ActivityRecord &record)
 {
-    statement.bindBlob(1, idBytes(record.id))
-        .bindText(2, record.bundleID)
-        .bindText(3, record.appName);
+    find.bindText(1, record.bundleID).bindText(2, record.appName);
     if (record.domain)
-        statement.bindText(4, *record.domain);
+        find.bindText(3, *record.domain);
     else
-        statement.bindNull(4);
-    statement.bind(5, record.start).bind(6, record.end).bind(7, std::int64_t{record.provisional});
+        find.bindNull(3);
+    if (find.step()) {
+        std::int64_t found = find.columnInt64(0);
+        find.run();
+        return found;
+    }
+    find.run();
+    add.bindText(1, record.bundleID).bindText(2, record.appName);
+    if (record.domain)
+        add.bindText(3, *record.domain);
+    else
+        add.bindNull(3);
+    if (!add.step())
+        throw StoreError("The history could not be written (an identity was not stored).");
+    std::int64_t added = add.columnInt64(0);
+    add.run();
+    return added;
 }
 
-ActivityRecord readActivity(const SqliteStatement &statement, int first)
-{
-    ActivityRecord record;
-    record.id = idFromBytes(statement.columnBlobView(first));
-    record.bundleID = statement.columnText(first + 1);
-    record.appName = statement.columnText(first + 2);
-    if (!statement.isNull(first + 3))
-        record.domain = statement.columnText(first + 3);
-    record.start = statement.columnDouble(first + 4);
-    record.end = statement.columnDouble(first + 5);
-    record.provisional = statement.columnInt64(first + 6) != 0;
-    return record;
-}
+constexpr const char *kFindIdentity = "SELECT rowid FROM activity_identity WHERE bundle_id = ?1 "
+                                      "AND app_name = ?2 AND domain IS ?3";
+constexpr const char *kAddIdentity =
+    "INSERT INTO activity_identity (bundle_id, app_name, domain) VALUES (?1, ?2, ?3) "
+    "RETURNING rowid";
 
-// The interval of the record in the columns of kActivityColumns, read straight from the row:
-// each text is copied once, into the interval.
-ActivityInterval readInterval(const SqliteStatement &statement)
+void bindActivity(SqliteStatement &statement,
+                  const Uuid &id,
+                  std::int64_t identity,
+                  Date start,
+                  Date end,
+                  bool provisional)
 {
-    std::optional<std::string> domain;
-    if (!statement.isNull(3))
-        domain.emplace(statement.columnTextView(3));
-    return ActivityInterval{idFromBytes(statement.columnBlobView(0)),
-                            ActivityIdentity{std::string(statement.columnTextView(1)),
-                                             std::string(statement.columnTextView(2)),
-                                             std::move(domain)},
-                            TimeSpan(statement.columnDouble(4), statement.columnDouble(5))};
+    statement.bindBlob(1, idBytes(id))
+        .bind(2, identity)
+        .bind(3, start)
+        .bind(4, end)
+        .bind(5, std::int64_t{provisional});
 }
 
 // The lowest start that a record overlapping a window starting at `windowStart` can have: no
@@ -507,8 +549,15 @@ void HistoryStore::checkpoint(const std::vector<ActivityInterval> &finished,
     SqliteTransaction transaction(m_db);
     m_db.prepare("DELETE FROM activity_record WHERE provisional = 1").run();
     SqliteStatement insertActivity = m_db.prepare(kUpsertActivity);
+    SqliteStatement findIdentity = m_db.prepare(kFindIdentity);
+    SqliteStatement addIdentity = m_db.prepare(kAddIdentity);
     for (const ActivityRecord &record : activity) {
-        bindActivity(insertActivity, record);
+        bindActivity(insertActivity,
+                     record.id,
+                     identityOf(findIdentity, addIdentity, record),
+                     record.start,
+                     record.end,
+                     record.provisional);
         insertActivity.run();
     }
     m_db.prepare(kUpsertCheckpoint).bindText(1, timer.key).bindBlob(2, timer.payload).run();
@@ -528,8 +577,8 @@ std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval
 {
     // The index on the start hands the rows over sorted by start and, for equal starts, by
     // rowid, the order in which they were first written; nothing is sorted afterwards.
-    std::string sql = std::string("SELECT ") + kActivityColumns +
-                      " FROM activity_record INDEXED BY activity_record_by_start";
+    std::string sql = "SELECT id, identity, start_at, end_at FROM activity_record "
+                      "INDEXED BY activity_record_by_start";
     std::optional<Date> lowest;
     if (window) {
         lowest = lowestOverlappingStart(m_db, window->start);
@@ -544,9 +593,34 @@ std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval
     SqliteStatement statement = m_db.prepare(sql);
     if (window)
         statement.bind(1, *lowest).bind(2, window->end).bind(3, window->start);
+    std::optional<SqliteStatement> readIdentity;
     std::vector<ActivityInterval> result;
-    while (statement.step())
-        result.push_back(readInterval(statement));
+    while (statement.step()) {
+        std::int64_t identity = statement.columnInt64(1);
+        auto known = m_identities.find(identity);
+        if (known == m_identities.end()) {
+            if (!readIdentity)
+                readIdentity.emplace(m_db.prepare(
+                    "SELECT bundle_id, app_name, domain FROM activity_identity WHERE rowid = ?1"));
+            readIdentity->bind(1, identity);
+            if (!readIdentity->step())
+                throw DecodingError("A history record has an identity that cannot be read.");
+            std::optional<std::string> domain;
+            if (!readIdentity->isNull(2))
+                domain = readIdentity->columnText(2);
+            known = m_identities
+                        .emplace(identity,
+                                 ActivityIdentity{readIdentity->columnText(0),
+                                                  readIdentity->columnText(1),
+                                                  std::move(domain)})
+                        .first;
+            readIdentity->run();
+        }
+        result.push_back(
+            ActivityInterval{idFromBytes(statement.columnBlobView(0)),
+                             known->second,
+                             TimeSpan(statement.columnDouble(2), statement.columnDouble(3))});
+    }
     return result;
 }
 
@@ -607,8 +681,10 @@ void HistoryStore::clear(std::optional<DateInterval> range)
     SqliteTransaction transaction(m_db);
     if (!range) {
         // Deleting everything reads nothing, so a record that cannot be decoded cannot block it.
-        m_db.execute("DELETE FROM activity_record; DELETE FROM session_record; "
-                     "DELETE FROM timer_checkpoint");
+        m_db.execute("DELETE FROM activity_record; DELETE FROM activity_identity; "
+                     "DELETE FROM session_record; DELETE FROM timer_checkpoint");
+        // The identities' numbers are free again.
+        m_identities.clear();
         transaction.commit();
         return;
     }
@@ -619,16 +695,21 @@ void HistoryStore::clear(std::optional<DateInterval> range)
     struct Overlap
     {
         std::int64_t rowid;
-        ActivityRecord record;
+        std::int64_t identity;
+        Date start;
+        Date end;
     };
     std::vector<Overlap> overlaps;
     if (std::optional<Date> lowest = lowestOverlappingStart(m_db, cut.start)) {
-        SqliteStatement read = m_db.prepare(std::string("SELECT rowid, ") + kActivityColumns +
-                                            " FROM activity_record WHERE start_at >= ?1 AND "
-                                            "start_at < ?2 AND end_at > ?3");
+        SqliteStatement read =
+            m_db.prepare("SELECT rowid, identity, start_at, end_at FROM activity_record WHERE "
+                         "start_at >= ?1 AND start_at < ?2 AND end_at > ?3");
         read.bind(1, *lowest).bind(2, cut.end).bind(3, cut.start);
         while (read.step())
-            overlaps.push_back({read.columnInt64(0), readActivity(read, 1)});
+            overlaps.push_back({read.columnInt64(0),
+                                read.columnInt64(1),
+                                read.columnDouble(2),
+                                read.columnDouble(3)});
     }
     SqliteStatement insert = m_db.prepare(kUpsertActivity);
     SqliteStatement setEnd =
@@ -637,18 +718,14 @@ void HistoryStore::clear(std::optional<DateInterval> range)
         m_db.prepare("UPDATE activity_record SET start_at = ?2 WHERE rowid = ?1");
     SqliteStatement remove = m_db.prepare("DELETE FROM activity_record WHERE rowid = ?1");
     for (const Overlap &overlap : overlaps) {
-        const ActivityRecord &record = overlap.record;
-        if (record.start < cut.start && record.end > cut.end) {
-            ActivityRecord tail = record;
-            tail.id = Uuid::random();
-            tail.start = cut.end;
-            tail.provisional = false;
-            bindActivity(insert, tail);
+        if (overlap.start < cut.start && overlap.end > cut.end) {
+            // The tail: a new, permanent record of the same identity.
+            bindActivity(insert, Uuid::random(), overlap.identity, cut.end, overlap.end, false);
             insert.run();
             setEnd.bind(1, overlap.rowid).bind(2, cut.start).run();
-        } else if (record.start < cut.start) {
+        } else if (overlap.start < cut.start) {
             setEnd.bind(1, overlap.rowid).bind(2, cut.start).run();
-        } else if (record.end > cut.end) {
+        } else if (overlap.end > cut.end) {
             setStart.bind(1, overlap.rowid).bind(2, cut.end).run();
         } else {
             remove.bind(1, overlap.rowid).run();

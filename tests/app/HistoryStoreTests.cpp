@@ -102,6 +102,36 @@ TEST_F(HistoryStoreTest, IntervalsComeBackExactlyWithAndWithoutWebsite)
     EXPECT_EQ(reopened.intervals(std::nullopt, true), back);
 }
 
+TEST_F(HistoryStoreTest, IdentitiesComeBackByteForByteAndStayRightAfterClearingEverything)
+{
+    // Equal as identities (canonically equivalent names), different as stored bytes.
+    ActivityInterval composed{Uuid::random(),
+                              ActivityIdentity{"org.example.cafe", "Caf\u00e9", std::nullopt},
+                              TimeSpan(at(9), at(10))};
+    ActivityInterval decomposed{Uuid::random(),
+                                ActivityIdentity{"org.example.cafe", "Cafe\u0301", std::nullopt},
+                                TimeSpan(at(10), at(11))};
+    ActivityInterval again = activity("Editor", at(11), at(12));
+    again.identity = composed.identity;
+    store.checkpoint({composed, decomposed, again}, {}, snapshot(0), {});
+    std::vector<ActivityInterval> back = all();
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[0].identity.appName, "Caf\u00e9");
+    EXPECT_EQ(back[1].identity.appName, "Cafe\u0301");
+    EXPECT_EQ(back[2].identity.appName, "Caf\u00e9");
+
+    // Clearing everything frees what the store had remembered of those identities: the next
+    // ones read back as themselves.
+    store.clear(std::nullopt);
+    ActivityInterval other = activity("Mail", at(13), at(14), "example.org");
+    store.checkpoint({other}, {}, snapshot(0), {});
+    back = all();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].identity.bundleID, "org.example.Mail");
+    EXPECT_EQ(back[0].identity.appName, "Mail");
+    EXPECT_EQ(back[0].identity.domain, "example.org");
+}
+
 TEST_F(HistoryStoreTest, RewrittenSessionKeepsItsFirstStartAndPlace)
 {
     FocusSession first = session(at(10), std::nullopt);

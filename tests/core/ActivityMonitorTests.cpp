@@ -91,6 +91,17 @@ TEST(ActivityMonitor, CreditsEachStretchToTheIdentityHeldBeforeIt)
                   {kEditor, span(0, 10)}, {kBrowser, span(10, 12)}, {kEditor, span(12, 13)}}));
 }
 
+TEST(ActivityMonitor, ExtendsAcrossCanonicallyEquivalentIdentities)
+{
+    // The same application reported once with a precomposed "é" and once with "e" and an accent.
+    const ActivityIdentity composed{"org.example.Caf\xC3\xA9", "Caf\xC3\xA9", std::nullopt};
+    const ActivityIdentity decomposed{"org.example.Cafe\xCC\x81", "Cafe\xCC\x81", std::nullopt};
+    ActivityMonitor monitor;
+    run(monitor, {{0, 0, composed}, {1, 1, decomposed}, {2, 2, composed}, {3, 3, kEditor}});
+    EXPECT_EQ(pieces(monitor.intervals()), (std::vector<Piece>{{composed, span(0, 3)}}));
+    EXPECT_EQ(monitor.intervals()[0].identity.bundleID, composed.bundleID);
+}
+
 TEST(ActivityMonitor, CreditsOnlyStretchesBothClocksAgreeOn)
 {
     struct Case

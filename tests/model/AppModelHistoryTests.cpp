@@ -235,12 +235,20 @@ TEST(AppModelVisibleActivity, StoredAndUnsavedPartsJoinAgain)
     auto visible = model.visibleActivity();
     ASSERT_EQ(visible.size(), 1u);
     EXPECT_EQ(visible.front().span, TimeSpan(kNow, kNow + 400.0));
+    // The report counts both parts once, and leaves the stored part as it was.
+    model.refreshAnalytics();
+    ASSERT_TRUE(model.analytics());
+    EXPECT_DOUBLE_EQ(model.analytics()->current.screenSeconds, 400.0);
+    EXPECT_EQ(model.visibleActivity(), visible);
 
     // What comes after a clock set back starts before what is stored; the second in which the
     // clock jumped is not counted.
     h.clock.value -= 3600.0;
     h.advance(5.0);
     visible = model.visibleActivity();
+    model.refreshAnalytics();
+    // The week so far now ends before the stored part, which the clock has not reached again.
+    EXPECT_DOUBLE_EQ(model.analytics()->current.screenSeconds, 4.0);
     ASSERT_EQ(visible.size(), 2u);
     EXPECT_EQ(visible.front().span, TimeSpan(kNow - 3600.0 + 401.0, kNow - 3600.0 + 405.0));
     EXPECT_EQ(visible.back().span, TimeSpan(kNow, kNow + 400.0));

@@ -47,9 +47,13 @@ TEST(AppIdentityResolver, ResolvesWindowsInTheOrderOfTheirEvidence)
                      "snap.firefox.firefox-2b9c5d3f-8a1e-4c7d-9e0f-112233445566.scope\n");
     test::writeBytes(proc.path() / "43" / "cgroup",
                      "0::/user.slice/user-1000.slice/session-2.scope\n");
-    const AppIdentityResolver resolver(index, text(proc.path()));
+    AppIdentityResolver resolver(index, text(proc.path()));
+    resolver.setOwnApplication({u"org.ombrel.Ombrel"_s, u"Tarvel Focus"_s, 77});
 
     const ResolveCase cases[] = {
+        {"a window of our own process, whatever its class",
+         {{}, {}, u"ombrel"_s, u"XLogo"_s, 77},
+         RunningApplication{u"org.ombrel.Ombrel"_s, u"Tarvel Focus"_s, 77}},
         {"GTK application id names its entry",
          {u"org.gnome.Maps"_s, {}, u"maps"_s, u"Maps"_s, 7},
          RunningApplication{u"org.gnome.Maps"_s, u"Maps"_s, 7}},

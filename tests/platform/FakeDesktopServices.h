@@ -5,6 +5,7 @@
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -15,6 +16,12 @@
 #include <unistd.h>
 
 namespace ombrel::test {
+
+// Tests on a private bus skip only when there is no bus daemon to start.
+inline bool busDaemonMissing()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty();
+}
 
 // The notification server's side of org.freedesktop.Notifications, keeping what it was sent.
 class FakeNotificationServer : public QObject

@@ -21,6 +21,8 @@ class NotifierFreedesktopTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        if (test::busDaemonMissing())
+            GTEST_SKIP() << "dbus-daemon is not installed";
         ASSERT_TRUE(m_bus.isRunning());
         m_service = m_bus.connect(u"notification-server"_s);
         ASSERT_TRUE(m_service.registerService(u"org.freedesktop.Notifications"_s));

@@ -23,6 +23,8 @@ class SessionEventsLogindTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        if (test::busDaemonMissing())
+            GTEST_SKIP() << "dbus-daemon is not installed";
         ASSERT_TRUE(m_bus.isRunning());
         m_service = m_bus.connect(u"logind-service"_s);
         ASSERT_TRUE(m_service.isConnected());
@@ -153,6 +155,8 @@ TEST_F(SessionEventsLogindTest, ReportsTheScreenSaver)
 
 TEST(SessionEventsLogind, WithoutLogindNothingHappensAndNothingBreaks)
 {
+    if (test::busDaemonMissing())
+        GTEST_SKIP() << "dbus-daemon is not installed";
     test::PrivateBus bus;
     ASSERT_TRUE(bus.isRunning());
     QDBusConnection client = bus.connect(u"no-logind-client"_s);

@@ -1,5 +1,6 @@
 #include "platform/linux/SingleInstance.h"
 
+#include "FakeDesktopServices.h"
 #include "PrivateBus.h"
 #include "TemporaryFolder.h"
 
@@ -18,6 +19,8 @@ using namespace Qt::StringLiterals;
 
 TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItselfAndStandsDown)
 {
+    if (test::busDaemonMissing())
+        GTEST_SKIP() << "dbus-daemon is not installed";
     test::PrivateBus bus;
     ASSERT_TRUE(bus.isRunning());
     auto first = SingleInstance::claim(bus.connect(u"first-launch"_s), {});
@@ -45,6 +48,8 @@ TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItselfAndStandsDown)
 
 TEST(SingleInstance, TheFirstActsOnNoArgumentsOfALaterLaunch)
 {
+    if (test::busDaemonMissing())
+        GTEST_SKIP() << "dbus-daemon is not installed";
     test::PrivateBus bus;
     ASSERT_TRUE(bus.isRunning());
     auto first = SingleInstance::claim(bus.connect(u"first-copy"_s), {});

@@ -27,6 +27,8 @@ TEST(TrackingUnderX11, RecordsTheApplicationsTheWindowManagerSwitchesBetween)
 {
     if (const QString missing = test::X11Session::missingProgram(); !missing.isEmpty())
         GTEST_SKIP() << missing.toStdString() << " is not installed";
+    if (test::busDaemonMissing())
+        GTEST_SKIP() << "dbus-daemon is not installed";
     test::X11Session session;
     test::PrivateBus bus;
     ASSERT_TRUE(bus.isRunning());
@@ -112,6 +114,50 @@ TEST(TrackingUnderX11, RecordsTheApplicationsTheWindowManagerSwitchesBetween)
             EXPECT_EQ(interval.identity.appName, "Logo Viewer");
         }
     }
+}
+
+// On Wayland the X server sees only XWayland's windows: even with one of them in front, the
+// model says tracking is unavailable and records nothing.
+TEST(TrackingUnderX11, AWaylandSessionRecordsNothingRatherThanWhatXWaylandShows)
+{
+    if (const QString missing = test::X11Session::missingProgram(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    test::X11Session session;
+    test::TemporaryFolder home;
+    session.startClient(u"xlogo"_s);
+    session.run(u"xdotool"_s,
+                {u"windowactivate"_s, u"--sync"_s, session.waitForWindow(u"XLogo"_s)});
+
+    platform::LinuxPlatform::Environment environment;
+    environment.sessionType = u"wayland"_s;
+    environment.waylandDisplay = u"wayland-0"_s;
+    environment.x11Display = session.display().toStdString();
+    environment.applicationFolders = {QStringLiteral(OMBREL_PLATFORM_FIXTURES)};
+    environment.configHome = QString::fromStdString((home.path() / "config").string());
+    environment.executable = u"/usr/bin/ombrel"_s;
+
+    test::AppModelHarness h;
+    h.historyStores.file = home.path() / "history.store";
+    h.defaults.put(test::FakeDefaultsStore::kDomain,
+                   std::string(Preferences::kKey),
+                   R"({"onboardingCompleted":true,"trackingEnabled":true})");
+    const QDBusConnection noBus(u"wayland-no-bus"_s);
+    platform::LinuxPlatform desktop(environment, noBus, noBus, h.defaults);
+    AppModelPorts ports = h.ports();
+    ports.windows = &desktop.windows();
+    ports.idle = &desktop.idle();
+    ports.sessionEvents = &desktop.sessionEvents();
+    ports.notifier = &desktop.notifier();
+    ports.loginItem = &desktop.loginItem();
+    h.model = std::make_unique<AppModel>(ports, false, QStringList());
+    h.model->start();
+    QCoreApplication::processEvents();
+
+    h.advance(10.0);
+    EXPECT_EQ(h.model->trackingStatus(), u"Tracking unavailable on this desktop"_s);
+    h.model->checkpoint(true);
+    EXPECT_TRUE(h.model->activity().empty());
+    EXPECT_TRUE(h.model->unsavedActivity().empty());
 }
 
 } // namespace

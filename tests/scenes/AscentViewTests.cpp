@@ -95,6 +95,13 @@ TEST(AscentView, DrawsTheClimbAtFixedTimes)
     const QPoint head(qFloor(l.scene.left() + 0.16 * l.scene.width() + 5 * u),
                       qFloor(l.scene.top() + 0.775 * l.scene.height() - 91.5 * u));
     EXPECT_EQ(start.pixel(head), OmbrelTheme::ink().resolve(ColorScheme::light).rgb());
+
+    // A view not laid out yet has no scene to draw.
+    const QImage empty = test::renderScene(QSize(8, 8), [&](QPainter &painter, QRectF) {
+        AscentView::paint(painter, QSizeF(0, 0), running, 300, false, true, ColorScheme::light);
+        AscentView::paint(painter, QSizeF(400, 0), running, 300, true, true, ColorScheme::light);
+    });
+    EXPECT_EQ(empty, test::renderScene(QSize(8, 8), [](QPainter &, QRectF) {}));
 }
 
 TEST(AscentView, AnimatesOnlyWhileVisibleRunningAndMotionIsAllowed)

@@ -1,3 +1,4 @@
+#include "FakeAnnouncer.h"
 #include "FakeClocks.h"
 #include "FakeMotionPreference.h"
 #include "RenderTest.h"

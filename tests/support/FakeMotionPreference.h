@@ -1,9 +1,6 @@
 #pragma once
 
-#include "platform/Announcer.h"
 #include "platform/MotionPreference.h"
-
-#include <QStringList>
 
 namespace ombrel::test {
 
@@ -27,14 +24,6 @@ public:
 
 private:
     bool m_reduce;
-};
-
-// Keeps every announcement, in order.
-class FakeAnnouncer : public platform::Announcer
-{
-public:
-    QStringList spoken;
-    void announce(const QString &text) override { spoken.append(text); }
 };
 
 } // namespace ombrel::test

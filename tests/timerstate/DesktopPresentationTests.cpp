@@ -10,6 +10,7 @@
 #include "RenderTest.h"
 #include "SystemColorScheme.h"
 #include "TemporaryFolder.h"
+#include "platform/linux/TaskbarPresenceWindows.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -319,6 +320,35 @@ TEST_F(DesktopPresentationModelTest, AHugeCustomDurationShowsACappedTimeText)
     const TimerWidgetFace face{state, model.now(), false, false};
     EXPECT_EQ(face.layout(QSizeF(158, 158)).time, QStringLiteral("99999:59"));
     EXPECT_EQ(face.layout(QSizeF(158, 158)).progress, 0);
+}
+
+TEST(TaskbarPresenceWindows, LeavesTheTaskbarOnlyWhileATrayIconCanBeShown)
+{
+    test::FakeOwnWindowHints hints;
+    bool tray = false;
+    platform::TaskbarPresenceWindows taskbar(hints, [&] { return tray; });
+    QWindow dashboard;
+    taskbar.attach(&dashboard);
+    ASSERT_EQ(hints.taskbar.size(), 1u);
+    EXPECT_EQ(hints.taskbar.back(), std::make_pair(&dashboard, true));
+
+    // Without a tray the taskbar entry is the only way back to the application.
+    EXPECT_FALSE(taskbar.setShownInTaskbar(false));
+    EXPECT_TRUE(taskbar.shownInTaskbar());
+    EXPECT_EQ(hints.taskbar.size(), 1u);
+
+    tray = true;
+    EXPECT_TRUE(taskbar.setShownInTaskbar(false));
+    EXPECT_FALSE(taskbar.shownInTaskbar());
+    EXPECT_EQ(hints.taskbar.back(), std::make_pair(&dashboard, false));
+
+    // A window attached later gets the current choice; a window that is gone is skipped.
+    auto later = std::make_unique<QWindow>();
+    taskbar.attach(later.get());
+    EXPECT_EQ(hints.taskbar.back(), std::make_pair(later.get(), false));
+    later.reset();
+    EXPECT_TRUE(taskbar.setShownInTaskbar(true));
+    EXPECT_EQ(hints.taskbar.back(), std::make_pair(&dashboard, true));
 }
 
 } // namespace

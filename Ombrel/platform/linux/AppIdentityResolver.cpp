@@ -57,6 +57,9 @@ AppIdentityResolver::AppIdentityResolver(const DesktopEntryIndex &entries, QStri
 
 std::optional<RunningApplication> AppIdentityResolver::resolve(const WindowFacts &facts) const
 {
+    if (m_own && facts.pid > 0 && facts.pid == m_own->pid)
+        return m_own;
+
     const QString wmClass = usableName(facts.wmClassClass) ? facts.wmClassClass : QString();
     const QString wmInstance =
         usableName(facts.wmClassInstance) ? facts.wmClassInstance : QString();

@@ -39,6 +39,10 @@ public:
     // and the process, 0 when unknown. None when the window names nothing usable at all.
     [[nodiscard]] std::optional<RunningApplication> resolve(const WindowFacts &facts) const;
 
+    // Windows of process `pid` are this application's own, `own`, whatever they say: Qt
+    // publishes no desktop-file name on X11, so our windows are known by our process.
+    void setOwnApplication(const RunningApplication &own) { m_own = own; }
+
     [[nodiscard]] const DesktopEntryIndex &entries() const { return m_entries; }
 
     // The flatpak or snap application id named by the text of /proc/PID/cgroup, if any.
@@ -49,6 +53,7 @@ private:
 
     const DesktopEntryIndex &m_entries;
     QString m_procRoot;
+    std::optional<RunningApplication> m_own;
 };
 
 } // namespace ombrel::platform

@@ -6,10 +6,16 @@
 #include "platform/linux/IdleTimeXss.h"
 #include "platform/linux/LoginItemXdg.h"
 #include "platform/linux/NotifierFreedesktop.h"
+#include "platform/linux/OwnWindowHintsX11.h"
+#include "platform/linux/ScreenListQt.h"
 #include "platform/linux/SessionEventsLogind.h"
+#include "platform/linux/SharedContainerRuntimeDir.h"
+#include "platform/linux/TaskbarPresenceWindows.h"
+#include "platform/linux/TimelineReloaderDBus.h"
 #include "platform/linux/WindowSystemEwmh.h"
 
 #include <QCoreApplication>
+#include <QSystemTrayIcon>
 
 namespace ombrel::platform {
 
@@ -63,6 +69,9 @@ LinuxPlatform::LinuxPlatform(const Environment &environment,
     : m_entries(DesktopEntryIndex::scan(environment.applicationFolders, messagesLocale()))
     , m_resolver(m_entries)
 {
+    m_resolver.setOwnApplication({QStringLiteral("org.ombrel.Ombrel"),
+                                  QStringLiteral("Tarvel Focus"),
+                                  QCoreApplication::applicationPid()});
     // Under Wayland the X server only sees XWayland's windows and input, so what it says about
     // the front window or idle time would be wrong, not merely partial.
     if (!isWaylandSession(environment) && !environment.x11Display.empty()) {
@@ -78,6 +87,15 @@ LinuxPlatform::LinuxPlatform(const Environment &environment,
     m_sessionEvents = std::make_unique<SessionEventsLogind>(
         std::move(systemBus), sessionBus, environment.sessionId);
     m_sessionEvents->start();
+    m_sharedContainer = std::make_unique<SharedContainerRuntimeDir>();
+    if (sessionBus.isConnected())
+        m_timelineReloader = std::make_unique<TimelineReloaderDBus>(sessionBus);
+    else
+        m_timelineReloader = std::make_unique<NullTimelineReloader>();
+    m_screens = std::make_unique<ScreenListQt>();
+    m_windowHints = makeOwnWindowHints();
+    m_taskbar = std::make_unique<TaskbarPresenceWindows>(
+        *m_windowHints, [] { return QSystemTrayIcon::isSystemTrayAvailable(); });
     m_notifier = std::make_unique<NotifierFreedesktop>(std::move(sessionBus), defaults);
     m_loginItem = std::make_unique<LoginItemXdg>(
         environment.configHome, environment.systemConfigFolders, environment.executable);

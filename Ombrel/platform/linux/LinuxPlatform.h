@@ -16,8 +16,13 @@ class DefaultsStore;
 class IdleSource;
 class LoginItem;
 class Notifier;
+class OwnWindowHints;
+class ScreenList;
 class SessionEvents;
 class SessionEventsLogind;
+class SharedContainer;
+class TaskbarPresenceWindows;
+class TimelineReloader;
 class WindowSystem;
 
 // The adapters of the desktop's services for this session, each picked when the platform is
@@ -61,6 +66,15 @@ public:
     [[nodiscard]] Notifier &notifier() const { return *m_notifier; }
     [[nodiscard]] LoginItem &loginItem() const { return *m_loginItem; }
     [[nodiscard]] const DesktopEntryIndex &desktopEntries() const { return m_entries; }
+    // What the desktop timer and the shared timer state use: the container in the runtime
+    // folder, the reload signal on the session bus (none without a bus: the widget host's watch
+    // on the container remains), the screens, our own windows' hints and the taskbar entry,
+    // which is not left out while no tray icon can be shown.
+    [[nodiscard]] SharedContainer &sharedContainer() const { return *m_sharedContainer; }
+    [[nodiscard]] TimelineReloader &timelineReloader() const { return *m_timelineReloader; }
+    [[nodiscard]] ScreenList &screens() const { return *m_screens; }
+    [[nodiscard]] OwnWindowHints &windowHints() const { return *m_windowHints; }
+    [[nodiscard]] TaskbarPresenceWindows &taskbar() const { return *m_taskbar; }
 
 private:
     DesktopEntryIndex m_entries;
@@ -70,6 +84,11 @@ private:
     std::unique_ptr<SessionEventsLogind> m_sessionEvents;
     std::unique_ptr<Notifier> m_notifier;
     std::unique_ptr<LoginItem> m_loginItem;
+    std::unique_ptr<SharedContainer> m_sharedContainer;
+    std::unique_ptr<TimelineReloader> m_timelineReloader;
+    std::unique_ptr<ScreenList> m_screens;
+    std::unique_ptr<OwnWindowHints> m_windowHints;
+    std::unique_ptr<TaskbarPresenceWindows> m_taskbar;
 };
 
 } // namespace ombrel::platform
