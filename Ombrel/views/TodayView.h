@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Uuid.h"
-#include "views/TodayState.h"
+#include "views/IntervalRow.h"
 #include "views/ViewServices.h"
 
 #include <QScrollArea>

@@ -166,18 +166,26 @@ TEST_F(TimerViewFlow, FocusInsteadAndTheDotsOfACompletedSession)
     EXPECT_EQ(page.sessionDots()->filled(), 1);
     EXPECT_EQ(face(page).first, u"Start short break"_s);
     EXPECT_EQ(face(*panel).second, u"Focus instead"_s);
+    click(page.secondButton()); // Focus instead
+    ASSERT_TRUE(h.model->timer().session());
+    EXPECT_EQ(h.model->timer().session()->kind, SessionKind::focus);
+    h.advance(1500);
+    EXPECT_EQ(page.sessionDots()->filled(), 2);
+    EXPECT_EQ(face(page).first, u"Start short break"_s);
+
     click(panel->firstButton());
+    ASSERT_TRUE(h.model->timer().session());
     EXPECT_EQ(h.model->timer().session()->kind, SessionKind::shortBreak);
+    EXPECT_EQ(face(page).kind, u"Short break"_s);
     // A break draws the landscape behind the full card and nothing behind the compact one.
     EXPECT_FALSE(page.landscape()->isHidden());
     EXPECT_TRUE(page.ascent()->isHidden());
     EXPECT_TRUE(panel->ascent()->isHidden());
     EXPECT_EQ(panel->landscape(), nullptr);
-    click(panel->secondButton());
-    EXPECT_EQ(face(page).first, u"Start short break"_s);
-    click(page.secondButton()); // Focus instead
-    EXPECT_EQ(h.model->timer().session()->kind, SessionKind::focus);
+    click(page.secondButton()); // End early: the break is over, focus is next
+    EXPECT_EQ(face(page).first, u"Start focus"_s);
     EXPECT_FALSE(page.ascent()->isHidden());
+    EXPECT_EQ(page.sessionsLabel()->text(), u"2 of 4 sessions"_s);
 }
 
 TEST(TimerViewGuidedStart, TheBreathReplacesTheCardUntilStartNowOrCancel)
@@ -338,7 +346,7 @@ TEST(ProfileSelectionWidget, ChipsStoreTheChoiceAndTheCardQuotesIt)
     h.start();
     FocusProfile deep;
     deep.id = Uuid::random();
-    deep.name = "Deep work on the quarterly planning document";
+    deep.name = "Deep work on the quarterly planning doc";
     deep.timer = TimerConfiguration(3000, 600, 1200);
     ASSERT_TRUE(h.model->saveProfile(deep));
     TimerView page(*h.model, false);
