@@ -8,6 +8,7 @@ namespace platform {
 class BrowserProvider;
 class CalendarSource;
 class DefaultsStore;
+class FolderPicker;
 class HistoryStoreFactory;
 class IdleSource;
 class LoginItem;
@@ -35,6 +36,7 @@ struct AppModelPorts
     platform::HistoryStoreFactory *historyStores = nullptr;
     platform::BrowserProvider *browsers = nullptr;
     platform::CalendarSource *calendar = nullptr;
+    platform::FolderPicker *folders = nullptr;
     platform::Scheduler *scheduler = nullptr;
     Presentation *presentation = nullptr;
 };

@@ -1,8 +1,66 @@
 #include "model/AppModel.h"
 
+#include "CSVExporter.h"
 #include "model/Presentation.h"
+#include "platform/FolderPicker.h"
+#include "platform/LoginItem.h"
+#include "store/HistoryStore.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTimeZone>
+
+#include <cmath>
+#include <string>
 
 namespace ombrel {
+
+namespace {
+
+// `date` in the ISO 8601 form, in UTC with whole seconds, with every ":" made "-" so that it can
+// be part of a file name on every file system: 2025-03-07T14-05-09Z.
+QString fileStamp(Date date)
+{
+    const auto seconds = static_cast<qint64>(std::floor(date + kSecondsFrom1970To2001));
+    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())
+        .toString(QStringLiteral("yyyy-MM-dd'T'HH-mm-ss'Z'"));
+}
+
+// Replaces `path` whole or leaves it as it was.
+void writeAtomically(const QString &path, const std::string &text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(file.errorString().toStdString());
+    const QByteArray bytes = QByteArray::fromStdString(text);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(file.errorString().toStdString());
+}
+
+} // namespace
+
+void AppModel::requestNotifications()
+{
+    if (m_preview)
+        return;
+    QPointer<AppModel> self(this);
+    m_ports.notifier->requestAuthorization([self](bool, std::optional<QString> error) {
+        if (!self)
+            return;
+        if (error)
+            self->assignErrorMessage(QStringLiteral("Notifications could not be enabled. ") +
+                                     *error);
+        // Granted or not, the status line shows what the desktop says now.
+        self->m_ports.notifier->authorization(
+            [self](platform::Notifier::Authorization authorization) {
+                if (self)
+                    self->updateNotificationStatus(authorization);
+            });
+    });
+}
 
 void AppModel::updateNotificationStatus(platform::Notifier::Authorization authorization)
 {
@@ -19,6 +77,88 @@ void AppModel::updateNotificationStatus(platform::Notifier::Authorization author
     }
 }
 
+void AppModel::setLoginEnabled(bool enabled)
+{
+    if (m_preview)
+        return;
+    try {
+        if (enabled)
+            m_ports.loginItem->registerItem();
+        else
+            m_ports.loginItem->unregisterItem();
+    } catch (const std::exception &error) {
+        assignErrorMessage(QStringLiteral("Launch at login could not be changed. ") +
+                           QString::fromUtf8(error.what()));
+        return;
+    }
+    const platform::LoginItem::Status status = m_ports.loginItem->status();
+    assignLoginEnabled(status == platform::LoginItem::Status::enabled);
+    if (status == platform::LoginItem::Status::requiresApproval)
+        assignErrorMessage(
+            QStringLiteral("Approve Tarvel Focus in system settings → General → Login Items."));
+}
+
+void AppModel::exportCSV()
+{
+    const std::optional<QString> folder = m_ports.folders->chooseFolder(
+        QStringLiteral("Export here"),
+        QStringLiteral("Choose a folder for activity and session CSV files."));
+    if (!folder || folder->isEmpty())
+        return;
+    // The files include what was recorded up to now.
+    checkpoint(false);
+    try {
+        if (!m_store || m_collectionFailed)
+            throw StorageUnavailableError();
+        std::vector<ActivityInterval> activity;
+        std::vector<FocusSession> sessions;
+        if (m_preview) {
+            activity = visibleActivity();
+            sessions = visibleSessions();
+        } else {
+            // The intervals still open at that checkpoint are stored as provisional records.
+            activity = m_store->intervals(std::nullopt, true);
+            sessions = m_store->sessions(std::nullopt);
+        }
+        const QString stamp = fileStamp(currentDate());
+        const QDir target(*folder);
+        writeAtomically(
+            target.filePath(QStringLiteral("focus-activity-") + stamp + QStringLiteral(".csv")),
+            CSVExporter::activity(activity, m_preferences.rules));
+        writeAtomically(
+            target.filePath(QStringLiteral("focus-sessions-") + stamp + QStringLiteral(".csv")),
+            CSVExporter::sessions(sessions));
+    } catch (const std::exception &error) {
+        assignErrorMessage(QStringLiteral("Export failed. ") + QString::fromUtf8(error.what()));
+    }
+}
+
+void AppModel::resetHistory(const std::optional<DateInterval> &range)
+{
+    if (!m_store || m_preview)
+        return;
+    // After a storage failure nothing can be deleted: the running session is left alone too.
+    if (m_collectionFailed)
+        return;
+    endSession();
+    m_monitor.stop(currentDate(), uptime());
+    checkpoint(true);
+    if (m_collectionFailed)
+        return;
+    try {
+        m_store->clear(range);
+    } catch (const std::exception &error) {
+        handleStorageFailure(error);
+        return;
+    }
+    assignTimer(PomodoroEngine());
+    m_monitor.reset();
+    reloadHistory();
+    sample();
+    if (m_ports.presentation)
+        m_ports.presentation->publish(*this);
+}
+
 void AppModel::retryStorage()
 {
     if (m_preview)
@@ -28,6 +168,10 @@ void AppModel::retryStorage()
         if (!loadStoredPreferences())
             return;
         m_preferencesLoaded = true;
+        // A task typed while the settings were unreadable stays; otherwise the stored one
+        // comes back, so that the next start does not store an empty task over it.
+        if (m_task.isEmpty())
+            setTask(QString::fromStdString(m_preferences.task));
     }
     if (!m_store && !openStore())
         return;
@@ -45,6 +189,21 @@ void AppModel::retryStorage()
         assignErrorMessage(std::nullopt);
         refreshForeground();
     }
+}
+
+void AppModel::prepareForTermination()
+{
+    if (m_preview || m_terminated)
+        return;
+    m_terminated = true;
+    m_monitor.stop(currentDate(), uptime());
+    pause();
+    // After a failure of the writes alone the store may take them again: one last try keeps the
+    // sessions finished since. Never over a checkpoint that could not be read, which a write
+    // would replace.
+    if (m_collectionFailed && m_store && !m_needsRecovery)
+        m_collectionFailed = false;
+    checkpoint(true);
 }
 
 } // namespace ombrel

@@ -95,13 +95,27 @@ bool AppModel::recoverTimer()
     std::optional<Date> recoverAt;
     if (const auto idle = idleSeconds(); idle && *idle >= idleLimit())
         recoverAt = currentDate() - *idle;
+    std::optional<TimerSnapshot> stored;
     try {
-        assignTimer(PomodoroEngine(m_store->recover(recoverAt)));
+        stored = m_store->recover(recoverAt);
     } catch (const std::exception &error) {
         handleStorageFailure(error);
         return false;
     }
     m_needsRecovery = false;
+    if (m_timer.phase() == TimerPhase::ready) {
+        assignTimer(PomodoroEngine(stored));
+        return true;
+    }
+    // A retry after a storage failure: the session the user has run since is the one that
+    // counts. A different one left in the store ended, unfinished, where it last ran, so that
+    // it does not stay open there for good.
+    if (stored && stored->session && stored->session->id != m_timer.session()->id) {
+        FocusSession ended = *stored->session;
+        ended.endedAt = ended.segments.empty() ? ended.startedAt : ended.segments.back().end;
+        ended.completed = false;
+        m_pendingSessions.push_back(std::move(ended));
+    }
     return true;
 }
 

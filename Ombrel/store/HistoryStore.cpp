@@ -595,6 +595,15 @@ std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval
         statement.bind(1, *lowest).bind(2, window->end).bind(3, window->start);
     std::optional<SqliteStatement> readIdentity;
     std::vector<ActivityInterval> result;
+    if (window) {
+        // The rows by their start alone, from the index: room for them all at once.
+        SqliteStatement count =
+            m_db.prepare("SELECT count(*) FROM activity_record INDEXED BY activity_record_by_start "
+                         "WHERE start_at >= ?1 AND start_at < ?2");
+        count.bind(1, *lowest).bind(2, window->end);
+        if (count.step())
+            result.reserve(static_cast<std::size_t>(count.columnInt64(0)));
+    }
     while (statement.step()) {
         std::int64_t identity = statement.columnInt64(1);
         auto known = m_identities.find(identity);

@@ -135,7 +135,7 @@ TEST(AppModelHeartbeat, PreviewTicksNeitherSampleNorCheckpoint)
     EXPECT_TRUE(model.unsavedActivity().empty());
     EXPECT_EQ(model.lastCheckpoint(), kStart);
     EXPECT_EQ(h.presentation.publishes, 0);
-    EXPECT_EQ(model.trackingStatus(), QStringLiteral("Tracking paused"));
+    EXPECT_EQ(model.trackingStatus(), QStringLiteral("Preview — sample data, tracking disabled"));
 }
 
 // A write that fails keeps everything in memory; the next good one writes exactly that.

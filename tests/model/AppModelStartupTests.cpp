@@ -169,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                     .development = true,
                     .preview = true,
                     .observers = false,
-                    .onboarding = false}),
+                    // The development reset opens the rhythm setup as on a first start.
+                    .onboarding = true}),
     [](const auto &test) { return std::string(test.param.name); });
 
 TEST(AppModelStartup, UnreadableCheckpointNamesTheDecodingError)

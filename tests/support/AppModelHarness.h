@@ -4,6 +4,7 @@
 #include "FakeCalendarSource.h"
 #include "FakeClocks.h"
 #include "FakeDefaultsStore.h"
+#include "FakeFolderPicker.h"
 #include "FakeHistoryStoreFactory.h"
 #include "FakeIdleSource.h"
 #include "FakeLoginItem.h"
@@ -45,6 +46,7 @@ struct AppModelHarness
     FakeHistoryStoreFactory historyStores;
     FakeBrowserProvider browsers;
     FakeCalendarSource calendar;
+    FakeFolderPicker folders;
     FakeScheduler scheduler;
     FakePresentation presentation;
     std::unique_ptr<AppModel> model;
@@ -65,6 +67,7 @@ struct AppModelHarness
         p.historyStores = &historyStores;
         p.browsers = &browsers;
         p.calendar = &calendar;
+        p.folders = &folders;
         p.scheduler = &scheduler;
         p.presentation = &presentation;
         return p;
