@@ -38,7 +38,8 @@ QIcon applicationIcon()
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0x2f, 0x5d, 0x50));
         painter.drawRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
-        paintOmbrelMark(painter, QRectF(size * 0.14, size * 0.3, size * 0.72, size * 0.5),
+        paintOmbrelMark(painter,
+                        QRectF(size * 0.14, size * 0.3, size * 0.72, size * 0.5),
                         QColor(0xf6, 0xf1, 0xe7));
         drawn.addPixmap(pixmap);
     }
@@ -67,8 +68,12 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
 
     if (m_options.trayAvailable) {
         TrayController::Actions actions;
-        actions.openDashboard = [this] { reopen(); };
-        actions.quit = [this] { quit(); };
+        actions.openDashboard = [this] {
+            reopen();
+        };
+        actions.quit = [this] {
+            quit();
+        };
         m_tray = std::make_unique<TrayController>(model, *m_commands, actions);
     }
 }
@@ -110,8 +115,8 @@ void OmbrelApplication::reopen()
     m_dashboard->showNormal();
     m_dashboard->raise();
     m_dashboard->activateWindow();
-    if (m_options.windows
-        && m_options.windows->capabilities().testFlag(platform::WindowSystem::Capability::hideApplications))
+    if (m_options.windows && m_options.windows->capabilities().testFlag(
+                                 platform::WindowSystem::Capability::hideApplications))
         m_options.windows->activate(QString::fromLatin1(kOwnId));
 }
 

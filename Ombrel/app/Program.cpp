@@ -72,7 +72,9 @@ int runProgram(int argc, char **argv, bool development)
     try {
         platform::DefaultsStoreFiles defaults(platform::DefaultsStoreFiles::configHome());
         platform::LinuxPlatform desktop(platform::LinuxPlatform::Environment::current(),
-                                      QDBusConnection::systemBus(), sessionBus, defaults);
+                                        QDBusConnection::systemBus(),
+                                        sessionBus,
+                                        defaults);
         platform::SystemColorSchemePortal colorScheme(sessionBus);
         AppearanceResolver::instance().setSystemColorScheme(&colorScheme);
         AppIconProvider::shared().watch(&desktop.windows());
@@ -113,20 +115,26 @@ int runProgram(int argc, char **argv, bool development)
 
         OmbrelApplication::Options options;
         options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
-        options.quit = [] { QCoreApplication::quit(); };
+        options.quit = [] {
+            QCoreApplication::quit();
+        };
         options.windows = &desktop.windows();
         options.taskbar = &desktop.taskbar();
         OmbrelApplication shell(model, options);
         if (signals)
             shell.listenTo(*signals);
         if (instance)
-            QObject::connect(instance.get(), &platform::SingleInstance::activationRequested,
-                             &shell, &OmbrelApplication::reopen);
+            QObject::connect(instance.get(),
+                             &platform::SingleInstance::activationRequested,
+                             &shell,
+                             &OmbrelApplication::reopen);
         // At logout the display goes away before the loop could end: finish while it is there.
-        QObject::connect(&application, &QGuiApplication::commitDataRequest, &shell,
+        QObject::connect(&application,
+                         &QGuiApplication::commitDataRequest,
+                         &shell,
                          [&shell](QSessionManager &) { shell.sessionEnding(); });
-        QObject::connect(&application, &QCoreApplication::aboutToQuit, &shell,
-                         &OmbrelApplication::terminate);
+        QObject::connect(
+            &application, &QCoreApplication::aboutToQuit, &shell, &OmbrelApplication::terminate);
 
         model.start();
         shell.launch();

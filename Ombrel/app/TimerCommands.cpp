@@ -15,8 +15,9 @@ TimerCommands::TimerCommands(AppModel &model, QObject *parent)
     m_startFocus->setObjectName(QStringLiteral("startFocusCommand"));
     m_startFocus->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     m_startFocus->setShortcutContext(Qt::ApplicationShortcut);
-    connect(m_startFocus, &QAction::triggered, this,
-            [this] { m_model.startSession(SessionKind::focus); });
+    connect(m_startFocus, &QAction::triggered, this, [this] {
+        m_model.startSession(SessionKind::focus);
+    });
 
     m_pauseResume = new QAction(this);
     m_pauseResume->setObjectName(QStringLiteral("pauseResumeCommand"));

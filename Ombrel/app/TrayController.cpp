@@ -46,7 +46,9 @@ private:
 
 } // namespace
 
-TrayController::TrayController(AppModel &model, TimerCommands &commands, Actions actions,
+TrayController::TrayController(AppModel &model,
+                               TimerCommands &commands,
+                               Actions actions,
                                QObject *parent)
     : QObject(parent)
     , m_model(model)
@@ -85,7 +87,9 @@ TrayController::TrayController(AppModel &model, TimerCommands &commands, Actions
 
     m_icon = new QSystemTrayIcon(this);
     m_icon->setContextMenu(m_menu);
-    connect(m_icon, &QSystemTrayIcon::activated, this,
+    connect(m_icon,
+            &QSystemTrayIcon::activated,
+            this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger)
                     togglePanel();
@@ -93,7 +97,9 @@ TrayController::TrayController(AppModel &model, TimerCommands &commands, Actions
 
     connect(&m_model, &AppModel::timerChanged, this, &TrayController::refreshText);
     connect(&m_model, &AppModel::nowChanged, this, &TrayController::refreshText);
-    connect(&AppearanceResolver::instance(), &AppearanceResolver::changed, this,
+    connect(&AppearanceResolver::instance(),
+            &AppearanceResolver::changed,
+            this,
             &TrayController::refreshIcon);
     refreshIcon();
     refreshText();
@@ -130,11 +136,12 @@ void TrayController::togglePanel()
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     m_popup->adjustSize();
-    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), m_popup->size());
+    const QRect available =
+        screen ? screen->availableGeometry() : QRect(QPoint(0, 0), m_popup->size());
     const QRect iconArea = m_icon->geometry();
     // An icon that knows its place (an embedded tray) anchors the panel; otherwise the pointer.
-    const QPoint anchor = iconArea.isValid() ? QPoint(iconArea.center().x(), iconArea.bottom())
-                                             : cursor;
+    const QPoint anchor =
+        iconArea.isValid() ? QPoint(iconArea.center().x(), iconArea.bottom()) : cursor;
     m_popup->setGeometry(panelGeometry(anchor, m_popup->size(), available));
     m_popup->show();
     m_popup->activateWindow();

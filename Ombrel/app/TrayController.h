@@ -29,7 +29,9 @@ public:
         std::function<void()> quit;
     };
 
-    TrayController(AppModel &model, TimerCommands &commands, Actions actions,
+    TrayController(AppModel &model,
+                   TimerCommands &commands,
+                   Actions actions,
                    QObject *parent = nullptr);
     ~TrayController() override;
 

@@ -6,8 +6,8 @@ namespace ombrel {
 
 const std::array<Destination, 3> &allDestinations()
 {
-    static const std::array<Destination, 3> all{Destination::today, Destination::reports,
-                                                Destination::settings};
+    static const std::array<Destination, 3> all{
+        Destination::today, Destination::reports, Destination::settings};
     return all;
 }
 
@@ -34,8 +34,8 @@ Destination movedDestination(Destination current, SidebarMove move)
     const auto &all = allDestinations();
     const auto found = std::find(all.begin(), all.end(), current);
     const int index = found == all.end() ? 0 : static_cast<int>(found - all.begin());
-    const int next = std::clamp(index + (move == SidebarMove::up ? -1 : 1), 0,
-                                static_cast<int>(all.size()) - 1);
+    const int next =
+        std::clamp(index + (move == SidebarMove::up ? -1 : 1), 0, static_cast<int>(all.size()) - 1);
     return all[static_cast<std::size_t>(next)];
 }
 

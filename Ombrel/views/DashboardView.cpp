@@ -129,8 +129,8 @@ void SidebarRow::paintEvent(QPaintEvent *)
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()), 6, 6);
     }
-    const QColor color = m_selected ? OmbrelTheme::ink().resolve(this)
-                                    : OmbrelTheme::muted().resolve(this);
+    const QColor color =
+        m_selected ? OmbrelTheme::ink().resolve(this) : OmbrelTheme::muted().resolve(this);
     const QRect content = rect().adjusted(12, 10, -12, -10);
     const QIcon icon = symbolIcon(destinationSymbol(m_destination), color, 16);
     icon.paint(&painter, QRect(content.left(), content.center().y() - 7, 16, 16));
@@ -140,7 +140,8 @@ void SidebarRow::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(color);
     const QRect textRect = content.adjusted(16 + 8, 0, 0, 0);
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+    painter.drawText(textRect,
+                     Qt::AlignVCenter | Qt::AlignLeft,
                      QFontMetrics(font).elidedText(text(), Qt::ElideRight, textRect.width()));
     if (hasFocus()) {
         QColor ring = OmbrelTheme::accent().resolve(this);
@@ -238,7 +239,9 @@ DashboardView::DashboardView(AppModel &model, QWidget *parent)
     connect(&m_model, &AppModel::changed, this, &DashboardView::refresh);
     connect(&m_model, &AppModel::errorMessageChanged, this, &DashboardView::presentAlert);
     connect(&m_model, &AppModel::showOnboardingChanged, this, &DashboardView::syncSheet);
-    connect(&AppearanceResolver::instance(), &AppearanceResolver::changed, this,
+    connect(&AppearanceResolver::instance(),
+            &AppearanceResolver::changed,
+            this,
             &DashboardView::applyPalette);
     applyPalette();
     refresh();
@@ -273,8 +276,9 @@ void DashboardView::buildSidebar(QWidget *column)
     rows->setSpacing(4);
     for (Destination destination : allDestinations()) {
         auto *row = new SidebarRow(*this, destination, column);
-        connect(row, &QAbstractButton::clicked, this,
-                [this, destination] { m_model.setDestination(destination); });
+        connect(row, &QAbstractButton::clicked, this, [this, destination] {
+            m_model.setDestination(destination);
+        });
         m_rows[indexOf(destination)] = row;
         rows->addWidget(row);
     }
@@ -371,8 +375,9 @@ void DashboardView::buildToolbar()
         m_toolButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     } else {
         connect(m_toolButton, &QToolButton::clicked, this, [this] {
-            (void)m_model.updatePreferences(
-                [](Preferences &preferences) { preferences.trackingEnabled = !preferences.trackingEnabled; });
+            (void)m_model.updatePreferences([](Preferences &preferences) {
+                preferences.trackingEnabled = !preferences.trackingEnabled;
+            });
         });
     }
 }
@@ -463,9 +468,9 @@ void DashboardView::refresh()
         m_toolButton->setText(toolbar.title);
     m_toolButton->setEnabled(toolbar.enabled);
     if (!toolbar.developmentMenu) {
-        m_toolButton->setIcon(symbolIcon(toolbar.trackingEnabled ? Symbol::pauseCircle
-                                                                 : Symbol::playCircle,
-                                         OmbrelTheme::ink().resolve(this)));
+        m_toolButton->setIcon(
+            symbolIcon(toolbar.trackingEnabled ? Symbol::pauseCircle : Symbol::playCircle,
+                       OmbrelTheme::ink().resolve(this)));
         // The status can hold application names: never read as markup.
         const QString tip = m_model.trackingStatus().toHtmlEscaped();
         if (m_toolButton->toolTip() != tip)

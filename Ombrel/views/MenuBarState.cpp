@@ -6,9 +6,9 @@ namespace ombrel {
 
 QString menuBarTotalsText(const MetricsReport &dayTotals)
 {
-    return QStringLiteral("Today: ") + formatDuration(dayTotals.focusSeconds)
-           + QStringLiteral(" active focus · ") + QString::number(dayTotals.completedPomodoros)
-           + QStringLiteral(" Pomodoros");
+    return QStringLiteral("Today: ") + formatDuration(dayTotals.focusSeconds) +
+           QStringLiteral(" active focus · ") + QString::number(dayTotals.completedPomodoros) +
+           QStringLiteral(" Pomodoros");
 }
 
 } // namespace ombrel

@@ -77,7 +77,9 @@ MenuBarView::MenuBarView(AppModel &model, Actions actions, QWidget *parent)
     m_layout->addWidget(m_tracking, 0, Qt::AlignLeft);
 
     connect(&m_model, &AppModel::changed, this, &MenuBarView::refresh);
-    connect(&AppearanceResolver::instance(), &AppearanceResolver::changed, this,
+    connect(&AppearanceResolver::instance(),
+            &AppearanceResolver::changed,
+            this,
             &MenuBarView::applyPalette);
     applyPalette();
     refresh();
