@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,18 +18,12 @@ using namespace ombrel;
 
 namespace {
 
+// A folder of this process's own, made for each input and removed after it (libFuzzer may end the
+// process without running exit handlers).
 const std::filesystem::path &folder()
 {
-    static const std::filesystem::path path = [] {
-        std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                  ("ombrel-fuzz-store-" + std::to_string(getpid()));
-        std::filesystem::create_directories(p);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder(), ignored);
-        });
-        return p;
-    }();
+    static const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("ombrel-fuzz-store-" + std::to_string(getpid()));
     return path;
 }
 
@@ -54,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // An empty file is a new store to SQLite; the damaged files are what matter here.
     if (size == 0)
         return 0;
+    std::filesystem::create_directories(folder());
     const std::filesystem::path file = folder() / "history.store";
     removeStore(file);
     std::string input(fuzz::bytes(data, size));
@@ -95,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const Error &) {
         fuzz::require(contents(file) == input, "a refused store file is left byte for byte");
     }
-    removeStore(file);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder(), ignored);
     return 0;
 }
