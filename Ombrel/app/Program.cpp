@@ -5,7 +5,6 @@
 #include "SystemColorSchemePortal.h"
 #include "app/OmbrelApplication.h"
 #include "model/AppModel.h"
-#include "platform/NullBrowserProvider.h"
 #include "platform/linux/CalendarSystem.h"
 #include "platform/linux/DefaultsStoreFiles.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
@@ -17,6 +16,7 @@
 #include "platform/linux/UptimeMonotonic.h"
 #include "platform/linux/WallClockSystem.h"
 #include "services/AppIconProvider.h"
+#include "services/BrowserActivityProvider.h"
 #include "services/DesktopPresentation.h"
 
 #include <QApplication>
@@ -82,7 +82,6 @@ int runProgram(int argc, char **argv, bool development)
         platform::WallClockSystem clock;
         platform::UptimeMonotonic uptime;
         platform::HistoryStoreFactoryFiles historyStores;
-        platform::NullBrowserProvider browsers;
         platform::CalendarSystem calendar;
         platform::SchedulerQt scheduler;
 
@@ -105,7 +104,7 @@ int runProgram(int argc, char **argv, bool development)
         ports.loginItem = &desktop.loginItem();
         ports.defaults = &defaults;
         ports.historyStores = &historyStores;
-        ports.browsers = &browsers;
+        ports.browsers = &desktop.browsers();
         ports.calendar = &calendar;
         ports.scheduler = &scheduler;
         ports.presentation = &presentation;
