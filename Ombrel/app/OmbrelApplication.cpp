@@ -10,6 +10,7 @@
 #include "platform/linux/TerminationSignals.h"
 #include "scenes/OmbrelMark.h"
 #include "views/DashboardView.h"
+#include "views/TodayView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +57,7 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
 {
     m_commands = new TimerCommands(model, this);
     m_dashboard = std::make_unique<DashboardView>(model);
+    m_dashboard->setPage(Destination::today, new TodayView(model));
     m_dashboard->setWindowIcon(applicationIcon());
     QMenu *file = m_dashboard->fileMenu();
     file->addAction(m_commands->startFocus());

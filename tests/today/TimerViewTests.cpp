@@ -11,6 +11,7 @@
 #include "views/TimerView.h"
 #include "views/TodayView.h"
 
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +70,15 @@ CardFace face(const TimerView &card)
         f.progress = card.progressBar()->value();
     }
     return f;
+}
+
+void waitForMountain(const TimerView &card)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!card.mountainReady() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(card.mountainReady());
 }
 
 class TimerViewFlow : public ::testing::Test
@@ -178,12 +188,17 @@ TEST_F(TimerViewFlow, FocusInsteadAndTheDotsOfACompletedSession)
     EXPECT_EQ(h.model->timer().session()->kind, SessionKind::shortBreak);
     EXPECT_EQ(face(page).kind, u"Short break"_s);
     // A break draws the landscape behind the full card and nothing behind the compact one.
+    EXPECT_EQ(page.background(), TimerCard::Background::landscape);
+    EXPECT_EQ(panel->background(), TimerCard::Background::none);
     EXPECT_FALSE(page.landscape()->isHidden());
     EXPECT_TRUE(page.ascent()->isHidden());
     EXPECT_TRUE(panel->ascent()->isHidden());
     EXPECT_EQ(panel->landscape(), nullptr);
     click(page.secondButton()); // End early: the break is over, focus is next
     EXPECT_EQ(face(page).first, u"Start focus"_s);
+    EXPECT_EQ(page.background(), TimerCard::Background::ascent);
+    // The mountain is made away from the GUI thread; the view appears once it is.
+    waitForMountain(page);
     EXPECT_FALSE(page.ascent()->isHidden());
     EXPECT_EQ(page.sessionsLabel()->text(), u"2 of 4 sessions"_s);
 }
