@@ -3,6 +3,7 @@
 #include "platform/NullIdleSource.h"
 #include "platform/NullWindowSystem.h"
 #include "platform/linux/DefaultsStoreFiles.h"
+#include "platform/linux/IdleTimeExtIdleNotify.h"
 #include "platform/linux/IdleTimeXss.h"
 #include "platform/linux/LoginItemXdg.h"
 #include "platform/linux/NotifierFreedesktop.h"
@@ -13,8 +14,10 @@
 #include "platform/linux/TaskbarPresenceWindows.h"
 #include "platform/linux/TimelineReloaderDBus.h"
 #include "platform/linux/WindowSystemEwmh.h"
+#include "platform/linux/WindowSystemKWin.h"
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QSystemTrayIcon>
 
 namespace ombrel::platform {
@@ -40,6 +43,13 @@ QStringList xdgConfigFolders()
     return folders;
 }
 
+bool runsKWin(const QDBusConnection &bus)
+{
+    const QDBusConnectionInterface *daemon = bus.isConnected() ? bus.interface() : nullptr;
+    return daemon != nullptr &&
+           daemon->isServiceRegistered(QString::fromLatin1(WindowSystemKWin::kService)).value();
+}
+
 } // namespace
 
 LinuxPlatform::Environment LinuxPlatform::Environment::current()
@@ -49,6 +59,7 @@ LinuxPlatform::Environment LinuxPlatform::Environment::current()
     environment.waylandDisplay = variable("WAYLAND_DISPLAY");
     environment.x11Display = variable("DISPLAY").toStdString();
     environment.sessionId = variable("XDG_SESSION_ID");
+    environment.runtimeFolder = variable("XDG_RUNTIME_DIR");
     environment.applicationFolders = DesktopEntryIndex::standardFolders();
     environment.configHome = QString::fromStdString(DefaultsStoreFiles::configHome().string());
     environment.systemConfigFolders = xdgConfigFolders();
@@ -78,6 +89,12 @@ LinuxPlatform::LinuxPlatform(const Environment &environment,
         m_windows = WindowSystemEwmh::connect(environment.x11Display, m_resolver);
         if (m_windows)
             m_idle = IdleTimeXss::connect(environment.x11Display);
+    } else if (isWaylandSession(environment) && runsKWin(sessionBus) &&
+               environment.runtimeFolder.startsWith(u'/')) {
+        // KWin reads the scripts from a file: one in our own private folder.
+        m_windows = std::make_unique<WindowSystemKWin>(
+            sessionBus, m_resolver, environment.runtimeFolder + QStringLiteral("/ombrel"));
+        m_idle = IdleTimeExtIdleNotify::connect(environment.waylandDisplay);
     }
     if (!m_windows)
         m_windows = std::make_unique<NullWindowSystem>();
