@@ -15,10 +15,15 @@
 #include "platform/linux/TimelineReloaderDBus.h"
 #include "platform/linux/WindowSystemEwmh.h"
 #include "platform/linux/WindowSystemKWin.h"
+#include "services/BrowserActivityProvider.h"
+
+#include "BridgeProtocol.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QSystemTrayIcon>
+
+#include <unistd.h>
 
 namespace ombrel::platform {
 
@@ -64,6 +69,7 @@ LinuxPlatform::Environment LinuxPlatform::Environment::current()
     environment.configHome = QString::fromStdString(DefaultsStoreFiles::configHome().string());
     environment.systemConfigFolders = xdgConfigFolders();
     environment.executable = QCoreApplication::applicationFilePath();
+    environment.browserSocketPath = bridge::defaultSocketPath();
     return environment;
 }
 
@@ -116,6 +122,8 @@ LinuxPlatform::LinuxPlatform(const Environment &environment,
     m_notifier = std::make_unique<NotifierFreedesktop>(std::move(sessionBus), defaults);
     m_loginItem = std::make_unique<LoginItemXdg>(
         environment.configHome, environment.systemConfigFolders, environment.executable);
+    m_browsers = std::make_unique<BrowserActivityProvider>(BrowserActivityProvider::Options{
+        environment.browserSocketPath, ::geteuid(), std::chrono::milliseconds(1000)});
 }
 
 LinuxPlatform::~LinuxPlatform() = default;
