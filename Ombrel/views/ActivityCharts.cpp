@@ -66,8 +66,10 @@ void paintAxes(QPainter &painter,
         painter.drawLine(QPointF(frame.plot.left(), y), QPointF(frame.plot.right(), y));
         painter.setPen(muted);
         const QString text = ChartModel::tickLabel(tick, frame.axis.step, locale);
-        const QRectF box(kTitleWidth, y - metrics.height() / 2,
-                         frame.plot.left() - kTitleWidth - 6, metrics.height());
+        const QRectF box(kTitleWidth,
+                         y - metrics.height() / 2,
+                         frame.plot.left() - kTitleWidth - 6,
+                         metrics.height());
         painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
     }
 
@@ -75,23 +77,25 @@ void paintAxes(QPainter &painter,
     painter.setPen(muted);
     painter.translate(metrics.ascent(), frame.plot.center().y());
     painter.rotate(-90);
-    painter.drawText(QRectF(-frame.plot.height() / 2, -metrics.ascent(), frame.plot.height(),
-                            metrics.height()),
-                     Qt::AlignCenter, title);
+    painter.drawText(
+        QRectF(-frame.plot.height() / 2, -metrics.ascent(), frame.plot.height(), metrics.height()),
+        Qt::AlignCenter,
+        title);
     painter.restore();
 
     qreal widest = 0;
     for (const auto &[index, text] : slotLabels)
         widest = std::max(widest, metrics.horizontalAdvance(text));
     const qreal slotWidth = frame.plot.width() / std::max(1, frame.slots);
-    const int every = std::max(1, static_cast<int>(std::ceil((widest + 6) / std::max(1.0, slotWidth))));
+    const int every =
+        std::max(1, static_cast<int>(std::ceil((widest + 6) / std::max(1.0, slotWidth))));
     painter.setPen(muted);
     for (const auto &[index, text] : slotLabels) {
         if (index % every != 0)
             continue;
         const QRectF slot = frame.slotRect(index);
-        const QRectF box(slot.center().x() - widest, frame.plot.bottom() + 3, widest * 2,
-                         metrics.height());
+        const QRectF box(
+            slot.center().x() - widest, frame.plot.bottom() + 3, widest * 2, metrics.height());
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, text);
     }
 }
@@ -127,7 +131,8 @@ void CategoryActivityChart::setDays(const std::vector<AnalyticsPoint> &days,
 
 ChartModel::PlotFrame CategoryActivityChart::frame() const
 {
-    return {plotArea(QRectF(rect()), m_axis), static_cast<int>(std::max<std::size_t>(1, m_columns.size())),
+    return {plotArea(QRectF(rect()), m_axis),
+            static_cast<int>(std::max<std::size_t>(1, m_columns.size())),
             m_axis};
 }
 
@@ -159,7 +164,8 @@ void CategoryActivityChart::paintEvent(QPaintEvent *)
     }
 
     // The rules go over every bar, so that a day's focus reads against its whole column.
-    QPen rule(OmbrelTheme::focus().resolve(this), 3, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen rule(
+        OmbrelTheme::focus().resolve(this), 3, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     rule.setMiterLimit(10);
     // Qt measures dashes in pen widths: 4 points on and 2 off at a width of 3.
     rule.setDashPattern({4.0 / 3.0, 2.0 / 3.0});

@@ -120,7 +120,7 @@ QRectF PlotFrame::slotRect(int index) const
 QRectF PlotFrame::barRect(int index, double from, double to, double fill) const
 {
     const QRectF slot = slotRect(index);
-    const double width = slot.width() * fill;
+    const double width = std::min(slot.width() * fill, kMaxBarWidth);
     const double top = yFor(to);
     const double bottom = yFor(from);
     return {slot.center().x() - width / 2, top, width, bottom - top};

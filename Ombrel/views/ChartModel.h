@@ -77,7 +77,9 @@ struct PlotFrame
 
     [[nodiscard]] double yFor(double value) const;
     [[nodiscard]] QRectF slotRect(int index) const;
-    // The bar inside slot `index` from `from` to `to`, `fill` of the slot wide and centred.
+    // The bar inside slot `index` from `from` to `to`, `fill` of the slot wide (at most
+    // kMaxBarWidth, so that a few days do not make slabs) and centred.
+    static constexpr double kMaxBarWidth = 44;
     [[nodiscard]] QRectF barRect(int index, double from, double to, double fill = 0.6) const;
 };
 

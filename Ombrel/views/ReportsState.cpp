@@ -41,8 +41,7 @@ QString abbreviatedDate(Date date, const DateStyle &style)
 QString abbreviatedDateTime(Date date, const DateStyle &style)
 {
     const QDateTime when = toDateTime(date, style);
-    return style.locale.toString(when.date(), u"MMM d, yyyy"_s) + u", "_s
-           + shortTime(when, style);
+    return style.locale.toString(when.date(), u"MMM d, yyyy"_s) + u", "_s + shortTime(when, style);
 }
 
 QString dayLabel(Date date, const DateStyle &style)
@@ -96,15 +95,15 @@ QString sessionSubtitle(const FocusSession &session)
 ComparisonLines comparisonLines(const ReportWindow &window, const DateStyle &style)
 {
     ComparisonLines lines;
-    lines.current = abbreviatedDate(window.current.start, style) + u" – "_s
-                    + abbreviatedDateTime(window.current.end, style);
-    lines.previous = u"Previous: "_s + abbreviatedDateTime(window.previous.start, style) + u" – "_s
-                     + abbreviatedDateTime(window.previous.end, style) + u" · "_s
-                     + (window.isPartial ? u"equal elapsed time"_s : u"full periods"_s);
+    lines.current = abbreviatedDate(window.current.start, style) + u" – "_s +
+                    abbreviatedDateTime(window.current.end, style);
+    lines.previous = u"Previous: "_s + abbreviatedDateTime(window.previous.start, style) +
+                     u" – "_s + abbreviatedDateTime(window.previous.end, style) + u" · "_s +
+                     (window.isPartial ? u"equal elapsed time"_s : u"full periods"_s);
     if (window.comparisonCurrent.end < window.current.end)
-        lines.capped = u"Comparison capped at "_s
-                       + abbreviatedDateTime(window.comparisonCurrent.end, style)
-                       + u"; the prior period is shorter."_s;
+        lines.capped = u"Comparison capped at "_s +
+                       abbreviatedDateTime(window.comparisonCurrent.end, style) +
+                       u"; the prior period is shorter."_s;
     return lines;
 }
 
@@ -113,8 +112,7 @@ QString focusShareText(std::optional<double> share, const QLocale &locale)
     QString lead = u"No"_s;
     if (share && std::isfinite(*share)) {
         const double percent = std::clamp(*share * 100.0, -1e9, 1e9);
-        lead = locale.toString(static_cast<qlonglong>(std::llround(percent)))
-               + locale.percent();
+        lead = locale.toString(static_cast<qlonglong>(std::llround(percent))) + locale.percent();
     }
     return lead + u" active focus share of measured screen time"_s;
 }
@@ -144,9 +142,8 @@ std::vector<LegendEntry> legendEntries(const MetricsReport &current)
     std::vector<LegendEntry> entries;
     entries.reserve(current.categories.size() + 1);
     for (const UsageRow &row : current.categories)
-        entries.push_back({QString::fromStdString(row.name),
-                           &BrandTheme::categoryColor(row.name),
-                           false});
+        entries.push_back(
+            {QString::fromStdString(row.name), &BrandTheme::categoryColor(row.name), false});
     entries.push_back({u"Active focus"_s, &OmbrelTheme::focus(), true});
     return entries;
 }

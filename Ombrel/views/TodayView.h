@@ -1,6 +1,9 @@
 #pragma once
 
+// moc cannot read the defaulted comparison of the identifier; it needs none of it.
+#ifndef Q_MOC_RUN
 #include "Uuid.h"
+#endif
 #include "views/TodayState.h"
 #include "views/ViewServices.h"
 
