@@ -3,45 +3,40 @@
 #include <cmath>
 #include <limits>
 
-using namespace Qt::StringLiterals;
-
 namespace ombrel {
 
 namespace {
 
-// 2^63: the first double that no longer fits a signed 64-bit integer.
-constexpr double kTwoTo63 = 9223372036854775808.0;
-
-// Casting a double outside the integer range (or NaN) is undefined: clamp first.
-std::int64_t truncated(double value)
+// Truncates toward zero without the undefined conversion of a value out of range.
+long long wholeSeconds(double seconds)
 {
-    if (std::isnan(value))
+    if (std::isnan(seconds))
         return 0;
-    if (value >= kTwoTo63)
-        return std::numeric_limits<std::int64_t>::max();
-    if (value < -kTwoTo63)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(value);
+    constexpr double limit = 9.2e18; // below 2^63
+    if (seconds >= limit)
+        return static_cast<long long>(limit);
+    if (seconds <= -limit)
+        return -static_cast<long long>(limit);
+    return static_cast<long long>(seconds);
 }
 
 } // namespace
 
 QString formatDuration(double seconds)
 {
-    std::int64_t s = truncated(seconds);
+    long long s = wholeSeconds(seconds);
     if (s < 0)
         s = 0;
     if (s >= 3600)
-        return QString::number(s / 3600) + u"h "_s + QString::number((s / 60) % 60) + u'm';
+        return QStringLiteral("%1h %2m").arg(s / 3600).arg((s / 60) % 60);
     if (s >= 60)
-        return QString::number(s / 60) + u'm';
-    return QString::number(s) + u's';
+        return QStringLiteral("%1m").arg(s / 60);
+    return QStringLiteral("%1s").arg(s);
 }
 
-std::int64_t wholeMinutes(double seconds)
+long long wholeMinutes(double seconds)
 {
-    // Divide first: the quotient of a finite double is finite, and the clamp covers the rest.
-    return truncated(seconds / 60.0);
+    return wholeSeconds(seconds) / 60;
 }
 
 } // namespace ombrel
