@@ -400,6 +400,12 @@ HistoryStore::HistoryStore(SqliteDatabase db, fs::path file, bool previousRunEnd
     , m_damaged(std::make_shared<std::atomic<bool>>(false))
 {}
 
+HistoryStore::~HistoryStore()
+{
+    if (foundDamaged())
+        m_db.keepLogOnClose();
+}
+
 HistoryStore HistoryStore::open(bool preview)
 {
     if (preview) {
