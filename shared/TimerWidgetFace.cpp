@@ -161,7 +161,7 @@ QString countdownText(double seconds)
     return QStringLiteral("%1:%2").arg(minutes).arg(secs, 2, 10, QChar(u'0'));
 }
 
-TimerWidgetFace::Layout TimerWidgetFace::layout(QSizeF size) const
+TimerWidgetFace::Layout TimerWidgetFace::layout(QSizeF size, std::optional<Date> countdownAt) const
 {
     Layout layout;
     if (state) {
@@ -171,7 +171,7 @@ TimerWidgetFace::Layout TimerWidgetFace::layout(QSizeF size) const
         layout.pauseMark = state->paused;
         if (liveCountdown && state->deadline && *state->deadline > date) {
             layout.timeStyle = TimeStyle::countdown;
-            layout.time = countdownText(*state->deadline - date);
+            layout.time = countdownText(*state->deadline - countdownAt.value_or(date));
         } else {
             layout.timeStyle = TimeStyle::clock;
             layout.time = QString::fromStdString(clockText(layout.seconds));
@@ -194,11 +194,14 @@ TimerWidgetFace::Layout TimerWidgetFace::layout(QSizeF size) const
     return layout;
 }
 
-void TimerWidgetFace::paint(QPainter &painter, const QRectF &bounds, ColorScheme scheme) const
+void TimerWidgetFace::paint(QPainter &painter,
+                            const QRectF &bounds,
+                            ColorScheme scheme,
+                            std::optional<Date> countdownAt) const
 {
     if (!(bounds.width() > 0 && bounds.height() > 0))
         return;
-    const Layout l = layout(bounds.size());
+    const Layout l = layout(bounds.size(), countdownAt);
     const QColor ink = OmbrelTheme::ink().resolve(scheme);
     const QPaintDevice *device = painter.device();
 

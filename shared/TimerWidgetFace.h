@@ -46,10 +46,15 @@ struct TimerWidgetFace
         QRectF figure; // the hiker's canvas
     };
 
-    [[nodiscard]] Layout layout(QSizeF size) const;
+    // `countdownAt`: where a live countdown has got to when a host redraws it between two faces
+    // (`date` when none); everything else is still drawn for `date`.
+    [[nodiscard]] Layout layout(QSizeF size, std::optional<Date> countdownAt = std::nullopt) const;
 
     // Paints the face into `bounds` in the colours of `scheme`.
-    void paint(QPainter &painter, const QRectF &bounds, ColorScheme scheme) const;
+    void paint(QPainter &painter,
+               const QRectF &bounds,
+               ColorScheme scheme,
+               std::optional<Date> countdownAt = std::nullopt) const;
 };
 
 // The live countdown's text for `seconds` left: "M:SS", or "H:MM:SS" from an hour on; the

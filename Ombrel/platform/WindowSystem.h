@@ -2,6 +2,7 @@
 
 #include <QFlags>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -51,6 +52,13 @@ public:
     virtual void hide(const QString &id) = 0;
     virtual void unhide(const QString &id) = 0;
     virtual void activate(const QString &id) = 0;
+    // Where the application's front-most window is on the desktop, in the global coordinates
+    // of our own windows; none when it has no window or the desktop does not say.
+    [[nodiscard]] virtual std::optional<QRect> applicationFrame(const QString &id) const
+    {
+        (void)id;
+        return std::nullopt;
+    }
     // Launches the application from its desktop entry; false when there is no such entry or it
     // could not be started.
     virtual bool open(const QString &id) = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/IdleSource.h"
 #include "platform/WindowSystem.h"
+#include "services/BrowserActivityProvider.h"
 
 #include "FakeDefaultsStore.h"
 #include "TemporaryFolder.h"
@@ -75,6 +76,30 @@ TEST(LinuxPlatform, PicksTheX11AdaptersOnlyOnAnX11Session)
         }
         EXPECT_NE(platform.desktopEntries().byId(u"org.example.Logo"_s), nullptr);
     }
+}
+
+TEST(LinuxPlatform, ListensForTheBrowserHostOnlyWhereItWasTold)
+{
+    test::TemporaryFolder home;
+    test::FakeDefaultsStore defaults;
+    const QDBusConnection noBus(u"no-bus-for-the-platform"_s);
+    auto env = environment({}, home);
+    const std::filesystem::path socket = home.path() / "runtime" / "ombrel" / "browser.sock";
+    env.browserSocketPath = QString::fromStdString(socket.string());
+    // The runtime folder is the session's; only our own folder in it is made.
+    std::filesystem::create_directory(home.path() / "runtime");
+    {
+        LinuxPlatform platform(env, noBus, noBus, defaults);
+        EXPECT_TRUE(platform.browsers().listening());
+        EXPECT_TRUE(std::filesystem::is_socket(socket));
+        EXPECT_EQ(std::filesystem::status(socket.parent_path()).permissions() &
+                      std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << "the socket's folder is the user's alone";
+    }
+    env.browserSocketPath.clear();
+    LinuxPlatform platform(env, noBus, noBus, defaults);
+    EXPECT_FALSE(platform.browsers().listening());
 }
 
 } // namespace

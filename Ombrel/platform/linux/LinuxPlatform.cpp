@@ -13,9 +13,14 @@
 #include "platform/linux/TaskbarPresenceWindows.h"
 #include "platform/linux/TimelineReloaderDBus.h"
 #include "platform/linux/WindowSystemEwmh.h"
+#include "services/BrowserActivityProvider.h"
+
+#include "BridgeProtocol.h"
 
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
+
+#include <unistd.h>
 
 namespace ombrel::platform {
 
@@ -53,6 +58,7 @@ LinuxPlatform::Environment LinuxPlatform::Environment::current()
     environment.configHome = QString::fromStdString(DefaultsStoreFiles::configHome().string());
     environment.systemConfigFolders = xdgConfigFolders();
     environment.executable = QCoreApplication::applicationFilePath();
+    environment.browserSocketPath = bridge::defaultSocketPath();
     return environment;
 }
 
@@ -99,6 +105,8 @@ LinuxPlatform::LinuxPlatform(const Environment &environment,
     m_notifier = std::make_unique<NotifierFreedesktop>(std::move(sessionBus), defaults);
     m_loginItem = std::make_unique<LoginItemXdg>(
         environment.configHome, environment.systemConfigFolders, environment.executable);
+    m_browsers = std::make_unique<BrowserActivityProvider>(BrowserActivityProvider::Options{
+        environment.browserSocketPath, ::geteuid(), std::chrono::milliseconds(1000)});
 }
 
 LinuxPlatform::~LinuxPlatform() = default;

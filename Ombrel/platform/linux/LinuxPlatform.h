@@ -10,6 +10,10 @@
 #include <memory>
 #include <string>
 
+namespace ombrel {
+class BrowserActivityProvider;
+}
+
 namespace ombrel::platform {
 
 class DefaultsStore;
@@ -43,6 +47,8 @@ public:
         QString configHome;
         QStringList systemConfigFolders;
         QString executable;
+        // Where the browser extension's host finds the app; empty: no browser is ever read.
+        QString browserSocketPath;
 
         // Throws Error when the home folder cannot be found.
         [[nodiscard]] static Environment current();
@@ -75,6 +81,8 @@ public:
     [[nodiscard]] ScreenList &screens() const { return *m_screens; }
     [[nodiscard]] OwnWindowHints &windowHints() const { return *m_windowHints; }
     [[nodiscard]] TaskbarPresenceWindows &taskbar() const { return *m_taskbar; }
+    // The front tab of the enabled browsers, from our extension's host on the local socket.
+    [[nodiscard]] BrowserActivityProvider &browsers() const { return *m_browsers; }
 
 private:
     DesktopEntryIndex m_entries;
@@ -89,6 +97,7 @@ private:
     std::unique_ptr<ScreenList> m_screens;
     std::unique_ptr<OwnWindowHints> m_windowHints;
     std::unique_ptr<TaskbarPresenceWindows> m_taskbar;
+    std::unique_ptr<BrowserActivityProvider> m_browsers;
 };
 
 } // namespace ombrel::platform

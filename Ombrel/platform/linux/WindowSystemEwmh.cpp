@@ -406,6 +406,25 @@ void WindowSystemEwmh::activate(const QString &id)
     xcb_flush(m_connection->xcb);
 }
 
+std::optional<QRect> WindowSystemEwmh::applicationFrame(const QString &id) const
+{
+    const auto windows = windowsOf(id, true);
+    if (windows.empty())
+        return std::nullopt;
+    xcb_connection_t *xcb = m_connection->xcb;
+    const xcb_window_t window = windows.back();
+    const auto geometryCookie = xcb_get_geometry(xcb, window);
+    const auto translateCookie = xcb_translate_coordinates(xcb, window, m_connection->root, 0, 0);
+    const XcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(xcb, geometryCookie, nullptr));
+    const XcbReply<xcb_translate_coordinates_reply_t> origin(
+        xcb_translate_coordinates_reply(xcb, translateCookie, nullptr));
+    if (!geometry || !origin || geometry->width == 0 || geometry->height == 0)
+        return std::nullopt;
+    // Our windows share the X screen's coordinates, so the root's are theirs too.
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
 bool WindowSystemEwmh::open(const QString &id)
 {
     const DesktopEntry *entry = m_resolver.entries().byId(id);

@@ -45,6 +45,7 @@ public:
     // Starts the application's desktop entry, its Exec line split into arguments and run
     // directly, never through a shell.
     bool open(const QString &id) override;
+    [[nodiscard]] std::optional<QRect> applicationFrame(const QString &id) const override;
 
     // Whether the X connection still works.
     [[nodiscard]] bool isConnected() const;
