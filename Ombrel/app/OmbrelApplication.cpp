@@ -1,0 +1,145 @@
+#include "app/OmbrelApplication.h"
+
+#include "app/ShellState.h"
+#include "app/TimerCommands.h"
+#include "app/TrayController.h"
+#include "model/AppModel.h"
+#include "model/Presentation.h"
+#include "platform/WindowSystem.h"
+#include "platform/linux/TaskbarPresenceWindows.h"
+#include "platform/linux/TerminationSignals.h"
+#include "scenes/OmbrelMark.h"
+#include "views/DashboardView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <QWindow>
+
+namespace ombrel {
+
+namespace {
+
+constexpr const char *kOwnId = "org.ombrel.Ombrel";
+
+// The installed icon, else the mark drawn here; a missing icon is never an error.
+QIcon applicationIcon()
+{
+    QIcon drawn;
+    for (int size : {32, 64, 128}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x2f, 0x5d, 0x50));
+        painter.drawRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
+        paintOmbrelMark(painter,
+                        QRectF(size * 0.14, size * 0.3, size * 0.72, size * 0.5),
+                        QColor(0xf6, 0xf1, 0xe7));
+        drawn.addPixmap(pixmap);
+    }
+    return QIcon::fromTheme(QString::fromLatin1(kOwnId), drawn);
+}
+
+} // namespace
+
+OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_options(std::move(options))
+    , m_guard([this] { m_model.prepareForTermination(); })
+{
+    m_commands = new TimerCommands(model, this);
+    m_dashboard = std::make_unique<DashboardView>(model);
+    m_dashboard->setWindowIcon(applicationIcon());
+    QMenu *file = m_dashboard->fileMenu();
+    file->addAction(m_commands->startFocus());
+    file->addAction(m_commands->pauseResume());
+    file->addSeparator();
+    auto *quitAction = file->addAction(QStringLiteral("Quit Tarvel Focus"));
+    quitAction->setObjectName(QStringLiteral("quitCommand"));
+    quitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    connect(quitAction, &QAction::triggered, this, &OmbrelApplication::quit);
+
+    if (m_options.trayAvailable) {
+        TrayController::Actions actions;
+        actions.openDashboard = [this] {
+            reopen();
+        };
+        actions.quit = [this] {
+            quit();
+        };
+        m_tray = std::make_unique<TrayController>(model, *m_commands, actions);
+    }
+}
+
+OmbrelApplication::~OmbrelApplication() = default;
+
+void OmbrelApplication::launch()
+{
+    // The window exists natively before it is mapped, so that its taskbar entry is set first.
+    m_dashboard->winId();
+    if (m_options.taskbar && m_dashboard->windowHandle())
+        m_options.taskbar->attach(m_dashboard->windowHandle());
+    if (m_tray)
+        m_tray->show();
+    m_dashboard->show();
+
+    if (auto *presentation = m_model.ports().presentation) {
+        presentation->update(m_model);
+        presentation->publish(m_model);
+    }
+
+    LaunchInputs inputs;
+    inputs.showInDock = m_model.preferences().showInDock;
+    inputs.showOnboarding = m_model.showOnboarding();
+    inputs.collectionFailed = m_model.collectionFailed();
+    inputs.trayAvailable = m_options.trayAvailable;
+    if (hidesDashboardAtLaunch(inputs)) {
+        QPointer<DashboardView> dashboard(m_dashboard.get());
+        QTimer::singleShot(0, this, [dashboard] {
+            if (dashboard)
+                dashboard->hide();
+        });
+    }
+    QApplication::setWindowIcon(m_dashboard->windowIcon());
+}
+
+void OmbrelApplication::reopen()
+{
+    m_dashboard->showNormal();
+    m_dashboard->raise();
+    m_dashboard->activateWindow();
+    if (m_options.windows && m_options.windows->capabilities().testFlag(
+                                 platform::WindowSystem::Capability::hideApplications))
+        m_options.windows->activate(QString::fromLatin1(kOwnId));
+}
+
+void OmbrelApplication::quit()
+{
+    terminate();
+    if (m_options.quit)
+        m_options.quit();
+}
+
+void OmbrelApplication::terminate()
+{
+    m_guard.run();
+}
+
+void OmbrelApplication::sessionEnding()
+{
+    terminate();
+}
+
+void OmbrelApplication::listenTo(platform::TerminationSignals &signals)
+{
+    connect(&signals, &platform::TerminationSignals::received, this, &OmbrelApplication::quit);
+}
+
+} // namespace ombrel

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/TerminationGuard.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace ombrel {
+
+class AppModel;
+class DashboardView;
+class Presentation;
+class TimerCommands;
+class TrayController;
+
+namespace platform {
+class TaskbarPresenceWindows;
+class TerminationSignals;
+class WindowSystem;
+} // namespace platform
+
+// The program's shell around the one model: the dashboard window, the tray, the menu commands,
+// and the ways in (launch, reopen) and out (quit, a signal, the end of the session).
+class OmbrelApplication : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        // Whether a tray icon can be shown; without one the dashboard is the way in.
+        bool trayAvailable = true;
+        // Ends the event loop; called once the final work is done.
+        std::function<void()> quit;
+        // Activates our window past focus-stealing prevention; may be null.
+        platform::WindowSystem *windows = nullptr;
+        // Where the dashboard's taskbar entry is kept; may be null.
+        platform::TaskbarPresenceWindows *taskbar = nullptr;
+    };
+
+    // Builds the windows and connects them; the model must not have started yet.
+    OmbrelApplication(AppModel &model, Options options, QObject *parent = nullptr);
+    ~OmbrelApplication() override;
+
+    // After the model's start-up: the desktop timer and the shared state, the dashboard (left on
+    // screen or ordered out right after launch), the icon.
+    void launch();
+    // Brings the dashboard back to the front (a later launch, the tray's open).
+    void reopen();
+    // Runs the final work once, then ends the loop.
+    void quit();
+    // The final work alone: the model's termination (once, whatever calls it).
+    void terminate();
+    // The session manager asked us to save: the display may go away next, so finish now.
+    void sessionEnding();
+    // Quits through the normal path on every signal the bridge catches.
+    void listenTo(platform::TerminationSignals &signals);
+
+    [[nodiscard]] DashboardView &dashboard() const { return *m_dashboard; }
+    [[nodiscard]] TimerCommands &commands() const { return *m_commands; }
+    [[nodiscard]] TrayController *tray() const { return m_tray.get(); }
+    [[nodiscard]] bool terminated() const { return m_guard.done(); }
+
+private:
+    AppModel &m_model;
+    Options m_options;
+    TimerCommands *m_commands = nullptr; // child
+    std::unique_ptr<DashboardView> m_dashboard;
+    std::unique_ptr<TrayController> m_tray;
+    TerminationGuard m_guard;
+};
+
+} // namespace ombrel

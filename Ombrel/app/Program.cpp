@@ -1,0 +1,150 @@
+#include "app/Program.h"
+
+#include "Error.h"
+#include "SystemColorScheme.h"
+#include "SystemColorSchemePortal.h"
+#include "app/OmbrelApplication.h"
+#include "model/AppModel.h"
+#include "platform/linux/CalendarSystem.h"
+#include "platform/linux/DefaultsStoreFiles.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/SchedulerQt.h"
+#include "platform/linux/SingleInstance.h"
+#include "platform/linux/TaskbarPresenceWindows.h"
+#include "platform/linux/TerminationSignals.h"
+#include "platform/linux/UptimeMonotonic.h"
+#include "platform/linux/WallClockSystem.h"
+#include "services/AppIconProvider.h"
+#include "services/BrowserActivityProvider.h"
+#include "services/DesktopPresentation.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QSystemTrayIcon>
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+namespace ombrel {
+
+namespace {
+
+std::filesystem::path runtimeFolder()
+{
+    const char *value = std::getenv("XDG_RUNTIME_DIR");
+    if (!value || value[0] != '/')
+        return {};
+    return value;
+}
+
+} // namespace
+
+int runProgram(int argc, char **argv, bool development)
+{
+    QApplication application(argc, argv);
+    // The signals are caught before anything can be lost to them.
+    std::unique_ptr<platform::TerminationSignals> signals;
+    try {
+        signals = std::make_unique<platform::TerminationSignals>();
+    } catch (const std::exception &error) {
+        std::cerr << "ombrel: signals: " << error.what() << '\n';
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ombrel.Ombrel"));
+    QGuiApplication::setApplicationDisplayName(development ? QStringLiteral("Tarvel Focus Dev")
+                                                           : QStringLiteral("Tarvel Focus"));
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool preview = development || arguments.contains(QStringLiteral("--preview"));
+
+    QDBusConnection sessionBus = QDBusConnection::sessionBus();
+    // A preview writes nothing, so it may run beside the real copy and never asks it anything.
+    std::unique_ptr<platform::SingleInstance> instance;
+    if (!preview) {
+        instance = platform::SingleInstance::claim(sessionBus, runtimeFolder());
+        if (instance->role() == platform::SingleInstance::Role::Second)
+            return 0;
+    }
+
+    try {
+        platform::DefaultsStoreFiles defaults(platform::DefaultsStoreFiles::configHome());
+        platform::LinuxPlatform desktop(platform::LinuxPlatform::Environment::current(),
+                                        QDBusConnection::systemBus(),
+                                        sessionBus,
+                                        defaults);
+        platform::SystemColorSchemePortal colorScheme(sessionBus);
+        AppearanceResolver::instance().setSystemColorScheme(&colorScheme);
+        AppIconProvider::shared().watch(&desktop.windows());
+
+        platform::WallClockSystem clock;
+        platform::UptimeMonotonic uptime;
+        platform::HistoryStoreFactoryFiles historyStores;
+        platform::CalendarSystem calendar;
+        platform::SchedulerQt scheduler;
+
+        DesktopPresentation::Ports presentationPorts;
+        presentationPorts.container = &desktop.sharedContainer();
+        presentationPorts.reloader = &desktop.timelineReloader();
+        presentationPorts.defaults = &defaults;
+        presentationPorts.screens = &desktop.screens();
+        presentationPorts.hints = &desktop.windowHints();
+        presentationPorts.taskbar = &desktop.taskbar();
+        DesktopPresentation presentation(presentationPorts);
+
+        AppModelPorts ports;
+        ports.clock = &clock;
+        ports.uptime = &uptime;
+        ports.idle = &desktop.idle();
+        ports.windows = &desktop.windows();
+        ports.sessionEvents = &desktop.sessionEvents();
+        ports.notifier = &desktop.notifier();
+        ports.loginItem = &desktop.loginItem();
+        ports.defaults = &defaults;
+        ports.historyStores = &historyStores;
+        ports.browsers = &desktop.browsers();
+        ports.calendar = &calendar;
+        ports.scheduler = &scheduler;
+        ports.presentation = &presentation;
+
+        AppModel model(ports, development, arguments);
+        presentation.attach(model);
+
+        OmbrelApplication::Options options;
+        options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+        options.quit = [] {
+            QCoreApplication::quit();
+        };
+        options.windows = &desktop.windows();
+        options.taskbar = &desktop.taskbar();
+        OmbrelApplication shell(model, options);
+        if (signals)
+            shell.listenTo(*signals);
+        if (instance)
+            QObject::connect(instance.get(),
+                             &platform::SingleInstance::activationRequested,
+                             &shell,
+                             &OmbrelApplication::reopen);
+        // At logout the display goes away before the loop could end: finish while it is there.
+        QObject::connect(&application,
+                         &QGuiApplication::commitDataRequest,
+                         &shell,
+                         [&shell](QSessionManager &) { shell.sessionEnding(); });
+        QObject::connect(
+            &application, &QCoreApplication::aboutToQuit, &shell, &OmbrelApplication::terminate);
+
+        model.start();
+        shell.launch();
+        const int status = QApplication::exec();
+        shell.terminate();
+        AppearanceResolver::instance().setSystemColorScheme(nullptr);
+        return status;
+    } catch (const std::exception &error) {
+        std::cerr << "ombrel: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+} // namespace ombrel

@@ -1,0 +1,569 @@
+#include "views/DashboardView.h"
+
+#include "BrandTheme.h"
+#include "LanguagePick.h"
+#include "OmbrelTheme.h"
+#include "SystemColorScheme.h"
+#include "model/AppModel.h"
+#include "model/Presentation.h"
+#include "scenes/OmbrelMark.h"
+#include "views/DashboardState.h"
+#include "views/FitLabel.h"
+#include "views/Symbols.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ombrel {
+
+namespace {
+
+QString pageName(Destination destination)
+{
+    switch (destination) {
+    case Destination::today:
+        return QStringLiteral("todayPage");
+    case Destination::reports:
+        return QStringLiteral("reportsPage");
+    case Destination::settings:
+        return QStringLiteral("settingsPage");
+    }
+    return {};
+}
+
+Symbol destinationSymbol(Destination destination)
+{
+    switch (destination) {
+    case Destination::today:
+        return Symbol::sun;
+    case Destination::reports:
+        return Symbol::chart;
+    case Destination::settings:
+        return Symbol::gear;
+    }
+    return Symbol::sun;
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(11);
+    label->setFont(font);
+    return label;
+}
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+std::size_t indexOf(Destination destination)
+{
+    return static_cast<std::size_t>(destination);
+}
+
+} // namespace
+
+// ---- SidebarRow
+
+SidebarRow::SidebarRow(DashboardView &view, Destination destination, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_view(view)
+    , m_destination(destination)
+{
+    setObjectName(QStringLiteral("sidebarRow") + destinationTitle(destination));
+    setText(destinationTitle(destination));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(destinationTitle(destination));
+}
+
+void SidebarRow::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    // The selected row is announced as such; the others carry nothing extra.
+    setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+    QAccessible::State state;
+    state.selected = true;
+    QAccessibleStateChangeEvent event(this, state);
+    QAccessible::updateAccessibility(&event);
+    update();
+}
+
+QSize SidebarRow::sizeHint() const
+{
+    QFont font = this->font();
+    font.setPixelSize(13);
+    const QFontMetrics metrics(font);
+    return {24 + 16 + 8 + metrics.horizontalAdvance(text()), 20 + std::max(16, metrics.height())};
+}
+
+void SidebarRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_selected) {
+        QColor fill = OmbrelTheme::line().resolve(this);
+        fill.setAlphaF(0.56);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+    const QColor color =
+        m_selected ? OmbrelTheme::ink().resolve(this) : OmbrelTheme::muted().resolve(this);
+    const QRect content = rect().adjusted(12, 10, -12, -10);
+    const QIcon icon = symbolIcon(destinationSymbol(m_destination), color, 16);
+    icon.paint(&painter, QRect(content.left(), content.center().y() - 7, 16, 16));
+    QFont font = this->font();
+    font.setPixelSize(13);
+    font.setWeight(m_selected ? QFont::Medium : QFont::Normal);
+    painter.setFont(font);
+    painter.setPen(color);
+    const QRect textRect = content.adjusted(16 + 8, 0, 0, 0);
+    painter.drawText(textRect,
+                     Qt::AlignVCenter | Qt::AlignLeft,
+                     QFontMetrics(font).elidedText(text(), Qt::ElideRight, textRect.width()));
+    if (hasFocus()) {
+        QColor ring = OmbrelTheme::accent().resolve(this);
+        ring.setAlphaF(0.6);
+        painter.setPen(QPen(ring, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
+    }
+}
+
+void SidebarRow::focusInEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusInEvent(event);
+    m_view.m_focused = m_destination;
+}
+
+void SidebarRow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        m_view.move(event->key() == Qt::Key_Up);
+        return;
+    }
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+// ---- DashboardView
+
+DashboardView::DashboardView(AppModel &model, QWidget *parent)
+    : QMainWindow(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("dashboard"));
+    setMinimumSize(850, 620);
+    resize(1080, 760);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("File"));
+    m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
+
+    auto *central = new QWidget(this);
+    auto *split = new QHBoxLayout(central);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+
+    auto *column = new QWidget(central);
+    column->setObjectName(QStringLiteral("sidebar"));
+    column->setMinimumWidth(175);
+    column->setMaximumWidth(240);
+    column->setFixedWidth(200);
+    column->setAutoFillBackground(true);
+    buildSidebar(column);
+    split->addWidget(column);
+
+    m_separator = new QWidget(central);
+    m_separator->setObjectName(QStringLiteral("sidebarSeparator"));
+    m_separator->setFixedWidth(1);
+    m_separator->setAutoFillBackground(true);
+    split->addWidget(m_separator);
+
+    m_stack = new QStackedWidget(central);
+    m_stack->setObjectName(QStringLiteral("pages"));
+    m_stack->setAutoFillBackground(true);
+    for (Destination destination : allDestinations()) {
+        auto *empty = new QWidget(m_stack);
+        empty->setObjectName(pageName(destination));
+        m_pages[indexOf(destination)] = empty;
+        m_stack->addWidget(empty);
+    }
+    split->addWidget(m_stack, 1);
+    setCentralWidget(central);
+
+    buildToolbar();
+
+    m_alert = new QMessageBox(this);
+    m_alert->setObjectName(QStringLiteral("attentionAlert"));
+    m_alert->setWindowModality(Qt::WindowModal);
+    m_alert->setIcon(QMessageBox::Warning);
+    m_alert->setText(QStringLiteral("Tarvel Focus needs attention"));
+    m_alert->setTextFormat(Qt::PlainText);
+    m_retryButton = m_alert->addButton(QStringLiteral("Retry storage"), QMessageBox::AcceptRole);
+    m_retryButton->setObjectName(QStringLiteral("retryStorageButton"));
+    auto *dismiss = m_alert->addButton(QStringLiteral("Dismiss"), QMessageBox::RejectRole);
+    dismiss->setObjectName(QStringLiteral("dismissButton"));
+    m_alert->setEscapeButton(dismiss);
+    m_alert->setDefaultButton(qobject_cast<QPushButton *>(dismiss));
+    // The alert closes first (clearing the message it showed), then the retry runs, so a retry
+    // that fails presents its new message.
+    connect(m_retryButton, &QAbstractButton::clicked, this, &DashboardView::retryStorage);
+    connect(m_alert, &QDialog::finished, this, &DashboardView::alertClosed);
+
+    connect(&m_model, &AppModel::changed, this, &DashboardView::refresh);
+    connect(&m_model, &AppModel::errorMessageChanged, this, &DashboardView::presentAlert);
+    connect(&m_model, &AppModel::showOnboardingChanged, this, &DashboardView::syncSheet);
+    connect(&AppearanceResolver::instance(),
+            &AppearanceResolver::changed,
+            this,
+            &DashboardView::applyPalette);
+    applyPalette();
+    refresh();
+}
+
+DashboardView::~DashboardView() = default;
+
+void DashboardView::buildSidebar(QWidget *column)
+{
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *header = new QWidget(column);
+    header->setObjectName(QStringLiteral("sidebarHeader"));
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 18, 20, 24);
+    headerRow->setSpacing(9);
+    auto *mark = new OmbrelMarkView(header);
+    mark->setFixedSize(32, 22);
+    m_mark = mark;
+    headerRow->addWidget(mark, 0, Qt::AlignVCenter);
+    QFont titleFont = BrandTheme::serif(22);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
+    m_title = new FitLabel(QStringLiteral("Tarvel Focus"), titleFont, 0.78, header);
+    m_title->setObjectName(QStringLiteral("sidebarTitle"));
+    headerRow->addWidget(m_title, 1, Qt::AlignVCenter);
+    layout->addWidget(header);
+
+    auto *rows = new QVBoxLayout;
+    rows->setContentsMargins(12, 0, 12, 0);
+    rows->setSpacing(4);
+    for (Destination destination : allDestinations()) {
+        auto *row = new SidebarRow(*this, destination, column);
+        connect(row, &QAbstractButton::clicked, this, [this, destination] {
+            m_model.setDestination(destination);
+        });
+        m_rows[indexOf(destination)] = row;
+        rows->addWidget(row);
+    }
+    layout->addLayout(rows);
+    layout->addStretch(1);
+
+    auto *footer = new QWidget(column);
+    footer->setObjectName(QStringLiteral("sidebarFooter"));
+    auto *footerLayout = new QVBoxLayout(footer);
+    footerLayout->setContentsMargins(16, 16, 16, 16);
+    footerLayout->setSpacing(8);
+
+    m_devFooter = new QWidget(footer);
+    auto *devLayout = new QVBoxLayout(m_devFooter);
+    devLayout->setContentsMargins(0, 0, 0, 0);
+    devLayout->setSpacing(8);
+    m_devLabel = new QLabel(QStringLiteral("Dev · Local"), m_devFooter);
+    m_devLabel->setObjectName(QStringLiteral("footerDevLabel"));
+    m_devLabel->setTextFormat(Qt::PlainText);
+    m_devNote = caption(localized(QStringLiteral("Sin registro de actividad"),
+                                  QStringLiteral("Activity tracking disabled")),
+                        m_devFooter);
+    m_devNote->setObjectName(QStringLiteral("footerDevNote"));
+    devLayout->addWidget(m_devLabel);
+    devLayout->addWidget(m_devNote);
+    footerLayout->addWidget(m_devFooter);
+
+    m_userFooter = new QWidget(footer);
+    auto *userLayout = new QVBoxLayout(m_userFooter);
+    userLayout->setContentsMargins(0, 0, 0, 0);
+    userLayout->setSpacing(8);
+    auto *trackingRow = new QHBoxLayout;
+    trackingRow->setSpacing(7);
+    m_dot = new QLabel(m_userFooter);
+    m_dot->setObjectName(QStringLiteral("footerTrackingDot"));
+    m_dot->setFixedSize(5, 5);
+    trackingRow->addWidget(m_dot, 0, Qt::AlignVCenter);
+    m_trackingText = caption(QString(), m_userFooter);
+    m_trackingText->setObjectName(QStringLiteral("footerTrackingText"));
+    trackingRow->addWidget(m_trackingText, 1, Qt::AlignVCenter);
+    userLayout->addLayout(trackingRow);
+    m_sampleText = caption(QStringLiteral("Sample data preview"), m_userFooter);
+    m_sampleText->setObjectName(QStringLiteral("footerSampleText"));
+    userLayout->addWidget(m_sampleText);
+    m_localText = caption(QStringLiteral("App details stay local"), m_userFooter);
+    m_localText->setObjectName(QStringLiteral("footerLocalText"));
+    userLayout->addWidget(m_localText);
+    footerLayout->addWidget(m_userFooter);
+    layout->addWidget(footer);
+}
+
+void DashboardView::buildToolbar()
+{
+    auto *toolbar = addToolBar(QStringLiteral("Toolbar"));
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->toggleViewAction()->setVisible(false);
+    auto *spacer = new QWidget(toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar->addWidget(spacer);
+    m_toolButton = new QToolButton(toolbar);
+    m_toolButton->setObjectName(QStringLiteral("toolbarButton"));
+    m_toolButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolButton->setAutoRaise(true);
+    toolbar->addWidget(m_toolButton);
+
+    if (m_model.development()) {
+        auto *menu = new QMenu(m_toolButton);
+        menu->setObjectName(QStringLiteral("developmentMenu"));
+        auto *restart = menu->addAction(localized(QStringLiteral("Repetir onboarding desde cero"),
+                                                  QStringLiteral("Restart onboarding")));
+        restart->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+        restart->setShortcutContext(Qt::ApplicationShortcut);
+        addAction(restart);
+        connect(restart, &QAction::triggered, this, [this] {
+            m_model.seedDevelopmentData(false);
+            if (auto *presentation = m_model.ports().presentation)
+                presentation->update(m_model);
+        });
+        auto *review = menu->addAction(
+            localized(QStringLiteral("Revisar mi ritmo"), QStringLiteral("Review my rhythm")));
+        connect(review, &QAction::triggered, this, [this] { m_model.setShowOnboarding(true); });
+        auto *sample = menu->addAction(localized(QStringLiteral("Probar informes con ejemplos"),
+                                                 QStringLiteral("Try sample reports")));
+        connect(sample, &QAction::triggered, this, [this] {
+            m_model.seedDevelopmentData(true);
+            if (auto *presentation = m_model.ports().presentation)
+                presentation->update(m_model);
+            m_model.setDestination(Destination::reports);
+        });
+        m_toolButton->setMenu(menu);
+        m_toolButton->setPopupMode(QToolButton::InstantPopup);
+        m_toolButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    } else {
+        connect(m_toolButton, &QToolButton::clicked, this, [this] {
+            (void)m_model.updatePreferences([](Preferences &preferences) {
+                preferences.trackingEnabled = !preferences.trackingEnabled;
+            });
+        });
+    }
+}
+
+void DashboardView::setPage(Destination destination, QWidget *page)
+{
+    QWidget *old = m_pages[indexOf(destination)];
+    const int index = m_stack->indexOf(old);
+    m_stack->insertWidget(index, page);
+    m_stack->removeWidget(old);
+    old->deleteLater();
+    m_pages[indexOf(destination)] = page;
+    refresh();
+}
+
+QWidget *DashboardView::page(Destination destination) const
+{
+    return m_pages[indexOf(destination)];
+}
+
+void DashboardView::setSheetFactory(SheetFactory factory)
+{
+    m_sheetFactory = std::move(factory);
+    syncSheet();
+}
+
+RhythmSheetArguments DashboardView::sheetArguments(AppModel &model)
+{
+    const Preferences &preferences = model.preferences();
+    RhythmSheetArguments arguments;
+    arguments.initial = preferences.rhythm();
+    arguments.reviewing = preferences.onboardingCompleted;
+    arguments.hasProfile = preferences.selectedProfile().has_value();
+    arguments.websiteDetails = !preferences.enabledBrowsers.empty();
+    QPointer<AppModel> guarded(&model);
+    arguments.save = [guarded](const std::optional<FocusRhythm> &rhythm) {
+        return guarded && guarded->finishRhythmSetup(rhythm);
+    };
+    return arguments;
+}
+
+void DashboardView::syncSheet()
+{
+    if (!m_model.showOnboarding()) {
+        if (m_sheet)
+            m_sheet->deleteLater();
+        m_sheet = nullptr;
+        return;
+    }
+    if (m_sheet || !m_sheetFactory)
+        return;
+    m_sheet = m_sheetFactory(sheetArguments(m_model), this);
+    if (!m_sheet)
+        return;
+    m_sheet->setObjectName(QStringLiteral("rhythmSheet"));
+    m_sheet->setWindowFlags(Qt::Sheet);
+    m_sheet->setWindowModality(Qt::WindowModal);
+    m_sheet->show();
+}
+
+void DashboardView::refresh()
+{
+    const Destination selected = selectedDestination(m_model.destination());
+    for (SidebarRow *row : m_rows)
+        row->setSelected(row->destination() == selected);
+    QWidget *page = m_pages[indexOf(selected)];
+    if (m_stack->currentWidget() != page)
+        m_stack->setCurrentWidget(page);
+    const QString title = destinationTitle(selected);
+    if (windowTitle() != title)
+        setWindowTitle(title);
+
+    const bool tracking = m_model.preferences().trackingEnabled;
+    const FooterState footer = footerState(m_model.development(), m_model.preview(), tracking);
+    m_devFooter->setVisible(footer.development);
+    m_userFooter->setVisible(!footer.development);
+    if (m_trackingText->text() != footer.trackingText)
+        m_trackingText->setText(footer.trackingText);
+    m_sampleText->setVisible(footer.samplePreview);
+    const QColor dot = footer.trackingEnabled ? OmbrelTheme::accent().resolve(this)
+                                              : OmbrelTheme::muted().resolve(this);
+    const QString dotStyle = QStringLiteral("background: %1; border-radius: 2px;").arg(dot.name());
+    if (m_dot->styleSheet() != dotStyle)
+        m_dot->setStyleSheet(dotStyle);
+
+    const ToolbarState toolbar = toolbarState(m_model.development(), m_model.preview(), tracking);
+    if (m_toolButton->text() != toolbar.title)
+        m_toolButton->setText(toolbar.title);
+    m_toolButton->setEnabled(toolbar.enabled);
+    if (!toolbar.developmentMenu) {
+        m_toolButton->setIcon(
+            symbolIcon(toolbar.trackingEnabled ? Symbol::pauseCircle : Symbol::playCircle,
+                       OmbrelTheme::ink().resolve(this)));
+        // The status can hold application names: never read as markup.
+        const QString tip = m_model.trackingStatus().toHtmlEscaped();
+        if (m_toolButton->toolTip() != tip)
+            m_toolButton->setToolTip(tip);
+    }
+    if (m_alert->isVisible())
+        m_retryButton->setVisible(m_model.collectionFailed());
+}
+
+void DashboardView::applyPalette()
+{
+    const QColor paper = OmbrelTheme::paper().resolve(this);
+    const QColor ink = OmbrelTheme::ink().resolve(this);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, paper);
+    palette.setColor(QPalette::Base, paper);
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::Text, ink);
+    palette.setColor(QPalette::ButtonText, ink);
+    setPalette(palette);
+    setTextColor(m_title, ink);
+    QPalette linePalette = m_separator->palette();
+    linePalette.setColor(QPalette::Window, OmbrelTheme::line().resolve(this));
+    m_separator->setPalette(linePalette);
+    setTextColor(m_mark, OmbrelTheme::accent().resolve(this));
+    setTextColor(m_devLabel, OmbrelTheme::accent().resolve(this));
+    setTextColor(m_devNote, OmbrelTheme::muted().resolve(this));
+    setTextColor(m_trackingText, OmbrelTheme::muted().resolve(this));
+    setTextColor(m_sampleText, OmbrelTheme::amber().resolve(this));
+    setTextColor(m_localText, OmbrelTheme::muted().resolve(this));
+    for (SidebarRow *row : m_rows)
+        row->update();
+    refresh();
+}
+
+void DashboardView::move(bool up)
+{
+    const Destination current = m_focused.value_or(selectedDestination(m_model.destination()));
+    const Destination next = movedDestination(current, up ? SidebarMove::up : SidebarMove::down);
+    m_focused = next;
+    m_rows[indexOf(next)]->setFocus(Qt::OtherFocusReason);
+    m_model.setDestination(next);
+}
+
+void DashboardView::presentAlert()
+{
+    const std::optional<QString> &message = m_model.errorMessage();
+    if (!message) {
+        if (m_alert->isVisible()) {
+            m_shownMessage.reset();
+            m_alert->hide();
+        }
+        return;
+    }
+    m_shownMessage = message;
+    m_alert->setInformativeText(*message);
+    m_retryButton->setVisible(m_model.collectionFailed());
+    if (!m_alert->isVisible() && isVisible())
+        m_alert->open();
+}
+
+void DashboardView::alertClosed()
+{
+    // Only the message that was on screen goes: one raised meanwhile is presented next.
+    if (m_shownMessage && m_model.errorMessage() == m_shownMessage)
+        m_model.setErrorMessage(std::nullopt);
+    m_shownMessage.reset();
+    if (m_model.errorMessage())
+        presentAlert();
+}
+
+void DashboardView::retryStorage()
+{
+    const std::optional<QString> shown = m_shownMessage;
+    m_shownMessage.reset();
+    m_alert->hide();
+    if (shown && m_model.errorMessage() == shown)
+        m_model.setErrorMessage(std::nullopt);
+    m_model.retryStorage();
+}
+
+void DashboardView::closeEvent(QCloseEvent *event)
+{
+    // Closing only hides the window; the application lives on in the tray.
+    event->accept();
+    hide();
+}
+
+void DashboardView::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_model.errorMessage() && !m_alert->isVisible())
+        presentAlert();
+}
+
+} // namespace ombrel

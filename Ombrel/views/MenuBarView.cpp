@@ -1,0 +1,132 @@
+#include "views/MenuBarView.h"
+
+#include "OmbrelTheme.h"
+#include "SystemColorScheme.h"
+#include "model/AppModel.h"
+#include "views/DashboardState.h"
+#include "views/MenuBarState.h"
+#include "views/Symbols.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ombrel {
+
+MenuBarView::MenuBarView(AppModel &model, Actions actions, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("menuBarPanel"));
+    setFixedWidth(350);
+    setAutoFillBackground(true);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(20, 20, 20, 20);
+    m_layout->setSpacing(16);
+    m_layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setObjectName(QStringLiteral("panelDivider"));
+    m_layout->addWidget(divider);
+
+    m_totals = new QLabel(this);
+    m_totals->setObjectName(QStringLiteral("panelTotals"));
+    m_totals->setTextFormat(Qt::PlainText);
+    QFont captionFont = m_totals->font();
+    captionFont.setPixelSize(11);
+    m_totals->setFont(captionFont);
+    m_layout->addWidget(m_totals);
+
+    auto *navigation = new QHBoxLayout;
+    navigation->setSpacing(16);
+    for (Destination destination : allDestinations()) {
+        auto *button = new QPushButton(destinationTitle(destination), this);
+        button->setObjectName(QStringLiteral("panelOpen") + destinationTitle(destination));
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, destination] { open(destination); });
+        navigation->addWidget(button);
+    }
+    navigation->addStretch(1);
+    m_quit = new QToolButton(this);
+    m_quit->setObjectName(QStringLiteral("panelQuit"));
+    m_quit->setAutoRaise(true);
+    m_quit->setToolTip(QStringLiteral("Quit Tarvel Focus"));
+    m_quit->setAccessibleName(QStringLiteral("Quit Tarvel Focus"));
+    connect(m_quit, &QToolButton::clicked, this, [this] {
+        Q_EMIT done();
+        if (m_actions.quit)
+            m_actions.quit();
+    });
+    navigation->addWidget(m_quit);
+    m_layout->addLayout(navigation);
+
+    m_tracking = new QPushButton(this);
+    m_tracking->setObjectName(QStringLiteral("panelTracking"));
+    m_tracking->setFlat(true);
+    connect(m_tracking, &QPushButton::clicked, this, [this] {
+        (void)m_model.updatePreferences([](Preferences &preferences) {
+            preferences.trackingEnabled = !preferences.trackingEnabled;
+        });
+    });
+    m_layout->addWidget(m_tracking, 0, Qt::AlignLeft);
+
+    connect(&m_model, &AppModel::changed, this, &MenuBarView::refresh);
+    connect(&AppearanceResolver::instance(),
+            &AppearanceResolver::changed,
+            this,
+            &MenuBarView::applyPalette);
+    applyPalette();
+    refresh();
+}
+
+void MenuBarView::setTimerCard(QWidget *card)
+{
+    if (m_card)
+        m_card->deleteLater();
+    m_card = card;
+    card->setParent(this);
+    m_layout->insertWidget(0, card);
+}
+
+void MenuBarView::open(Destination destination)
+{
+    m_model.setDestination(destination);
+    Q_EMIT done();
+    if (m_actions.openDashboard)
+        m_actions.openDashboard();
+}
+
+void MenuBarView::refresh()
+{
+    // Most heartbeats leave today's totals alone: compute, but touch the label only on change.
+    const QString totals = menuBarTotalsText(m_model.dayTotals());
+    if (m_totals->text() != totals)
+        m_totals->setText(totals);
+    const QString title = trackingButtonTitle(m_model.preferences().trackingEnabled);
+    if (m_tracking->text() != title)
+        m_tracking->setText(title);
+    m_tracking->setEnabled(!m_model.preview());
+}
+
+void MenuBarView::applyPalette()
+{
+    QPalette palette = this->palette();
+    const QColor ink = OmbrelTheme::ink().resolve(this);
+    palette.setColor(QPalette::Window, OmbrelTheme::paper().resolve(this));
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::ButtonText, ink);
+    palette.setColor(QPalette::Button, OmbrelTheme::paper().resolve(this));
+    setPalette(palette);
+    QPalette muted = m_totals->palette();
+    muted.setColor(QPalette::WindowText, OmbrelTheme::muted().resolve(this));
+    m_totals->setPalette(muted);
+    m_quit->setIcon(symbolIcon(Symbol::power, ink));
+}
+
+} // namespace ombrel

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+namespace ombrel {
+
+// The few line symbols of the dashboard and the tray panel, drawn in one colour.
+enum class Symbol { sun, chart, gear, power, pauseCircle, playCircle, hammer };
+
+// The symbol in `color`, at `size` logical pixels, sharp at 1x and 2x.
+[[nodiscard]] QIcon symbolIcon(Symbol symbol, const QColor &color, int size = 16);
+
+} // namespace ombrel

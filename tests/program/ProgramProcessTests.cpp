@@ -1,0 +1,167 @@
+#include "X11Session.h"
+#include "platform/linux/DefaultsStoreFiles.h"
+#include "platform/linux/HistoryLocationFiles.h"
+#include "platform/linux/WallClockSystem.h"
+#include "store/HistoryStore.h"
+#include "store/Preferences.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+namespace ombrel {
+namespace {
+
+using test::X11Session;
+
+constexpr int kWaitMs = 15000;
+
+// A display with a window manager and a tray host, and the settings of a user who finished the
+// onboarding, so that the dashboard goes to the tray at launch.
+class ProgramProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = X11Session::missingProgram();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not installed";
+        if (QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty())
+            GTEST_SKIP() << "trayer is not installed";
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+        m_session = std::make_unique<X11Session>();
+        m_session->startClient(QStringLiteral("trayer"),
+                               {QStringLiteral("--edge"),
+                                QStringLiteral("top"),
+                                QStringLiteral("--align"),
+                                QStringLiteral("right"),
+                                QStringLiteral("--widthtype"),
+                                QStringLiteral("pixel"),
+                                QStringLiteral("--width"),
+                                QStringLiteral("80")});
+        m_session->waitForWindow(QStringLiteral("trayer"));
+    }
+
+    void TearDown() override
+    {
+        for (auto &program : m_programs) {
+            if (program->state() != QProcess::NotRunning) {
+                program->kill();
+                program->waitForFinished(5000);
+            }
+        }
+    }
+
+    static void saveSettings(const std::function<void(Preferences &)> &change)
+    {
+        Preferences preferences;
+        preferences.onboardingCompleted = true;
+        change(preferences);
+        platform::DefaultsStoreFiles store(platform::DefaultsStoreFiles::configHome());
+        preferences.save(store);
+    }
+
+    QProcess &start()
+    {
+        auto program = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_session->display());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        program->setProcessEnvironment(environment);
+        program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program->start(QStringLiteral(OMBREL_PROGRAM), {});
+        EXPECT_TRUE(program->waitForStarted(kWaitMs));
+        m_programs.push_back(std::move(program));
+        return *m_programs.back();
+    }
+
+    // The ids of the shown windows whose title starts with `title`.
+    QStringList shownWindows(const QString &title)
+    {
+        QProcess search;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_session->display());
+        search.setProcessEnvironment(environment);
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"),
+                      QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--name"),
+                      QStringLiteral("^") + title});
+        search.waitForFinished(kWaitMs);
+        return QString::fromUtf8(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    static bool nameOwned()
+    {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QStringLiteral("org.ombrel.Ombrel"));
+    }
+
+    std::unique_ptr<X11Session> m_session;
+    std::vector<std::unique_ptr<QProcess>> m_programs;
+};
+
+TEST_F(ProgramProcess, ASecondLaunchShowsTheFirstsDashboardAndExits)
+{
+    saveSettings([](Preferences &p) { p.showInDock = false; });
+    QProcess &first = start();
+    QTRY_VERIFY_WITH_TIMEOUT(nameOwned(), kWaitMs);
+    // With a tray, and nothing that needs the user, the dashboard leaves at launch.
+    QTest::qWait(1500);
+    EXPECT_TRUE(shownWindows(QStringLiteral("Today")).isEmpty());
+
+    QProcess &second = start();
+    ASSERT_TRUE(second.waitForFinished(kWaitMs));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!shownWindows(QStringLiteral("Today")).isEmpty(), kWaitMs);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(kWaitMs));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST_F(ProgramProcess, RecordsActivityUntilSigtermAndKeepsTheFinalCheckpoint)
+{
+    saveSettings([](Preferences &p) { p.trackingEnabled = true; });
+    // The private home outlives one run of the tests: count only what this run recorded.
+    const Date startedAt = platform::WallClockSystem().now();
+    QProcess &program = start();
+    QTRY_VERIFY_WITH_TIMEOUT(!shownWindows(QStringLiteral("Today")).isEmpty(), kWaitMs);
+    m_session->startClient(QStringLiteral("xlogo"));
+    const QString logo = m_session->waitForWindow(QStringLiteral("XLogo"));
+    m_session->run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), logo});
+    // Shorter than the checkpoint period: only the final checkpoint can write this activity.
+    QTest::qWait(4000);
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(kWaitMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    const auto file =
+        platform::HistoryLocationFiles::locateFile(platform::HistoryLocationFiles::dataHome());
+    HistoryStore store = HistoryStore::openFile(file);
+    double logoSeconds = 0;
+    for (const ActivityInterval &interval : store.intervals(std::nullopt, false))
+        if (interval.span.start >= startedAt &&
+            QString::fromStdString(interval.identity.bundleID)
+                .contains(QStringLiteral("xlogo"), Qt::CaseInsensitive))
+            logoSeconds += interval.span.duration();
+    EXPECT_GE(logoSeconds, 2.5);
+    EXPECT_LE(logoSeconds, 10.0);
+}
+
+} // namespace
+} // namespace ombrel

@@ -1,0 +1,216 @@
+#include "AppModelHarness.h"
+#include "app/OmbrelApplication.h"
+#include "app/ShellState.h"
+#include "app/TimerCommands.h"
+#include "app/TrayController.h"
+#include "platform/linux/TerminationSignals.h"
+#include "views/DashboardView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace ombrel {
+namespace {
+
+using test::AppModelHarness;
+
+TEST(LaunchDecision, TheDashboardGoesOnlyWhenNothingNeedsItAndATrayIsThere)
+{
+    const struct
+    {
+        bool showInDock, showOnboarding, collectionFailed, trayAvailable, hides;
+    } cases[] = {
+        {false, false, false, true, true},
+        {true, false, false, true, false},
+        {false, true, false, true, false},
+        {false, false, true, true, false},
+        {true, true, true, true, false},
+        // Without a tray the dashboard is the only way in: it stays, whatever the setting.
+        {false, false, false, false, false},
+        {true, false, false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "dock " << c.showInDock << " onboarding " << c.showOnboarding << " failed "
+                     << c.collectionFailed << " tray " << c.trayAvailable);
+        EXPECT_EQ(hidesDashboardAtLaunch(
+                      {c.showInDock, c.showOnboarding, c.collectionFailed, c.trayAvailable}),
+                  c.hides);
+    }
+    EXPECT_TRUE(keepsTaskbarEntry(false, false));
+    EXPECT_FALSE(keepsTaskbarEntry(false, true));
+    EXPECT_TRUE(keepsTaskbarEntry(true, true));
+}
+
+TEST(TrayText, ReadyOrTheRemainingTime)
+{
+    EXPECT_EQ(trayText(TimerPhase::ready, QStringLiteral("Tarvel Focus")),
+              QStringLiteral("Tarvel Focus, ready"));
+    EXPECT_EQ(trayText(TimerPhase::running, QStringLiteral("24:59")),
+              QStringLiteral("Tarvel Focus, 24:59"));
+    EXPECT_EQ(trayText(TimerPhase::paused, QStringLiteral("12:00")),
+              QStringLiteral("Tarvel Focus, 12:00"));
+
+    AppModelHarness harness;
+    AppModel &model = harness.start();
+    EXPECT_EQ(trayText(model.timer().phase(), model.windowTitle()),
+              QStringLiteral("Tarvel Focus, ready"));
+    model.startSession(SessionKind::focus);
+    harness.advance(1);
+    EXPECT_EQ(trayText(model.timer().phase(), model.windowTitle()),
+              QStringLiteral("Tarvel Focus, 24:59"));
+}
+
+TEST(TimerCommands, TitlesAndEnabledStateFollowThePhase)
+{
+    AppModelHarness harness;
+    AppModel &model = harness.start();
+    TimerCommands commands(model);
+    QAction *pause = commands.pauseResume();
+    EXPECT_EQ(commands.startFocus()->text(), QStringLiteral("Start Focus"));
+    EXPECT_EQ(commands.startFocus()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    EXPECT_EQ(pause->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+    EXPECT_EQ(pause->shortcutContext(), Qt::ApplicationShortcut);
+
+    const auto expect = [&](const char *title, bool enabled, TimerPhase phase) {
+        SCOPED_TRACE(title);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(model.timer().phase(), phase);
+        EXPECT_EQ(pause->text().toStdString(), title);
+        EXPECT_EQ(pause->isEnabled(), enabled);
+    };
+    expect("Pause Timer", false, TimerPhase::ready);
+    EXPECT_TRUE(commands.startFocus()->isEnabled());
+    commands.startFocus()->trigger();
+    expect("Pause Timer", true, TimerPhase::running);
+    pause->trigger();
+    expect("Resume Timer", true, TimerPhase::paused);
+    pause->trigger();
+    expect("Pause Timer", true, TimerPhase::running);
+}
+
+TEST(TimerCommands, TheShortcutsWorkFromTheDashboard)
+{
+    AppModelHarness harness;
+    AppModel &model = harness.start();
+    OmbrelApplication shell(model, {false, {}, nullptr, nullptr});
+    shell.launch();
+    DashboardView &dashboard = shell.dashboard();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dashboard));
+    QApplication::setActiveWindow(&dashboard);
+    QTest::keyClick(&dashboard, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(model.timer().phase(), TimerPhase::running);
+    QTest::keyClick(&dashboard, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(model.timer().phase(), TimerPhase::paused);
+    const QList<QAction *> menu = dashboard.fileMenu()->actions();
+    EXPECT_TRUE(menu.contains(shell.commands().startFocus()));
+    EXPECT_TRUE(menu.contains(shell.commands().pauseResume()));
+}
+
+TEST(Termination, RunsOnceAcrossASignalTheLogoutAndTheQuit)
+{
+    AppModelHarness harness;
+    AppModel &model = harness.start();
+    int quits = 0;
+    OmbrelApplication shell(model, {false, [&] { ++quits; }, nullptr, nullptr});
+    platform::TerminationSignals signals;
+    shell.listenTo(signals);
+    shell.launch();
+    model.startSession(SessionKind::focus);
+    harness.advance(3);
+
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    QTRY_COMPARE(quits, 1);
+    EXPECT_TRUE(shell.terminated());
+    EXPECT_EQ(model.timer().phase(), TimerPhase::paused) << "the final work paused the timer";
+
+    // Anything that ran the final work a second time would pause this again.
+    model.resume();
+    ASSERT_EQ(model.timer().phase(), TimerPhase::running);
+    shell.sessionEnding();
+    shell.terminate();
+    shell.quit();
+    EXPECT_EQ(model.timer().phase(), TimerPhase::running);
+    EXPECT_EQ(quits, 2) << "each quit still ends the loop";
+}
+
+TEST(Launch, TheDashboardStaysOrGoesByTheDecision)
+{
+    for (bool tray : {false, true}) {
+        SCOPED_TRACE(tray ? "tray" : "no tray");
+        AppModelHarness harness;
+        AppModel &model = harness.start();
+        ASSERT_TRUE(model.updatePreferences([](Preferences &p) {
+            p.showInDock = false;
+            p.onboardingCompleted = true;
+        }));
+        model.setShowOnboarding(false);
+        OmbrelApplication shell(model, {tray, {}, nullptr, nullptr});
+        shell.launch();
+        EXPECT_TRUE(shell.dashboard().isVisible()) << "shown at launch";
+        EXPECT_GE(harness.presentation.updates, 1);
+        EXPECT_GE(harness.presentation.publishes, 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shell.dashboard().isVisible(), !tray);
+        EXPECT_EQ(shell.tray() != nullptr, tray);
+
+        shell.dashboard().close();
+        EXPECT_FALSE(shell.dashboard().isVisible());
+        shell.reopen();
+        EXPECT_TRUE(shell.dashboard().isVisible()) << "the same window comes back";
+    }
+}
+
+TEST(TrayPanel, OpensBesideThePointerInsideTheScreen)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize size(350, 300);
+    const struct
+    {
+        const char *name;
+        QPoint cursor;
+        QRect expected;
+    } cases[] = {
+        {"top right corner", {1900, 10}, {1570, 18, 350, 300}},
+        {"top left corner", {5, 5}, {0, 13, 350, 300}},
+        {"bottom panel opens above", {1000, 1075}, {825, 768, 350, 300}},
+        {"middle", {900, 300}, {725, 308, 350, 300}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect panel = panelGeometry(c.cursor, size, screen);
+        EXPECT_EQ(panel, c.expected);
+        EXPECT_TRUE(screen.contains(panel));
+    }
+    // A screen smaller than the panel keeps its top left corner in view.
+    EXPECT_EQ(panelGeometry({10, 10}, size, QRect(100, 100, 200, 200)).topLeft(), QPoint(100, 100));
+}
+
+TEST(TrayPanel, TheTrayMenuHoldsTheCommands)
+{
+    AppModelHarness harness;
+    AppModel &model = harness.start();
+    OmbrelApplication shell(model, {true, {}, nullptr, nullptr});
+    ASSERT_NE(shell.tray(), nullptr);
+    QStringList titles;
+    for (QAction *action : shell.tray()->menu()->actions())
+        if (!action->isSeparator())
+            titles << action->text();
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Open Tarvel Focus"),
+                           QStringLiteral("Start Focus"),
+                           QStringLiteral("Pause Timer"),
+                           QStringLiteral("Quit Tarvel Focus")}));
+    EXPECT_EQ(shell.tray()->toolTip(), QStringLiteral("Tarvel Focus, ready"));
+    model.startSession(SessionKind::focus);
+    harness.advance(1);
+    EXPECT_EQ(shell.tray()->toolTip(), QStringLiteral("Tarvel Focus, 24:59"));
+}
+
+} // namespace
+} // namespace ombrel
