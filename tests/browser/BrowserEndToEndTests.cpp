@@ -7,6 +7,7 @@
 
 #include <QHostAddress>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -36,8 +37,12 @@ public:
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    socket->readAll();
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    for (const QByteArray &line : request.split('\n')) {
+                        if (line.toLower().startsWith("host:"))
+                            m_hostsServed.insert(line.mid(5).trimmed().split(':').front());
+                    }
                     const QByteArray body = "<!doctype html><title>page</title><p>page</p>";
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: "
                                   "close\r\nContent-Length: " +
@@ -52,8 +57,12 @@ public:
         return QStringLiteral("http://%1:%2/").arg(QLatin1String(host)).arg(m_server.serverPort());
     }
 
+    // The hosts that a page was asked for, without the port.
+    [[nodiscard]] bool served(const QByteArray &host) const { return m_hostsServed.contains(host); }
+
 private:
     QTcpServer m_server;
+    QSet<QByteArray> m_hostsServed;
 };
 
 // Asks until the provider reports `host` for Chromium, or the time is up; the last answer.
@@ -71,7 +80,7 @@ waitForHost(BrowserActivityProvider &provider, const std::string &host, std::chr
     return result;
 }
 
-TEST(BrowserEndToEndTest, ChromiumWithOurExtensionReportsTheHostOfEachPageInTurn)
+TEST(BrowserEndToEndTest, ChromiumWithOurExtensionReportsTheHostOfEachPageInTurnButNoPrivateOne)
 {
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
     if (chromium.isEmpty())
@@ -156,6 +165,29 @@ TEST(BrowserEndToEndTest, ChromiumWithOurExtensionReportsTheHostOfEachPageInTurn
     EXPECT_EQ(next.domain, "beta.test") << next.status.toStdString();
     EXPECT_EQ(next.status, u"Connected");
     second.waitForFinished(10000);
+
+    // A private window shows a page of a third host: the extension says nothing about it, so
+    // the browser is in front with no website (the last one is not carried over).
+    QProcess incognito;
+    incognito.setProcessEnvironment(environment);
+    incognito.setStandardOutputFile(QProcess::nullDevice());
+    incognito.setStandardErrorFile(QProcess::nullDevice());
+    incognito.start(chromium,
+                    arguments +
+                        QStringList{QStringLiteral("--incognito"), pages.address("secret.test")});
+    ASSERT_TRUE(incognito.waitForStarted(10000));
+    QDeadlineTimer deadline(std::chrono::seconds(30));
+    while (!pages.served("secret.test") && !deadline.hasExpired())
+        test::settle(std::chrono::milliseconds(100));
+    ASSERT_TRUE(pages.served("secret.test")) << "the private window opened its page";
+    platform::BrowserResult hidden;
+    do {
+        hidden = test::ask(provider, QStringLiteral("org.chromium.Chromium"));
+        ASSERT_NE(hidden.domain, "secret.test");
+    } while (hidden.domain && !deadline.hasExpired());
+    EXPECT_EQ(hidden.domain, std::nullopt);
+    EXPECT_EQ(hidden.status, u"No trackable website — app time only");
+    incognito.waitForFinished(10000);
 }
 
 } // namespace
