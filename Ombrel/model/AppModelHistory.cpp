@@ -42,8 +42,12 @@ void AppModel::reloadHistory()
         refreshAnalytics();
         return;
     }
-    if (!m_store || m_collectionFailed)
+    if (!m_store || m_collectionFailed) {
+        // Nothing can be read, but a new date or period must not leave the old report under
+        // the new choice: the report is made again from what is held in memory.
+        refreshAnalytics();
         return;
+    }
 
     const Calendar cal = calendar();
     std::vector<TimeSpan> wanted;
@@ -91,6 +95,7 @@ void AppModel::reloadHistory()
         // Both lists stay as they were: the views never show activity of one read beside
         // sessions of another.
         handleStorageFailure(error);
+        refreshAnalytics();
         return;
     }
     assignActivity(std::move(activity));

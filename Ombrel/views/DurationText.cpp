@@ -3,40 +3,45 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace ombrel {
 
 namespace {
 
-// Truncates toward zero without the undefined conversion of a value out of range.
-long long wholeSeconds(double seconds)
+// 2^63: the first double that no longer fits a signed 64-bit integer.
+constexpr double kTwoTo63 = 9223372036854775808.0;
+
+// Casting a double outside the integer range (or NaN) is undefined: clamp first.
+std::int64_t truncated(double value)
 {
-    if (std::isnan(seconds))
+    if (std::isnan(value))
         return 0;
-    constexpr double limit = 9.2e18; // below 2^63
-    if (seconds >= limit)
-        return static_cast<long long>(limit);
-    if (seconds <= -limit)
-        return -static_cast<long long>(limit);
-    return static_cast<long long>(seconds);
+    if (value >= kTwoTo63)
+        return std::numeric_limits<std::int64_t>::max();
+    if (value < -kTwoTo63)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
 }
 
 } // namespace
 
 QString formatDuration(double seconds)
 {
-    long long s = wholeSeconds(seconds);
+    std::int64_t s = truncated(seconds);
     if (s < 0)
         s = 0;
     if (s >= 3600)
-        return QStringLiteral("%1h %2m").arg(s / 3600).arg((s / 60) % 60);
+        return QString::number(s / 3600) + u"h "_s + QString::number((s / 60) % 60) + u'm';
     if (s >= 60)
-        return QStringLiteral("%1m").arg(s / 60);
-    return QStringLiteral("%1s").arg(s);
+        return QString::number(s / 60) + u'm';
+    return QString::number(s) + u's';
 }
 
-long long wholeMinutes(double seconds)
+std::int64_t wholeMinutes(double seconds)
 {
-    return wholeSeconds(seconds) / 60;
+    // Divide first: the quotient of a finite double is finite, and the clamp covers the rest.
+    return truncated(seconds / 60.0);
 }
 
 } // namespace ombrel

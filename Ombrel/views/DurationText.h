@@ -2,14 +2,18 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace ombrel {
 
-// The short text of a span of time: "42s" below a minute, "17m" below an hour, else "2h 5m"
-// (hours uncapped). Negative and non-finite spans read "0s"; spans too long for a whole number
-// of seconds read as the longest one.
+// The short duration text of every view: "45s" below a minute, "12m" below an hour, then
+// "3h 5m" (hours uncapped, minutes always written). The input is cut toward zero; negative
+// input and input that is not a number read "0s", and anything from 2^63 seconds up reads as
+// the largest whole number of seconds.
 [[nodiscard]] QString formatDuration(double seconds);
 
-// Whole minutes of a span, truncated toward zero (0 for a non-finite span).
-[[nodiscard]] long long wholeMinutes(double seconds);
+// Whole minutes of `seconds`, cut toward zero; 0 for input that is not a number, the extremes of
+// the 64-bit range for input beyond it.
+[[nodiscard]] std::int64_t wholeMinutes(double seconds);
 
 } // namespace ombrel

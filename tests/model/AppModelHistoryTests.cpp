@@ -120,6 +120,19 @@ TEST_F(AppModelHistory, AFailedReadKeepsBothListsAndStopsTracking)
     EXPECT_EQ(model.activity(), activity);
     EXPECT_EQ(model.sessions(), sessions);
     EXPECT_EQ(model.trackingStatus(), QStringLiteral("Tracking stopped — storage error"));
+
+    // With nothing readable, a new choice still gets its own report from what is in memory.
+    // The failed reload itself included.
+    const auto periodLength = [&] {
+        return model.analytics()->window.period.end - model.analytics()->window.period.start;
+    };
+    ASSERT_TRUE(model.analytics());
+    EXPECT_EQ(periodLength(), kDay) << "the day's report, not the week's";
+    model.setReportPeriod(ReportPeriod::month);
+    ASSERT_TRUE(model.analytics());
+    EXPECT_EQ(periodLength(), 31 * kDay);
+    EXPECT_EQ(model.analytics()->days.size(), 2u) << "March 1 and 2";
+    EXPECT_EQ(model.activity(), activity);
 }
 
 TEST_F(AppModelHistory, TodayAndTheDeviceMetricsCountWhatIsNotStoredYet)

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "AnalyticsReport.h"
+#include "ReportPeriod.h"
+#include "views/ReportsState.h"
+#include "views/ViewServices.h"
+
+#include <QScrollArea>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QButtonGroup;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace ombrel {
+
+class AppModel;
+class CategoryActivityChart;
+class HourChart;
+class MetricSummary;
+class UsageList;
+
+// A titled group whose content shows only once it is opened; closed at first.
+class DisclosureSection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DisclosureSection(const QString &title, QWidget *content, QWidget *parent = nullptr);
+
+    [[nodiscard]] bool isExpanded() const;
+    void setExpanded(bool expanded);
+    [[nodiscard]] QToolButton *toggle() const { return m_toggle; }
+    [[nodiscard]] QWidget *content() const { return m_content; }
+
+private:
+    QToolButton *m_toggle;
+    QWidget *m_content;
+};
+
+// The category legend: a dot and a name per category, then the focus rule's entry, in as many
+// columns of at least 120 pixels as the width allows.
+class CategoryLegend : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CategoryLegend(QWidget *parent = nullptr);
+
+    void setEntries(std::vector<ReportsState::LegendEntry> entries);
+    [[nodiscard]] const std::vector<ReportsState::LegendEntry> &entries() const
+    {
+        return m_entries;
+    }
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    [[nodiscard]] int columnsFor(int width) const;
+
+    std::vector<ReportsState::LegendEntry> m_entries;
+};
+
+// A line of texts kept as widgets and reused from one refresh to the next.
+class TextRow;
+
+// The Reports page: the report date and period, the export, the comparison with the prior
+// period, the tiles, the activity by hour or by day, the usage lists, focus per profile and the
+// session history. The report's parts are rebuilt only when the report changes; each second only
+// the date limit and the session history are looked at, and unchanged texts are not touched.
+class ReportsView : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit ReportsView(AppModel &model,
+                         const ViewServices &services = {},
+                         QWidget *parent = nullptr);
+
+    void refresh();
+
+    [[nodiscard]] QDateEdit *datePicker() const { return m_date; }
+    [[nodiscard]] QAbstractButton *periodButton(ReportPeriod period) const;
+    [[nodiscard]] QPushButton *todayButton() const { return m_today; }
+    [[nodiscard]] QPushButton *exportButton() const { return m_export; }
+    [[nodiscard]] QWidget *storageNotice() const { return m_notice; }
+    [[nodiscard]] QPushButton *retryButton() const { return m_retry; }
+    [[nodiscard]] QWidget *reportContent() const { return m_report; }
+    [[nodiscard]] const std::array<QLabel *, 3> &comparisonLabels() const { return m_comparison; }
+    [[nodiscard]] MetricSummary *summary() const { return m_summary; }
+    [[nodiscard]] QLabel *focusShareLabel() const { return m_focusShare; }
+    [[nodiscard]] QWidget *nothingRecorded() const { return m_nothing; }
+    [[nodiscard]] QLabel *activityTitleLabel() const { return m_activityTitle; }
+    [[nodiscard]] HourChart *hourChart() const { return m_hourChart; }
+    [[nodiscard]] CategoryActivityChart *categoryChart() const { return m_categoryChart; }
+    [[nodiscard]] CategoryLegend *legend() const { return m_legend; }
+    [[nodiscard]] DisclosureSection *dailyTotals() const { return m_dailySection; }
+    [[nodiscard]] QLabel *noProfilesLabel() const { return m_noProfiles; }
+    [[nodiscard]] DisclosureSection *sessionSection() const { return m_sessionSection; }
+    [[nodiscard]] QLabel *noSessionsLabel() const { return m_noSessions; }
+    [[nodiscard]] QLabel *sessionFootnote() const { return m_sessionFootnote; }
+    [[nodiscard]] DisclosureSection *explanation() const { return m_explanation; }
+    // The place of the account's shared totals, last on the page; empty for now.
+    [[nodiscard]] QWidget *sharedTotalsSlot() const { return m_sharedTotals; }
+    // The texts of the shown session rows, top to bottom: start, subtitle, duration, status.
+    [[nodiscard]] std::vector<std::array<QString, 4>> sessionRowTexts() const;
+    [[nodiscard]] std::vector<QString> profileNames() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildHeader(QVBoxLayout *page);
+    void buildReport();
+    void refreshHeader();
+    void refreshReport(const AnalyticsReport &report);
+    void refreshSessions(const AnalyticsReport &report);
+    [[nodiscard]] ReportsState::DateStyle dateStyle() const;
+    void pickDate(const QDate &date);
+
+    AppModel &m_model;
+    ViewServices m_services;
+    QWidget *m_content;
+    QDateEdit *m_date = nullptr;
+    QButtonGroup *m_periods = nullptr;
+    QPushButton *m_today = nullptr;
+    QPushButton *m_export = nullptr;
+    QWidget *m_notice = nullptr;
+    QPushButton *m_retry = nullptr;
+    QWidget *m_report = nullptr;
+    QVBoxLayout *m_reportLayout = nullptr;
+    std::array<QLabel *, 3> m_comparison{};
+    MetricSummary *m_summary = nullptr;
+    QLabel *m_focusShare = nullptr;
+    QWidget *m_nothing = nullptr;
+    QWidget *m_activity = nullptr;
+    QLabel *m_activityTitle = nullptr;
+    HourChart *m_hourChart = nullptr;
+    CategoryActivityChart *m_categoryChart = nullptr;
+    CategoryLegend *m_legend = nullptr;
+    std::array<UsageList *, 3> m_usage{};
+    DisclosureSection *m_dailySection = nullptr;
+    QVBoxLayout *m_dailyDays = nullptr;
+    QVBoxLayout *m_dailyHours = nullptr;
+    std::vector<TextRow *> m_dayRows;
+    std::vector<TextRow *> m_hourRows;
+    QLabel *m_noProfiles = nullptr;
+    QVBoxLayout *m_profileLayout = nullptr;
+    std::vector<TextRow *> m_profileRows;
+    DisclosureSection *m_sessionSection = nullptr;
+    QLabel *m_noSessions = nullptr;
+    QVBoxLayout *m_sessionLayout = nullptr;
+    std::vector<TextRow *> m_sessionRows;
+    QLabel *m_sessionFootnote = nullptr;
+    DisclosureSection *m_explanation = nullptr;
+    QWidget *m_sharedTotals = nullptr;
+
+    // The report the page shows; the page rebuilds its report part when the model's differs.
+    bool m_reportStale = true;
+    std::optional<QDate> m_shownLimit;
+};
+
+} // namespace ombrel

@@ -1,0 +1,125 @@
+#pragma once
+
+// moc cannot read the defaulted comparison of the identifier; it needs none of it.
+#ifndef Q_MOC_RUN
+#include "Uuid.h"
+#endif
+#include "views/TodayState.h"
+#include "views/ViewServices.h"
+
+#include <QScrollArea>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ombrel {
+
+class AppModel;
+class MetricSummary;
+class TimerView;
+
+// One interval of today's list: start time, app icon, title and subtitle, length.
+class IntervalRowView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    IntervalRowView(const TodayState::IntervalRow &row,
+                    AppIconProvider *icons,
+                    QWidget *parent = nullptr);
+
+    // Answers whether anything shown changed.
+    bool setRow(const TodayState::IntervalRow &row);
+    [[nodiscard]] const TodayState::IntervalRow &row() const { return m_row; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    AppIconProvider *m_icons;
+    TodayState::IntervalRow m_row;
+    QLabel *m_time;
+    QWidget *m_icon = nullptr;
+    QLabel *m_title;
+    QLabel *m_subtitle;
+    QLabel *m_duration;
+};
+
+// A line of text cut in the middle when it does not fit, with the whole text as its tooltip.
+class MiddleElidedLabel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MiddleElidedLabel(QWidget *parent = nullptr);
+    void setText(const QString &text);
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+};
+
+// The dashboard's first page: the full timer card, today's tiles, the daily focus line, the
+// storage warning, and today's intervals newest first. Refreshes while shown, once a change
+// arrives, and updates only the widgets whose content changed: an unchanged row is not touched
+// and the scroll position stays.
+class TodayView : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    TodayView(AppModel &model, const ViewServices &services = {}, QWidget *parent = nullptr);
+
+    void refresh();
+
+    [[nodiscard]] TimerView *timerView() const { return m_timer; }
+    [[nodiscard]] MetricSummary *summary() const { return m_summary; }
+    [[nodiscard]] QLabel *dailyFocusLabel() const { return m_dailyFocus; }
+    [[nodiscard]] QWidget *storageLine() const { return m_storage; }
+    [[nodiscard]] QPushButton *retryButton() const { return m_retry; }
+    [[nodiscard]] QLabel *dayLabel() const { return m_day; }
+    [[nodiscard]] MiddleElidedLabel *statusLabel() const { return m_status; }
+    [[nodiscard]] QWidget *emptyState() const { return m_empty; }
+    [[nodiscard]] QLabel *footnote() const { return m_footnote; }
+    // The shown rows, top to bottom.
+    [[nodiscard]] std::vector<IntervalRowView *> rows() const;
+    // How many times a row widget was made, changed, moved or removed: an unchanged refresh
+    // leaves it as it was.
+    [[nodiscard]] std::uint64_t rowChanges() const { return m_rowChanges; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void refreshIntervals();
+
+    AppModel &m_model;
+    ViewServices m_services;
+    QWidget *m_content;
+    TimerView *m_timer;
+    MetricSummary *m_summary;
+    QLabel *m_dailyFocus;
+    QWidget *m_storage;
+    QPushButton *m_retry;
+    QLabel *m_day;
+    MiddleElidedLabel *m_status;
+    QWidget *m_empty;
+    QWidget *m_list;
+    QVBoxLayout *m_listLayout;
+    QLabel *m_footnote;
+    std::unordered_map<Uuid, IntervalRowView *> m_rowsById;
+    std::vector<IntervalRowView *> m_order;
+    std::uint64_t m_rowChanges = 0;
+};
+
+} // namespace ombrel

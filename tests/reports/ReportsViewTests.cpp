@@ -1,0 +1,213 @@
+#include "AppModelHarness.h"
+#include "TemporaryFolder.h"
+#include "store/HistoryStore.h"
+#include "views/ActivityCharts.h"
+#include "views/MetricSummary.h"
+#include "views/ReportsView.h"
+
+#include <QAbstractButton>
+#include <QDateEdit>
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace ombrel;
+using namespace ombrel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr Date kNow = AppModelHarness::kStart; // Monday 2026-03-02 09:00 UTC
+constexpr double kHour = 3600;
+constexpr double kDay = 86400;
+
+ActivityInterval interval(const char *app, Date start, Date end)
+{
+    return {Uuid::random(), ActivityIdentity{app, app, std::nullopt}, TimeSpan(start, end)};
+}
+
+FocusSession focusSession(Date start, double length)
+{
+    return FocusSession(Uuid::random(),
+                        SessionKind::focus,
+                        start,
+                        1500,
+                        {TimeSpan(start, start + length)},
+                        start + length,
+                        length >= 1500);
+}
+
+// Saves the page's look when OMBREL_REPORTS_PNG names a folder, for a person to look at.
+void keepPicture(QWidget &widget, const char *name)
+{
+    if (const char *folder = std::getenv("OMBREL_REPORTS_PNG"))
+        widget.grab().save(QString::fromUtf8(folder) + u'/' + QString::fromUtf8(name) + u".png"_s);
+}
+
+class ReportsPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        file = folder.path() / "history.store";
+        HistoryStore store = HistoryStore::openFile(file);
+        store.checkpoint(
+            {interval("org.gnome.TextEditor", kNow - 2 * kHour, kNow - kHour),
+             interval("org.mozilla.firefox", kNow - kDay - 3 * kHour, kNow - kDay - kHour)},
+            {},
+            {},
+            {focusSession(kNow - 2 * kHour, 1500)});
+        h.historyStores.file = file;
+    }
+
+    TemporaryFolder folder;
+    std::filesystem::path file;
+    AppModelHarness h;
+};
+
+} // namespace
+
+TEST_F(ReportsPage, AfterAStorageFailureExportIsOffAndTheReportStays)
+{
+    AppModel &model = h.start();
+    ReportsView view(model);
+    view.resize(900, 1400);
+    view.show();
+    ASSERT_TRUE(model.analytics());
+    EXPECT_TRUE(view.exportButton()->isEnabled());
+    EXPECT_FALSE(view.storageNotice()->isVisibleTo(&view));
+
+    // The store is gone under the model: the next reload fails.
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    model.handleStorageFailure(std::runtime_error("disk gone"));
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(view.exportButton()->isEnabled());
+    EXPECT_TRUE(view.storageNotice()->isVisibleTo(&view));
+    EXPECT_TRUE(view.retryButton()->isVisibleTo(&view));
+    EXPECT_TRUE(view.reportContent()->isVisibleTo(&view)) << "the last report stays below";
+    const QString before = view.comparisonLabels()[1]->text();
+
+    // A new period is still a new report, made from what is in memory.
+    QTest::mouseClick(view.periodButton(ReportPeriod::day), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_NE(view.comparisonLabels()[1]->text(), before);
+    EXPECT_EQ(view.activityTitleLabel()->text(), u"Activity by hour"_s);
+    EXPECT_TRUE(view.hourChart()->isVisibleTo(&view));
+    EXPECT_FALSE(view.categoryChart()->isVisibleTo(&view));
+    keepPicture(view, "reports-storage-failure");
+}
+
+TEST_F(ReportsPage, TodayReloadsEvenWhenAlreadyToday)
+{
+    AppModel &model = h.start();
+    ReportsView view(model);
+    view.resize(900, 1400);
+    view.show();
+    ASSERT_TRUE(model.analytics());
+    const double before = model.analytics()->current.screenSeconds;
+
+    // Written by someone else after the last read: only a reload can see it.
+    HistoryStore(HistoryStore::openFile(file))
+        .checkpoint(
+            {interval("org.gnome.Terminal", kNow - 5 * kHour, kNow - 4 * kHour)}, {}, {}, {});
+    QSignalSpy dates(&model, &AppModel::reportDateChanged);
+    QTest::mouseClick(view.todayButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dates.count(), 1);
+    EXPECT_DOUBLE_EQ(model.analytics()->current.screenSeconds, before + kHour);
+    EXPECT_EQ(view.datePicker()->date(), QDate(2026, 3, 2));
+    EXPECT_EQ(view.datePicker()->maximumDate(), QDate(2026, 3, 2));
+
+    // Clicking the period already chosen reloads too.
+    QSignalSpy periods(&model, &AppModel::reportPeriodChanged);
+    QTest::mouseClick(view.periodButton(model.reportPeriod()), Qt::LeftButton);
+    EXPECT_EQ(periods.count(), 1);
+
+    // A new second is no pick: the picker's own updates never assign the model.
+    h.advance(1.0);
+    EXPECT_EQ(dates.count(), 1);
+    keepPicture(view, "reports-week");
+}
+
+TEST_F(ReportsPage, ShowsTheReportsPartsAndHistory)
+{
+    AppModel &model = h.start();
+    ReportsView view(model);
+    view.resize(900, 1600);
+    view.show();
+    view.sessionSection()->setExpanded(true);
+    view.dailyTotals()->setExpanded(true);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(view.activityTitleLabel()->text(), u"Activity by day"_s);
+    EXPECT_TRUE(view.categoryChart()->isVisibleTo(&view));
+    EXPECT_TRUE(view.legend()->isVisibleTo(&view));
+    EXPECT_EQ(view.legend()->entries().back().name, u"Active focus"_s);
+    EXPECT_FALSE(view.noSessionsLabel()->isVisibleTo(&view));
+    ASSERT_EQ(view.sessionRowTexts().size(), 1u);
+    EXPECT_EQ(view.sessionRowTexts()[0][1], u"No profile · Focus"_s);
+    EXPECT_EQ(view.sessionRowTexts()[0][3], u"Completed"_s);
+    EXPECT_TRUE(view.noProfilesLabel()->isHidden());
+    EXPECT_TRUE(view.sharedTotalsSlot()->layout()->isEmpty());
+    keepPicture(view, "reports-open");
+
+    // A day without screen time: the unavailable view, but the tiles, the profiles and the
+    // timer-only history still show.
+    model.setReportDate(kNow - 3 * kDay);
+    QTest::mouseClick(view.periodButton(ReportPeriod::day), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.nothingRecorded()->isVisibleTo(&view));
+    EXPECT_FALSE(view.hourChart()->isVisibleTo(&view));
+    EXPECT_TRUE(view.summary()->isVisibleTo(&view));
+    EXPECT_EQ(view.focusShareLabel()->text(), u"No active focus share of measured screen time"_s);
+    EXPECT_TRUE(view.noSessionsLabel()->isVisibleTo(&view));
+    EXPECT_TRUE(view.noProfilesLabel()->isVisibleTo(&view));
+    keepPicture(view, "reports-nothing");
+}
+
+TEST(CategoryActivityChartDrawing, APixelInsideABarHasItsCategorysColour)
+{
+    CategoryActivityChart chart;
+    chart.resize(420, 210);
+    const ReportsState::DateStyle style{QLocale(QLocale::English, QLocale::UnitedStates),
+                                        QTimeZone::utc()};
+    chart.setDays(
+        {{kNow - 9 * kHour, 7200, 5400, {{"Work", "Work", 3600}, {"Learning", "Learning", 3600}}},
+         {kNow - 9 * kHour + kDay, 0, 0, {}}},
+        style);
+    const QImage image = chart.grab().toImage();
+    const ChartModel::PlotFrame frame = chart.frame();
+
+    // Away from the rule down the middle of the column.
+    const QRectF work = frame.barRect(0, 0, 1);
+    const QRectF learning = frame.barRect(0, 1, 2);
+    const auto colourAt = [&](const QRectF &r) {
+        return image.pixelColor(QPoint(int(r.left() + r.width() / 5), int(r.center().y())));
+    };
+    EXPECT_EQ(colourAt(work), OmbrelTheme::accent().resolve(&chart));
+    EXPECT_EQ(colourAt(learning), OmbrelTheme::violet().resolve(&chart));
+
+    // The rule: 4 drawn, 2 left out, from the baseline up to 1.5 hours.
+    const QLineF rule = ruleLine(frame, 0, 1.5);
+    const QColor focus = OmbrelTheme::focus().resolve(&chart);
+    const int x = int(rule.x1());
+    int drawn = 0;
+    int gaps = 0;
+    for (int y = int(rule.y2()) + 1; y < int(rule.y1()) - 1; ++y)
+        (image.pixelColor(x, y) == focus ? drawn : gaps)++;
+    EXPECT_GT(drawn, gaps);
+    EXPECT_GT(gaps, 0) << "dashed, not solid";
+    EXPECT_NE(image.pixelColor(x, int(rule.y2()) - 4), focus) << "it ends at the focus hours";
+    keepPicture(chart, "category-chart");
+}
