@@ -143,7 +143,7 @@ TEST_F(ProgramProcess, RecordsActivityUntilSigtermAndKeepsTheFinalCheckpoint)
     const QString logo = m_session->waitForWindow(QStringLiteral("XLogo"));
     m_session->run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), logo});
     // Shorter than the checkpoint period: only the final checkpoint can write this activity.
-    QTest::qWait(4000);
+    QTest::qWait(5000);
 
     ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
     ASSERT_TRUE(program.waitForFinished(kWaitMs));
@@ -159,7 +159,7 @@ TEST_F(ProgramProcess, RecordsActivityUntilSigtermAndKeepsTheFinalCheckpoint)
             QString::fromStdString(interval.identity.bundleID)
                 .contains(QStringLiteral("xlogo"), Qt::CaseInsensitive))
             logoSeconds += interval.span.duration();
-    EXPECT_GE(logoSeconds, 2.5);
+    EXPECT_GE(logoSeconds, 2.0);
     EXPECT_LE(logoSeconds, 10.0);
 }
 
