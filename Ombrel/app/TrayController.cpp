@@ -6,7 +6,6 @@
 #include "model/AppModel.h"
 #include "scenes/OmbrelMark.h"
 #include "views/MenuBarView.h"
-#include "views/TimerView.h"
 
 #include <QAction>
 #include <QCursor>
@@ -83,7 +82,6 @@ TrayController::TrayController(AppModel &model,
     panelActions.openDashboard = m_actions.openDashboard;
     panelActions.quit = m_actions.quit;
     m_view = new MenuBarView(model, panelActions, popup);
-    m_view->setTimerCard(new TimerView(model, true));
     layout->addWidget(m_view);
     connect(m_view, &MenuBarView::done, popup, &QWidget::hide);
 
