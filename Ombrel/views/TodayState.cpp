@@ -6,6 +6,7 @@
 #include "views/DurationText.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -84,7 +85,12 @@ QDateTime localDateTime(Date date, const Calendar &calendar)
 QString timeText(Date date, const Calendar &calendar, const QLocale &locale)
 {
     const QDateTime local = localDateTime(date, calendar);
-    return local.isValid() ? locale.toString(local.time(), QLocale::ShortFormat) : QString();
+    if (!local.isValid())
+        return {};
+    // Hours and minutes only: some locales' short style also writes the seconds.
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(u"[:.]ss"_s));
+    return locale.toString(local.time(), format);
 }
 
 QString dayText(Date date, const Calendar &calendar, const QLocale &locale)

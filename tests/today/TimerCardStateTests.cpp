@@ -355,9 +355,11 @@ TEST(BlockingStatusState, IconRowArithmeticAndNames)
     EXPECT_DOUBLE_EQ(BlockingStatus::iconRow(1, 1, 24).spacing, 5.28);
     EXPECT_DOUBLE_EQ(BlockingStatus::iconRow(1, 1, 18).spacing, 3.96);
 
+    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const std::vector<BlockedApp> apps{{"a", "Mail"}, {"b", "Chat"}, {"c", "Games"}};
     const QString names = BlockingStatus::accessibleNames(apps);
+    QLocale::setDefault(before);
     EXPECT_TRUE(names.startsWith(QStringLiteral("Mail, Chat"))) << names.toStdString();
     EXPECT_TRUE(names.endsWith(QStringLiteral("and Games"))) << names.toStdString();
 }

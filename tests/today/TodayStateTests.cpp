@@ -74,6 +74,8 @@ TEST(TodayIntervals, OverlapTheDayStrictlyStayWholeAndComeNewestFirst)
         TodayState::intervalRow(today.back(), rules, calendar, locale);
     // Its own start before midnight and its full length, not the part inside today.
     EXPECT_EQ(midnight.time, locale.toString(QTime(23, 50), QLocale::ShortFormat));
+    EXPECT_EQ(TodayState::timeText(kDayStart - 600 + 17, calendar, QLocale::c()),
+              QStringLiteral("23:50"));
     EXPECT_EQ(midnight.duration, QStringLiteral("30m"));
 
     const TodayState::IntervalRow site = TodayState::intervalRow(today[1], rules, calendar, locale);

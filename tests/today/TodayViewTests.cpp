@@ -94,7 +94,7 @@ TEST(TodayPage, OneHundredRowsOfTheNewestAndTheFootnoteBeyond)
         EXPECT_EQ(!fixture.page->footnote()->isHidden(), c.footnote);
         EXPECT_TRUE(fixture.page->emptyState()->isHidden());
         // Newest first; yesterday's interval never appears.
-        EXPECT_EQ(rows.front()->row().time, QLocale().toString(QTime(7, 58), QLocale::ShortFormat));
+        EXPECT_EQ(rows.front()->row().time, u"07:58"_s);
         for (std::size_t i = 1; i < rows.size(); ++i)
             EXPECT_NE(rows[i]->row().appName, u"App99"_s);
     }
