@@ -10,6 +10,7 @@
 #include "platform/linux/TerminationSignals.h"
 #include "scenes/OmbrelMark.h"
 #include "views/DashboardView.h"
+#include "views/ReportsView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,6 +58,7 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
     m_commands = new TimerCommands(model, this);
     m_dashboard = std::make_unique<DashboardView>(model);
     m_dashboard->setWindowIcon(applicationIcon());
+    m_dashboard->setPage(Destination::reports, new ReportsView(model));
     QMenu *file = m_dashboard->fileMenu();
     file->addAction(m_commands->startFocus());
     file->addAction(m_commands->pauseResume());
