@@ -58,7 +58,7 @@ public:
     ~Window() override
     {
         if (m_panel) {
-            if (QWidget::keyboardGrabber() == m_scene.data())
+            if (m_scene && QWidget::keyboardGrabber() == m_scene.data())
                 m_scene->releaseKeyboard();
             m_panel->hide();
             m_panel->deleteLater();
@@ -94,7 +94,7 @@ public:
             return;
         if (m_fade)
             m_fade->stop();
-        if (QWidget::keyboardGrabber() == m_scene.data())
+        if (m_scene && QWidget::keyboardGrabber() == m_scene.data())
             m_scene->releaseKeyboard();
         m_panel->hide();
         delete m_scene;

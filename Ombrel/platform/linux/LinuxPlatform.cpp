@@ -3,6 +3,7 @@
 #include "platform/NullIdleSource.h"
 #include "platform/NullWindowSystem.h"
 #include "platform/linux/DefaultsStoreFiles.h"
+#include "platform/linux/IdleTimeExtIdleNotify.h"
 #include "platform/linux/IdleTimeXss.h"
 #include "platform/linux/LoginItemXdg.h"
 #include "platform/linux/NotifierFreedesktop.h"
@@ -13,11 +14,13 @@
 #include "platform/linux/TaskbarPresenceWindows.h"
 #include "platform/linux/TimelineReloaderDBus.h"
 #include "platform/linux/WindowSystemEwmh.h"
+#include "platform/linux/WindowSystemKWin.h"
 #include "services/BrowserActivityProvider.h"
 
 #include "BridgeProtocol.h"
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QSystemTrayIcon>
 
 #include <unistd.h>
@@ -45,6 +48,13 @@ QStringList xdgConfigFolders()
     return folders;
 }
 
+bool runsKWin(const QDBusConnection &bus)
+{
+    const QDBusConnectionInterface *daemon = bus.isConnected() ? bus.interface() : nullptr;
+    return daemon != nullptr &&
+           daemon->isServiceRegistered(QString::fromLatin1(WindowSystemKWin::kService)).value();
+}
+
 } // namespace
 
 LinuxPlatform::Environment LinuxPlatform::Environment::current()
@@ -54,6 +64,7 @@ LinuxPlatform::Environment LinuxPlatform::Environment::current()
     environment.waylandDisplay = variable("WAYLAND_DISPLAY");
     environment.x11Display = variable("DISPLAY").toStdString();
     environment.sessionId = variable("XDG_SESSION_ID");
+    environment.runtimeFolder = variable("XDG_RUNTIME_DIR");
     environment.applicationFolders = DesktopEntryIndex::standardFolders();
     environment.configHome = QString::fromStdString(DefaultsStoreFiles::configHome().string());
     environment.systemConfigFolders = xdgConfigFolders();
@@ -84,6 +95,12 @@ LinuxPlatform::LinuxPlatform(const Environment &environment,
         m_windows = WindowSystemEwmh::connect(environment.x11Display, m_resolver);
         if (m_windows)
             m_idle = IdleTimeXss::connect(environment.x11Display);
+    } else if (isWaylandSession(environment) && runsKWin(sessionBus) &&
+               environment.runtimeFolder.startsWith(u'/')) {
+        // KWin reads the scripts from a file: one in our own private folder.
+        m_windows = std::make_unique<WindowSystemKWin>(
+            sessionBus, m_resolver, environment.runtimeFolder + QStringLiteral("/ombrel"));
+        m_idle = IdleTimeExtIdleNotify::connect(environment.waylandDisplay);
     }
     if (!m_windows)
         m_windows = std::make_unique<NullWindowSystem>();

@@ -30,8 +30,9 @@ class TimelineReloader;
 class WindowSystem;
 
 // The adapters of the desktop's services for this session, each picked when the platform is
-// made: the X11 ones on an X11 session with an EWMH window manager, the null ones where a service
-// is missing. A Wayland session gets no front application and no idle time, so tracking reports
+// made: the X11 ones on an X11 session with an EWMH window manager; on Wayland, KWin's script
+// and idle notifications when KWin runs the session; the null ones where a service is missing.
+// Any other Wayland session gets no front application and no idle time, so tracking reports
 // itself unavailable rather than recording what XWayland alone shows. Lives on the GUI thread.
 class LinuxPlatform
 {
@@ -43,6 +44,7 @@ public:
         QString waylandDisplay; // WAYLAND_DISPLAY
         std::string x11Display; // DISPLAY
         QString sessionId;      // XDG_SESSION_ID
+        QString runtimeFolder;  // XDG_RUNTIME_DIR
         QStringList applicationFolders;
         QString configHome;
         QStringList systemConfigFolders;

@@ -1,0 +1,168 @@
+#include "AppModelHarness.h"
+#include "X11Main.h"
+
+#include "platform/linux/AppIdentityResolver.h"
+#include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/WindowSystemEwmh.h"
+#include "scenes/PauseScene.h"
+#include "services/AppBlocker.h"
+#include "services/PausePanel.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ombrel {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kWaitMs = 10000;
+const QString kLogo = u"org.example.Logo"_s;
+const QString kPanelTitle = u"Tarvel Focus pause"_s;
+
+// The real window system and pause panels on the private display, with the model on the
+// harness's fake clocks: xlogo is listed, xeyes is not.
+class BlockerUnderX11 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        session = test::sharedX11Session();
+        if (session == nullptr)
+            GTEST_SKIP() << "no X display with a window manager could be started";
+        windows = platform::WindowSystemEwmh::connect(session->display().toStdString(), resolver);
+        ASSERT_NE(windows, nullptr);
+        panels = std::make_unique<PausePanels>(PausePanels::Ports{windows.get()});
+
+        h.defaults.put(test::FakeDefaultsStore::kDomain,
+                       std::string(Preferences::kKey),
+                       R"({"onboardingCompleted":true})");
+        AppModelPorts ports = h.ports();
+        ports.windows = windows.get();
+        h.model = std::make_unique<AppModel>(ports, false, QStringList());
+        h.model->start();
+        QCoreApplication::processEvents();
+        blocker = std::make_unique<AppBlocker>(*windows, h.scheduler, panels.get());
+        blocker->start(*h.model);
+        ASSERT_TRUE(h.model->updatePreferences([](Preferences &p) {
+            p.blocking.enabled = true;
+            p.blocking.apps = {{kLogo.toStdString(), "Logo Viewer"}};
+        }));
+        QCoreApplication::processEvents();
+    }
+
+    QString wmState(const QString &window)
+    {
+        return session->run(u"xprop"_s, {u"-id"_s, window, u"WM_STATE"_s});
+    }
+
+    // The pause panel as the X server sees it; empty when there is none.
+    QString panelInfo()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->windowTitle() == kPanelTitle && widget->isVisible()) {
+                return session->run(u"xwininfo"_s, {u"-id"_s, QString::number(widget->winId())});
+            }
+        }
+        return {};
+    }
+
+    QString frontId() const
+    {
+        const auto front = windows->frontApplication();
+        return front ? front->id : QString();
+    }
+
+    platform::DesktopEntryIndex index =
+        platform::DesktopEntryIndex::scan({QStringLiteral(OMBREL_PLATFORM_FIXTURES)}, QString());
+    platform::AppIdentityResolver resolver{index};
+    test::X11Session *session = nullptr;
+    std::unique_ptr<platform::WindowSystemEwmh> windows;
+    std::unique_ptr<PausePanels> panels;
+    test::AppModelHarness h;
+    std::unique_ptr<AppBlocker> blocker;
+};
+
+TEST_F(BlockerUnderX11, HidesARealClientAndCoversItWhenItComesBack)
+{
+    session->startClient(u"xlogo"_s);
+    session->startClient(u"xeyes"_s, {u"-xrm"_s, u"*input: true"_s});
+    const QString logo = session->waitForWindow(u"XLogo"_s);
+    const QString eyes = session->waitForWindow(u"XEyes"_s);
+    session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, eyes});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontId() == u"xeyes"_s; }, kWaitMs));
+
+    // The session begins: the logo is iconified, the eyes are left alone.
+    h.model->startFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wmState(logo).contains(u"Iconic"_s); }, kWaitMs));
+    EXPECT_TRUE(wmState(eyes).contains(u"Normal"_s));
+    h.advance(2.0);
+    EXPECT_FALSE(blocker->covered());
+
+    // The user brings the logo back through the window manager: the panel covers it.
+    session->run(u"xdotool"_s, {u"windowactivate"_s, logo});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return blocker->covered().has_value(); }, kWaitMs));
+    EXPECT_EQ(blocker->covered()->id, kLogo.toStdString());
+    ASSERT_TRUE(blocker->isPanelOpen());
+    QString info;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            info = panelInfo();
+            return info.contains(u"IsViewable"_s);
+        },
+        kWaitMs))
+        << info.toStdString();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(info.contains(u"Override Redirect State: yes"_s)) << info.toStdString();
+    EXPECT_TRUE(info.contains(u"Width: %1"_s.arg(screen.width()))) << info.toStdString();
+    EXPECT_TRUE(info.contains(u"Height: %1"_s.arg(screen.height()))) << info.toStdString();
+    // ... and hides it again at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wmState(logo).contains(u"Iconic"_s); }, kWaitMs));
+
+    // The window manager moves the focus on to the eyes within the settling time (a real half
+    // second is an instant of the fake clock): the cover holds. Our panel never becomes the
+    // window manager's active window, so nothing removes the cover afterwards either.
+    QTest::qWait(500);
+    h.advance(2.0);
+    QTest::qWait(300);
+    EXPECT_TRUE(blocker->isPanelOpen());
+    EXPECT_NE(frontId(), u"org.ombrel.Ombrel"_s);
+
+    // Escape reaches the scene through the keyboard grab and leads back to the session.
+    session->run(u"xdotool"_s, {u"key"_s, u"Escape"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !blocker->isPanelOpen(); }, kWaitMs));
+    EXPECT_EQ(h.model->timer().phase(), TimerPhase::running);
+    h.advance(0.3);
+    EXPECT_FALSE(blocker->covered());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panelInfo().isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(wmState(logo).contains(u"Iconic"_s));
+}
+
+TEST_F(BlockerUnderX11, OpenAnywayBringsTheRealClientBack)
+{
+    session->startClient(u"xlogo"_s);
+    const QString logo = session->waitForWindow(u"XLogo"_s);
+    h.model->startFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wmState(logo).contains(u"Iconic"_s); }, kWaitMs));
+    h.advance(2.0);
+    session->run(u"xdotool"_s, {u"windowactivate"_s, logo});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return blocker->isPanelOpen(); }, kWaitMs));
+    QTest::qWait(500);
+    h.advance(2.0);
+
+    blocker->openAnyway();
+    EXPECT_EQ(h.model->timer().phase(), TimerPhase::paused);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wmState(logo).contains(u"Normal"_s); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frontId() == kLogo; }, kWaitMs));
+    h.advance(0.3);
+    QTest::qWait(200);
+    EXPECT_FALSE(blocker->covered());
+    EXPECT_FALSE(blocker->isPanelOpen());
+}
+
+} // namespace
+} // namespace ombrel
