@@ -17,7 +17,10 @@ StorageUnavailableError::StorageUnavailableError()
     : Error("The file couldn't be opened.")
 {}
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel()
+{
+    joinUpkeep();
+}
 
 const std::vector<ActivityInterval> &AppModel::unsavedActivity() const
 {

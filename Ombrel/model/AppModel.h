@@ -37,6 +37,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ombrel {
@@ -93,6 +94,14 @@ public:
     static constexpr double kHeartbeatInterval = 1.0;
     static constexpr double kCheckpointInterval = 15.0;
     static constexpr double kBrowserQueryInterval = 2.0;
+    // The store's upkeep, on a worker of the model's own: it starts this long after a
+    // checkpoint, so that it runs between two of them. The write-ahead log is folded into the
+    // file at most this often while the user is at work, or while idle; the whole file is
+    // checked after an unclean end and then daily.
+    static constexpr double kUpkeepDelay = 5.0;
+    static constexpr double kFoldInterval = 300.0;
+    static constexpr double kIdleFoldInterval = 60.0;
+    static constexpr double kIntegrityInterval = 86400.0;
     // The longest task line kept, in user-perceived characters.
     static constexpr std::size_t kTaskLength = 80;
 
@@ -163,6 +172,8 @@ public:
         return m_pendingSessions;
     }
     [[nodiscard]] Date lastCheckpoint() const { return m_lastCheckpoint; }
+    // The store's upkeep is running on its worker; its result has not come back yet.
+    [[nodiscard]] bool upkeepRunning() const { return m_upkeepRunning; }
     [[nodiscard]] const BrowserCapture &capture() const { return m_capture; }
 
     // The monotonic clock of the timer, the monitor and the blocker.
@@ -319,6 +330,16 @@ private:
     [[nodiscard]] bool openStore();
     [[nodiscard]] bool recoverTimer();
     void scheduleHeartbeat();
+    // After a checkpoint: schedules the store's upkeep when some is due.
+    void planUpkeep(Date date);
+    // Starts what is due (the integrity check first) on the worker, unless it is busy.
+    void beginUpkeep();
+    void upkeepFinished(bool integrityCheck,
+                        Date started,
+                        const std::optional<std::string> &failure,
+                        bool damaged);
+    // Waits for the worker: the store must outlive what it runs.
+    void joinUpkeep();
     [[nodiscard]] bool unsavedFollowsStored() const;
     void beginBreath();
     void onBrowserResult(const QString &bundleID,
@@ -376,6 +397,15 @@ private:
     // abandoned, however close in time the two starts were.
     std::uint64_t m_breathToken = 0;
     bool m_changePending = false;
+    // The store's upkeep. The worker only ever calls the store's thread-safe checks; its
+    // result comes back through the event loop.
+    std::thread m_upkeepThread;
+    bool m_upkeepRunning = false;
+    bool m_upkeepScheduled = false;
+    bool m_integrityDue = false;
+    Date m_lastIntegrityCheck = 0;
+    Date m_lastFold = 0;
+    bool m_logWritten = false;
     bool m_started = false;
     bool m_terminated = false;
 };

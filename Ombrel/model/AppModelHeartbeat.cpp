@@ -191,6 +191,7 @@ void AppModel::checkpoint(bool final)
     m_pendingSessions.clear();
     m_lastCheckpoint = date;
     reloadHistory();
+    planUpkeep(date);
 }
 
 void AppModel::installObservers()

@@ -60,6 +60,7 @@ void AppModel::start()
             } else {
                 reloadHistory();
                 installObservers();
+                beginUpkeep();
             }
         }
     }
@@ -80,7 +81,14 @@ bool AppModel::loadStoredPreferences()
 bool AppModel::openStore()
 {
     try {
+        joinUpkeep();
         m_store = m_ports.historyStores->open(m_preview);
+        // A file left open by a run that crashed is read whole once, in the background; then
+        // the daily check and the folds of the log count from now.
+        const Date opened = currentDate();
+        m_integrityDue = m_store->previousRunEndedUncleanly();
+        m_lastIntegrityCheck = opened;
+        m_lastFold = opened;
         return true;
     } catch (const std::exception &error) {
         handleStorageFailure(error);

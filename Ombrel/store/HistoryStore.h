@@ -42,6 +42,12 @@ public:
     // same rules.
     [[nodiscard]] static HistoryStore openFile(const std::filesystem::path &file);
 
+    HistoryStore(HistoryStore &&) noexcept = default;
+    HistoryStore &operator=(HistoryStore &&) noexcept = default;
+    // Closing folds the log into the file, except into a file found damaged, which is left as
+    // it is with its log beside it.
+    ~HistoryStore();
+
     // True when the process that used the file before did not close it (its write-ahead log was
     // left behind): a crash or a power cut, the moment to run verifyIntegrity. Always false in
     // memory.
@@ -56,6 +62,9 @@ public:
     // with the same description, so that it never writes to the damaged file. Nothing to check
     // in memory.
     void verifyIntegrity() const;
+
+    // Whether verifyIntegrity found the file damaged. Thread-safe like verifyIntegrity.
+    [[nodiscard]] bool foundDamaged() const { return m_damaged && m_damaged->load(); }
 
     // Copies the write-ahead log into the file, as far as it can without waiting for the store's
     // own connection. The store never does this as part of a write, so that no checkpoint pays

@@ -104,6 +104,12 @@ void SqliteDatabase::checkpointLog()
         fail("The history log could not be written into the history file", code);
 }
 
+void SqliteDatabase::keepLogOnClose()
+{
+    if (m_db)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 bool SqliteDatabase::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;

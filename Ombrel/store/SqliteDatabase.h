@@ -34,6 +34,9 @@ public:
     // for any other connection, which may keep reading and writing meanwhile.
     void checkpointLog();
 
+    // Closing leaves the write-ahead log as it is instead of copying it into the file.
+    void keepLogOnClose();
+
     // True while a transaction is open; the engine ends one by itself after some errors.
     [[nodiscard]] bool inTransaction() const;
 

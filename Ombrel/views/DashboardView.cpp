@@ -527,6 +527,11 @@ void DashboardView::presentAlert()
     }
     m_shownMessage = message;
     m_alert->setInformativeText(*message);
+    // The message carries outside text (paths, descriptions): never read it as markup. The
+    // box's own format setting covers only its title line.
+    for (QLabel *label : m_alert->findChildren<QLabel *>())
+        if (label->text() == *message)
+            label->setTextFormat(Qt::PlainText);
     m_retryButton->setVisible(m_model.collectionFailed());
     if (!m_alert->isVisible() && isVisible())
         m_alert->open();

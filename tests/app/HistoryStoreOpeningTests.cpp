@@ -263,18 +263,31 @@ TEST(HistoryStoreIntegrity, DamagedStoreIsReportedAndNeverWrittenAgain)
         bytes[i] = static_cast<char>(0xA5);
     writeBytes(file, bytes);
 
-    HistoryStore store = HistoryStore::openFile(file);
-    std::string description = describe([&] { store.verifyIntegrity(); });
-    EXPECT_EQ(description,
-              "The history file \"" + file.string() + "\" is damaged. It was left as it is.");
-    const std::vector<std::function<void()>> writes{
-        [&] { store.checkpoint({activity("Mail", at(12), at(13))}, {}, snapshot(5), {}); },
-        [&] { (void)store.recover(at(12)); },
-        [&] { store.clear(std::nullopt); },
-        [&] { store.foldLog(); },
-    };
-    for (const auto &write : writes)
-        EXPECT_EQ(describe(write), description);
+    {
+        HistoryStore store = HistoryStore::openFile(file);
+        // Something in the log, which closing would otherwise fold in (the version, set to
+        // what it is).
+        {
+            RawDatabase raw(file);
+            raw.execute("PRAGMA user_version = " + raw.text("PRAGMA user_version").value());
+        }
+        ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+        EXPECT_FALSE(store.foundDamaged());
+        std::string description = describe([&] { store.verifyIntegrity(); });
+        EXPECT_EQ(description,
+                  "The history file \"" + file.string() + "\" is damaged. It was left as it is.");
+        EXPECT_TRUE(store.foundDamaged());
+        const std::vector<std::function<void()>> writes{
+            [&] { store.checkpoint({activity("Mail", at(12), at(13))}, {}, snapshot(5), {}); },
+            [&] { (void)store.recover(at(12)); },
+            [&] { store.clear(std::nullopt); },
+            [&] { store.foldLog(); },
+        };
+        for (const auto &write : writes)
+            EXPECT_EQ(describe(write), description);
+        EXPECT_EQ(fileBytes(file), bytes);
+    }
+    // Closed, it is still left as it was.
     EXPECT_EQ(fileBytes(file), bytes);
 }
 

@@ -264,7 +264,7 @@ TEST_F(HistoryStoreTest, FailedRecoveryChangesNothing)
     EXPECT_TRUE(all(false).empty());
 }
 
-TEST_F(HistoryStoreTest, IntervalWindowExcludesTouchingRecords)
+TEST(HistoryStoreWindows, IntervalWindowExcludesTouchingRecordsAndKeepsTheOrderOfStarts)
 {
     ActivityInterval touchesStart = activity("A", at(9), at(10));
     ActivityInterval nearEnd = activity("B", at(10, 59), at(12));
@@ -275,26 +275,31 @@ TEST_F(HistoryStoreTest, IntervalWindowExcludesTouchingRecords)
     // A record much longer than the window, starting days before it.
     ActivityInterval spansDays = activity("G", at(-72), at(36));
     ActivityInterval open = activity("H", at(10, 40), at(10, 45));
-    store.checkpoint({nearEnd,
-                      touchesStart,
-                      acrossStart,
-                      touchesEnd,
-                      sameStartFirst,
-                      sameStartSecond,
-                      spansDays},
-                     {open},
-                     snapshot(0),
-                     {});
+    // The window's records are written in two parts, out of the order of time, with other
+    // records written between them: none, or so many that the window's lie scattered.
+    for (const int between : {0, 10, 6000}) {
+        SCOPED_TRACE(between);
+        TemporaryFolder folder;
+        HistoryStore store = HistoryStore::openFile(folder.path() / "history.store");
+        store.checkpoint({nearEnd, touchesStart, acrossStart}, {}, snapshot(0), {});
+        std::vector<ActivityInterval> later;
+        for (int i = 0; i < between; ++i)
+            later.push_back(activity("Z", at(100) + i, at(100) + i + 1));
+        store.checkpoint(later, {}, snapshot(1), {});
+        store.checkpoint(
+            {touchesEnd, sameStartFirst, sameStartSecond, spansDays}, {open}, snapshot(2), {});
 
-    const DateInterval window(at(10), at(11));
-    EXPECT_EQ(store.intervals(window, false),
-              (std::vector{spansDays, acrossStart, sameStartFirst, sameStartSecond, nearEnd}));
-    EXPECT_EQ(
-        store.intervals(window, true),
-        (std::vector{spansDays, acrossStart, sameStartFirst, sameStartSecond, open, nearEnd}));
-    EXPECT_TRUE(store.intervals(DateInterval(at(40), at(41)), true).empty());
-    EXPECT_EQ(store.intervals(DateInterval(at(35), at(37)), true), std::vector{spansDays});
-    EXPECT_EQ(all(true).size(), 8u);
+        const DateInterval window(at(10), at(11));
+        EXPECT_EQ(store.intervals(window, false),
+                  (std::vector{spansDays, acrossStart, sameStartFirst, sameStartSecond, nearEnd}));
+        EXPECT_EQ(
+            store.intervals(window, true),
+            (std::vector{spansDays, acrossStart, sameStartFirst, sameStartSecond, open, nearEnd}));
+        EXPECT_TRUE(store.intervals(DateInterval(at(40), at(41)), true).empty());
+        EXPECT_EQ(store.intervals(DateInterval(at(35), at(37)), true), std::vector{spansDays});
+        EXPECT_EQ(store.intervals(std::nullopt, true).size(),
+                  8u + static_cast<std::size_t>(between));
+    }
 }
 
 TEST_F(HistoryStoreTest, SessionWindowsKeepSessionsEndingAtTheStart)

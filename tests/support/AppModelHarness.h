@@ -85,13 +85,19 @@ struct AppModelHarness
     // Moves every clock on by `seconds`, running the heartbeat and other jobs as they fall due.
     void advance(double seconds)
     {
+        runJobs(seconds);
+        QCoreApplication::processEvents();
+    }
+
+    // The same, leaving what the jobs queued on the event loop unrun.
+    void runJobs(double seconds)
+    {
         const double wallAtStart = clock.value - scheduler.time;
         const double upAtStart = uptime.value - scheduler.time;
         scheduler.advance(seconds, [&](double t) {
             clock.value = wallAtStart + t;
             uptime.value = upAtStart + t;
         });
-        QCoreApplication::processEvents();
     }
 
     // Moves the clocks without running anything (time the heartbeat did not see).

@@ -265,6 +265,11 @@ TEST(DashboardView, TheAlertShowsTheMessageAndOffersRetryOnlyAfterAStorageFailur
         EXPECT_EQ(alert->text(), QStringLiteral("Tarvel Focus needs attention"));
         EXPECT_EQ(alert->informativeText(), *model.errorMessage());
         EXPECT_EQ(alert->textFormat(), Qt::PlainText);
+        int plainMessages = 0;
+        for (QLabel *label : alert->findChildren<QLabel *>())
+            if (label->text() == *model.errorMessage() && label->textFormat() == Qt::PlainText)
+                ++plainMessages;
+        EXPECT_EQ(plainMessages, 1) << "the message is shown as plain text";
         auto *retry = alert->findChild<QAbstractButton *>(QStringLiteral("retryStorageButton"));
         EXPECT_EQ(retry->isVisible(), c.retryShown);
         EXPECT_TRUE(

@@ -1,0 +1,276 @@
+#include "AppModelHarness.h"
+#include "FileContents.h"
+#include "TemporaryFolder.h"
+
+#include "store/HistoryStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+namespace ombrel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::AppModelHarness;
+using test::TemporaryFolder;
+
+constexpr Date kStart = AppModelHarness::kStart;
+
+const QString kFailure =
+    QStringLiteral("Local history is unavailable. Tracking has stopped to protect your data. ");
+
+AppModel &startTracking(AppModelHarness &h)
+{
+    h.defaults.put(test::FakeDefaultsStore::kDomain,
+                   std::string(Preferences::kKey),
+                   R"({"onboardingCompleted":true,"trackingEnabled":true})");
+    h.windows.front = platform::RunningApplication{
+        QStringLiteral("org.gnome.Nautilus"), QStringLiteral("Files"), 7};
+    return h.start();
+}
+
+// Polls `done` without running the event loop, so nothing of the model runs meanwhile.
+bool pollFor(const std::function<bool()> &done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Runs the event loop until the upkeep's result has come back.
+bool waitForUpkeep(const AppModel &model)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (model.upkeepRunning()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+QString damagedMessage(const fs::path &file)
+{
+    return kFailure + QStringLiteral("The history file \"") +
+           QString::fromStdString(file.string()) +
+           QStringLiteral("\" is damaged. It was left as it is.");
+}
+
+// One number the engine answers about `file`, read through a connection of the test's own.
+std::int64_t askFile(const fs::path &file, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    std::int64_t answer = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            answer = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    if (answer < 0)
+        throw std::runtime_error(std::string("no answer to ") + sql);
+    return answer;
+}
+
+// A store with a year-old history, one page of whose oldest activity records is then
+// overwritten with garbage: the header, the layout and the indexes are intact, so it opens and
+// its recent days read and take new records, and only reading it whole finds the damage.
+// Returns the damaged bytes.
+std::string makeDamagedStore(const fs::path &file)
+{
+    {
+        HistoryStore store = HistoryStore::openFile(file);
+        std::vector<ActivityInterval> old;
+        const Date yearAgo = kStart - 365 * 86400.0;
+        for (int i = 0; i < 2000; ++i)
+            old.push_back(
+                ActivityInterval{Uuid::random(),
+                                 ActivityIdentity{"org.example.Editor", "Editor", std::nullopt},
+                                 TimeSpan(yearAgo + i * 60.0, yearAgo + i * 60.0 + 50.0)});
+        store.checkpoint(old, {}, TimerSnapshot{}, {});
+    }
+    const auto pageSize = static_cast<std::size_t>(askFile(file, "PRAGMA page_size"));
+    const auto page = static_cast<std::size_t>(
+        askFile(file,
+                "SELECT pageno FROM dbstat WHERE name = 'activity_record' AND pagetype = 'leaf' "
+                "ORDER BY path LIMIT 1"));
+    std::string bytes = test::fileBytes(file);
+    if (bytes.size() < page * pageSize)
+        throw std::runtime_error("the store is shorter than its own pages");
+    for (std::size_t i = (page - 1) * pageSize; i < page * pageSize; ++i)
+        bytes[i] = static_cast<char>(0xA5);
+    test::writeBytes(file, bytes);
+    return bytes;
+}
+
+// Another connection to the file with a write of its own in the log, as a run that crashed
+// leaves it. Its write changes nothing (the version is set to what it is).
+class LeftOpen
+{
+public:
+    explicit LeftOpen(const fs::path &file)
+    {
+        if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open " + file.string());
+        sqlite3_stmt *read = nullptr;
+        sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &read, nullptr);
+        sqlite3_step(read);
+        const std::string version = std::to_string(sqlite3_column_int64(read, 0));
+        sqlite3_finalize(read);
+        const std::string write = "PRAGMA user_version = " + version;
+        if (sqlite3_exec(m_db, write.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot write " + file.string());
+        if (fs::file_size(file.string() + "-wal") == 0)
+            throw std::runtime_error("nothing was left in the log");
+    }
+    ~LeftOpen() { sqlite3_close(m_db); }
+    LeftOpen(const LeftOpen &) = delete;
+    LeftOpen &operator=(const LeftOpen &) = delete;
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// What the store file holds on its own, without its log.
+std::vector<ActivityInterval> inFileAlone(const fs::path &file, const fs::path &scratch)
+{
+    fs::remove(scratch);
+    fs::copy_file(file, scratch);
+    std::vector<ActivityInterval> held =
+        HistoryStore::openFile(scratch).intervals(std::nullopt, true);
+    fs::remove(scratch);
+    return held;
+}
+
+TEST(AppModelUpkeep, TheLogIsFoldedInOnAWorkerBetweenCheckpoints)
+{
+    // At work the log is folded in every few minutes; away from the computer sooner.
+    struct Case
+    {
+        const char *name;
+        double idle;
+        double foldAfter;
+    };
+    const Case cases[] = {
+        {"at work", 0.0, AppModel::kFoldInterval},
+        {"away", 600.0, AppModel::kIdleFoldInterval},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const fs::path file = folder.path() / "history.store";
+        const fs::path scratch = folder.path() / "copy.store";
+        AppModelHarness h;
+        h.historyStores.file = file;
+        h.idle.value = c.idle;
+        AppModel &model = startTracking(h);
+        ASSERT_FALSE(model.upkeepRunning());
+
+        // Checkpoints up to the one that makes the fold due: each wrote to the log only, and
+        // the heartbeat folded nothing in.
+        h.advance(c.foldAfter - 1.0);
+        h.advance(1.0);
+        ASSERT_FALSE(model.collectionFailed());
+        EXPECT_EQ(model.lastCheckpoint(), kStart + c.foldAfter);
+        EXPECT_FALSE(model.upkeepRunning());
+        EXPECT_TRUE(inFileAlone(file, scratch).empty());
+        h.advance(AppModel::kUpkeepDelay - 1.0);
+        EXPECT_FALSE(model.upkeepRunning());
+        EXPECT_TRUE(inFileAlone(file, scratch).empty());
+
+        // The fold starts a little after that checkpoint, on its worker: the file takes in
+        // the log while this thread stays away from the model, and the model hears of it
+        // through its event loop.
+        const auto sizeBefore = fs::file_size(file);
+        h.runJobs(1.0);
+        EXPECT_TRUE(model.upkeepRunning());
+        EXPECT_TRUE(pollFor([&] { return fs::file_size(file) > sizeBefore; }));
+        ASSERT_TRUE(waitForUpkeep(model));
+        EXPECT_FALSE(model.errorMessage());
+
+        std::vector<ActivityInterval> stored =
+            HistoryStore::openFile(file).intervals(std::nullopt, true);
+        // Away, nothing is recorded (each checkpoint still wrote the timer's state).
+        if (c.idle == 0.0) {
+            ASSERT_FALSE(stored.empty());
+        }
+        EXPECT_EQ(inFileAlone(file, scratch), stored);
+
+        // The next fold waits for its own interval again.
+        h.advance(c.foldAfter - AppModel::kUpkeepDelay - 1.0);
+        EXPECT_FALSE(model.upkeepRunning());
+    }
+}
+
+TEST(AppModelUpkeep, ADamagedFileFoundAfterAnUncleanEndStopsTrackingAndIsNeverWritten)
+{
+    TemporaryFolder folder;
+    const fs::path file = folder.path() / "history.store";
+    const std::string damaged = makeDamagedStore(file);
+    AppModelHarness h;
+    h.historyStores.file = file;
+    {
+        const LeftOpen crashed(file);
+        startTracking(h);
+    }
+    AppModel &model = *h.model;
+    // The start itself went as usual: the damage is found by the check in the background.
+    EXPECT_TRUE(model.observersInstalled());
+    EXPECT_FALSE(model.needsRecovery());
+    ASSERT_TRUE(waitForUpkeep(model));
+    EXPECT_EQ(model.errorMessage(), damagedMessage(file));
+    EXPECT_TRUE(model.collectionFailed());
+    EXPECT_EQ(model.trackingStatus(), QStringLiteral("Tracking stopped — storage error"));
+
+    // The heartbeat goes on, and neither it nor a retry writes to the file.
+    h.advance(AppModel::kFoldInterval + 60.0);
+    EXPECT_FALSE(model.upkeepRunning());
+    model.retryStorage();
+    EXPECT_EQ(model.errorMessage(), damagedMessage(file));
+    h.advance(60.0);
+    model.prepareForTermination();
+    h.model.reset();
+    EXPECT_TRUE(test::fileBytes(file) == damaged);
+}
+
+TEST(AppModelUpkeep, AFileClosedCleanlyIsReadWholeOnlyOnceADayHasPassed)
+{
+    TemporaryFolder folder;
+    const fs::path file = folder.path() / "history.store";
+    (void)makeDamagedStore(file);
+    AppModelHarness h;
+    h.historyStores.file = file;
+    AppModel &model = startTracking(h);
+    EXPECT_FALSE(model.upkeepRunning());
+    h.advance(60.0);
+    EXPECT_FALSE(model.upkeepRunning());
+    EXPECT_FALSE(model.errorMessage());
+
+    // The computer left running for most of a day: what the next checkpoint brings is a fold.
+    h.jump(AppModel::kIntegrityInterval - 90.0);
+    h.advance(1.0 + AppModel::kUpkeepDelay);
+    ASSERT_TRUE(waitForUpkeep(model));
+    EXPECT_FALSE(model.errorMessage());
+
+    // Past the day, the next checkpoint brings the check.
+    h.advance(35.0);
+    ASSERT_TRUE(waitForUpkeep(model));
+    EXPECT_EQ(model.errorMessage(), damagedMessage(file));
+}
+
+} // namespace
+} // namespace ombrel
