@@ -87,6 +87,8 @@ void AppModel::sample()
         status = QStringLiteral("Tracking stopped — storage error");
     else if (!m_preferences.trackingEnabled)
         status = QStringLiteral("Tracking paused");
+    else if (!supported && !m_ports.windows->setupNote().isEmpty())
+        status = m_ports.windows->setupNote();
     else if (!supported)
         status = QStringLiteral("Tracking unavailable on this desktop");
     else if (m_isSleeping || !m_isSessionActive)

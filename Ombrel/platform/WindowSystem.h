@@ -42,6 +42,10 @@ public:
     // application, and tracking reports itself unavailable instead of recording wrong data.
     [[nodiscard]] virtual Capabilities capabilities() const = 0;
 
+    // Why the front application cannot be seen yet, when the user can do something about it
+    // (a status line); empty when there is nothing to say.
+    [[nodiscard]] virtual QString setupNote() const { return {}; }
+
     // The application of the active window, or none (no active window, or it cannot be told).
     [[nodiscard]] virtual std::optional<RunningApplication> frontApplication() const = 0;
     // The applications with windows, each once, in no particular order.

@@ -336,62 +336,88 @@ void PauseScene::refresh()
     const auto &covered = m_blocker.covered();
     const QString id = covered ? QString::fromStdString(covered->id) : QString();
     const QString name = covered ? QString::fromStdString(covered->name) : QString();
-    const bool task = taskShown();
     const bool taskEnabled = m_model.preferences().taskEnabled;
+    const QString &task = m_model.task();
+
+    // The heartbeat calls this every second: only what changed is laid out and drawn again.
+    bool changed = false;
+    const auto setText = [&](auto *widget, const QString &text) {
+        if (widget->text() == text)
+            return;
+        widget->setText(text);
+        changed = true;
+    };
+    const auto setShown = [&](QWidget *widget, bool shown) {
+        if (widget->isHidden() == !shown)
+            return;
+        widget->setVisible(shown);
+        changed = true;
+    };
 
     if (!m_icon || m_iconFor != id) {
         delete m_icon;
         m_icon = new AppIdentityView(id, name, true, 26, m_ports.icons, m_header);
         m_icon->show();
         m_iconFor = id;
+        changed = true;
     }
-    m_name->setText(name + localized(QStringLiteral(" en pausa"), QStringLiteral(" is paused")));
+    setText(m_name, name + localized(QStringLiteral(" en pausa"), QStringLiteral(" is paused")));
     m_header->setAccessibleName(m_name->text());
 
-    const QString headingText = heading(m_breathed, taskEnabled, m_model.task());
-    if (m_heading->text() != headingText) {
-        m_heading->setText(headingText);
-        m_heading->setFont(headingFont(headingText));
-    }
+    const QString headingText = heading(m_breathed, taskEnabled, task);
+    setText(m_heading, headingText);
     m_heading->setAccessibleName(headingText);
 
     if (!m_breathed) {
-        m_sentence->setText(
-            localized(QStringLiteral("Date un momento para recordar qué querías hacer."),
-                      QStringLiteral("Take a moment to remember what you set out to do.")));
+        setText(m_sentence,
+                localized(QStringLiteral("Date un momento para recordar qué querías hacer."),
+                          QStringLiteral("Take a moment to remember what you set out to do.")));
     } else {
-        m_sentence->setText(
+        setText(
+            m_sentence,
             minutesSentence(minutesLeft(m_model.remainingSeconds())) + u' ' +
-            localized(QStringLiteral("Ten paciencia contigo: basta con un paso pequeño."),
-                      QStringLiteral("Be patient with yourself. One small step is enough.")));
+                localized(QStringLiteral("Ten paciencia contigo: basta con un paso pequeño."),
+                          QStringLiteral("Be patient with yourself. One small step is enough.")));
     }
 
     auto *capsule = static_cast<CapsuleButton *>(m_primary);
-    capsule->wind = !m_breathed;
-    m_primary->setText(m_breathed ? backLabel(taskEnabled, m_model.task())
-                                  : localized(QStringLiteral("Respirar un momento"),
-                                              QStringLiteral("Take a breath")));
-    m_back->setText(backLabel(taskEnabled, m_model.task()));
-    m_back->setVisible(!m_breathed);
-    m_again->setVisible(m_breathed);
-    m_wayOn->setVisible(m_breathed);
-    m_wayOn->setText(localized(QStringLiteral("Pausar la sesión y abrir "),
-                               QStringLiteral("Pause the session and open ")) +
-                     name);
-    (void)task;
+    if (capsule->wind != !m_breathed) {
+        capsule->wind = !m_breathed;
+        capsule->update();
+    }
+    setText(m_primary,
+            m_breathed ? backLabel(taskEnabled, task)
+                       : localized(QStringLiteral("Respirar un momento"),
+                                   QStringLiteral("Take a breath")));
+    setText(m_back, backLabel(taskEnabled, task));
+    setShown(m_back, !m_breathed);
+    setShown(m_again, m_breathed);
+    setShown(m_wayOn, m_breathed);
+    setText(m_wayOn,
+            localized(QStringLiteral("Pausar la sesión y abrir "),
+                      QStringLiteral("Pause the session and open ")) +
+                name);
 
     const ColorScheme scheme = drawingScheme(this);
-    setColor(m_name, QPalette::WindowText, OmbrelTheme::muted().resolve(scheme));
-    setColor(m_sentence, QPalette::WindowText, OmbrelTheme::muted().resolve(scheme));
-    setColor(m_heading, QPalette::WindowText, OmbrelTheme::ink().resolve(scheme));
-
-    // The still landscape moves only as far as the session has; redraw it when it did.
-    const double p = progress();
-    if (std::abs(p - m_shownProgress) > 1e-4) {
-        m_shownProgress = p;
-        update(landscapeRect(size()).toAlignedRect().adjusted(-80, -80, 80, 80));
+    if (!m_scheme || *m_scheme != scheme) {
+        m_scheme = scheme;
+        setColor(m_name, QPalette::WindowText, OmbrelTheme::muted().resolve(scheme));
+        setColor(m_sentence, QPalette::WindowText, OmbrelTheme::muted().resolve(scheme));
+        setColor(m_heading, QPalette::WindowText, OmbrelTheme::ink().resolve(scheme));
     }
-    relayout();
+
+    // The hiker moves a fraction of a pixel a second: redraw the landscape once it has moved
+    // half a pixel.
+    const QRectF L = landscapeRect(size());
+    const double p = progress();
+    const double pixels =
+        std::abs(p - m_shownProgress) * (AscentTrail::summit - AscentTrail::start) * L.width();
+    if (m_shownProgress < 0 || pixels >= 0.5) {
+        m_shownProgress = p;
+        update(L.toAlignedRect());
+    }
+    if (changed)
+        relayout();
 }
 
 void PauseScene::relayout()
@@ -470,6 +496,7 @@ void PauseScene::resizeEvent(QResizeEvent *event)
 void PauseScene::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    refresh();
     focusHeading();
 }
 

@@ -134,6 +134,7 @@ private:
     QPushButton *m_again;
     QPushButton *m_wayOn;
     double m_shownProgress = -1;
+    std::optional<ColorScheme> m_scheme;
 };
 
 } // namespace ombrel

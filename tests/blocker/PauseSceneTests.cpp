@@ -128,9 +128,11 @@ protected:
         ASSERT_TRUE(blocker->covered());
     }
 
-    PauseScene &makeScene(bool show = true, bool breathed = false)
+    PauseScene &
+    makeScene(bool show = true, bool breathed = false, Appearance appearance = Appearance::system)
     {
         window = std::make_unique<QWidget>();
+        applyAppearance(window.get(), appearance);
         window->resize(1440, 900);
         scene = new PauseScene(
             *blocker, *h.model, {&motion, &announcer, &icons}, breathed, window.get());
@@ -352,8 +354,7 @@ TEST_P(PauseSceneRendering, MatchesItsGoldenImage)
         blocker->resume();
         h.advance(0.3);
     }
-    makeScene(true, c.breathed);
-    applyAppearance(window.get(), c.appearance);
+    makeScene(true, c.breathed, c.appearance);
     QCoreApplication::processEvents();
     const QImage image = window->grab().toImage();
     EXPECT_TRUE(test::matchesGoldenImage(

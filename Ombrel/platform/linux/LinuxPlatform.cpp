@@ -3,7 +3,9 @@
 #include "platform/NullIdleSource.h"
 #include "platform/NullWindowSystem.h"
 #include "platform/linux/DefaultsStoreFiles.h"
+#include "platform/linux/GnomeShellExtension.h"
 #include "platform/linux/IdleTimeExtIdleNotify.h"
+#include "platform/linux/IdleTimeMutter.h"
 #include "platform/linux/IdleTimeXss.h"
 #include "platform/linux/LoginItemXdg.h"
 #include "platform/linux/NotifierFreedesktop.h"
@@ -14,6 +16,7 @@
 #include "platform/linux/TaskbarPresenceWindows.h"
 #include "platform/linux/TimelineReloaderDBus.h"
 #include "platform/linux/WindowSystemEwmh.h"
+#include "platform/linux/WindowSystemGnomeShell.h"
 #include "platform/linux/WindowSystemKWin.h"
 #include "services/BrowserActivityProvider.h"
 
@@ -21,6 +24,11 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QDir>
 #include <QSystemTrayIcon>
 
 #include <unistd.h>
@@ -48,11 +56,44 @@ QStringList xdgConfigFolders()
     return folders;
 }
 
-bool runsKWin(const QDBusConnection &bus)
+bool hasService(const QDBusConnection &bus, const char *service)
 {
     const QDBusConnectionInterface *daemon = bus.isConnected() ? bus.interface() : nullptr;
-    return daemon != nullptr &&
-           daemon->isServiceRegistered(QString::fromLatin1(WindowSystemKWin::kService)).value();
+    return daemon != nullptr && daemon->isServiceRegistered(QString::fromLatin1(service)).value();
+}
+
+// The Shell says its version ("43.9") on its own object; the extension's form depends on it.
+// Installs or updates our extension for it, and tells `windows` when a new session is needed.
+void installGnomeExtension(QDBusConnection bus,
+                           const QString &dataHome,
+                           const QString &executable,
+                           WindowSystemGnomeShell *windows)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"),
+                                       QStringLiteral("/org/gnome/Shell"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"),
+                                       QStringLiteral("Get"));
+    call << QStringLiteral("org.gnome.Shell") << QStringLiteral("ShellVersion");
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), windows);
+    QObject::connect(watcher,
+                     &QDBusPendingCallWatcher::finished,
+                     windows,
+                     [windows, dataHome, executable](QDBusPendingCallWatcher *w) {
+                         w->deleteLater();
+                         const QDBusPendingReply<QDBusVariant> reply = *w;
+                         if (reply.isError())
+                             return;
+                         bool ok = false;
+                         const int major =
+                             reply.value().variant().toString().section(u'.', 0, 0).toInt(&ok);
+                         if (!ok || GnomeShellExtension::isInstalled(dataHome, major, executable))
+                             return;
+                         if (!GnomeShellExtension::install(dataHome, major, executable))
+                             return;
+                         GnomeShellExtension::enable();
+                         windows->setNeedsNewSession(true);
+                     });
 }
 
 } // namespace
@@ -65,6 +106,9 @@ LinuxPlatform::Environment LinuxPlatform::Environment::current()
     environment.x11Display = variable("DISPLAY").toStdString();
     environment.sessionId = variable("XDG_SESSION_ID");
     environment.runtimeFolder = variable("XDG_RUNTIME_DIR");
+    environment.dataHome = variable("XDG_DATA_HOME");
+    if (!environment.dataHome.startsWith(u'/'))
+        environment.dataHome = QDir::homePath() + QStringLiteral("/.local/share");
     environment.applicationFolders = DesktopEntryIndex::standardFolders();
     environment.configHome = QString::fromStdString(DefaultsStoreFiles::configHome().string());
     environment.systemConfigFolders = xdgConfigFolders();
@@ -95,12 +139,21 @@ LinuxPlatform::LinuxPlatform(const Environment &environment,
         m_windows = WindowSystemEwmh::connect(environment.x11Display, m_resolver);
         if (m_windows)
             m_idle = IdleTimeXss::connect(environment.x11Display);
-    } else if (isWaylandSession(environment) && runsKWin(sessionBus) &&
+    } else if (isWaylandSession(environment) &&
+               hasService(sessionBus, WindowSystemKWin::kService) &&
                environment.runtimeFolder.startsWith(u'/')) {
         // KWin reads the scripts from a file: one in our own private folder.
         m_windows = std::make_unique<WindowSystemKWin>(
             sessionBus, m_resolver, environment.runtimeFolder + QStringLiteral("/ombrel"));
         m_idle = IdleTimeExtIdleNotify::connect(environment.waylandDisplay);
+    } else if (isWaylandSession(environment) &&
+               hasService(sessionBus, WindowSystemGnomeShell::kService)) {
+        auto shell = std::make_unique<WindowSystemGnomeShell>(sessionBus, m_resolver);
+        if (environment.dataHome.startsWith(u'/'))
+            installGnomeExtension(
+                sessionBus, environment.dataHome, environment.executable, shell.get());
+        m_windows = std::move(shell);
+        m_idle = std::make_unique<IdleTimeMutter>(sessionBus);
     }
     if (!m_windows)
         m_windows = std::make_unique<NullWindowSystem>();

@@ -31,7 +31,9 @@ class WindowSystem;
 
 // The adapters of the desktop's services for this session, each picked when the platform is
 // made: the X11 ones on an X11 session with an EWMH window manager; on Wayland, KWin's script
-// and idle notifications when KWin runs the session; the null ones where a service is missing.
+// and idle notifications when KWin runs the session, our Shell extension and Mutter's idle
+// monitor when GNOME Shell does (installing the extension when it is missing or out of date);
+// the null ones where a service is missing.
 // Any other Wayland session gets no front application and no idle time, so tracking reports
 // itself unavailable rather than recording what XWayland alone shows. Lives on the GUI thread.
 class LinuxPlatform
@@ -45,6 +47,7 @@ public:
         std::string x11Display; // DISPLAY
         QString sessionId;      // XDG_SESSION_ID
         QString runtimeFolder;  // XDG_RUNTIME_DIR
+        QString dataHome;       // XDG_DATA_HOME, else ~/.local/share
         QStringList applicationFolders;
         QString configHome;
         QStringList systemConfigFolders;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/WindowSystem.h"
+
+#include <QDBusConnection>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QTimer;
+
+namespace ombrel::platform {
+
+class AppIdentityResolver;
+
+// The windows of a GNOME Shell session, through our Shell extension: it lists the windows and
+// which one has the focus, minimises and activates them, and signals each change. Replies and
+// signals are taken only from the connection owning org.gnome.Shell. Until the extension
+// answers (it is loaded only when the Shell starts), nothing is observed.
+class WindowSystemGnomeShell final : public WindowSystem
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto kService = "org.gnome.Shell";
+    static constexpr auto kObjectPath = "/org/ombrel/ShellBridge";
+    static constexpr auto kInterface = "org.ombrel.ShellBridge1";
+
+    // `resolver` must outlive this. Asks for the windows at once.
+    WindowSystemGnomeShell(QDBusConnection bus, const AppIdentityResolver &resolver);
+
+    [[nodiscard]] Capabilities capabilities() const override;
+    // Says a log-out is needed while the extension was installed but is not answering yet.
+    [[nodiscard]] QString setupNote() const override;
+    void setNeedsNewSession(bool needs);
+    [[nodiscard]] std::optional<RunningApplication> frontApplication() const override;
+    [[nodiscard]] std::vector<RunningApplication> runningApplications() const override;
+    void hide(const QString &id) override;
+    void unhide(const QString &id) override;
+    void activate(const QString &id) override;
+    bool open(const QString &id) override;
+
+    struct Window
+    {
+        quint32 sequence = 0; // the Shell's id of the window
+        QString title;
+        std::optional<RunningApplication> application;
+        bool minimized = false;
+    };
+    [[nodiscard]] const std::vector<Window> &windows() const { return m_windows; }
+
+Q_SIGNALS:
+    // A list of windows came in.
+    void listed();
+
+private Q_SLOTS:
+    void changed();
+
+private:
+    void refresh();
+    [[nodiscard]] std::vector<quint32> windowsOf(const QString &id) const;
+
+    QDBusConnection m_bus;
+    const AppIdentityResolver &m_resolver;
+    QTimer *m_retry = nullptr;
+    bool m_answering = false;
+    bool m_needsNewSession = false;
+    bool m_inFlight = false;
+    bool m_again = false;
+    std::vector<Window> m_windows;
+    std::optional<RunningApplication> m_front;
+};
+
+} // namespace ombrel::platform

@@ -1,0 +1,234 @@
+#include "model/AppModel.h"
+#include "platform/linux/GnomeShellExtension.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/WindowSystemGnomeShell.h"
+
+#include "AppModelHarness.h"
+#include "GnomeSession.h"
+#include "TemporaryFolder.h"
+
+#include <QDBusConnection>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace ombrel {
+namespace {
+
+using namespace Qt::StringLiterals;
+using platform::GnomeShellExtension;
+using platform::WindowSystem;
+using platform::WindowSystemGnomeShell;
+
+constexpr int kWaitMs = 15000;
+
+const QString kUuid = QString::fromLatin1(GnomeShellExtension::kUuid);
+
+TEST(GnomeShellExtension, EnabledListGainsOurUuidOnce)
+{
+    struct Case
+    {
+        const char *printed;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"@as []", u"['"_s + kUuid + u"']"_s},
+        {"['a@example.org']\n", u"['a@example.org', '"_s + kUuid + u"']"_s},
+        {"['a@x', 'it\\'s@y']", u"['a@x', 'it\\'s@y', '"_s + kUuid + u"']"_s},
+        {"['a@x', 'ombrel-bridge@ombrel.org']", {}},
+        {"not a list", {}},
+        {"['unclosed]", {}},
+        {"['a'] , 'b']", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.printed);
+        EXPECT_EQ(GnomeShellExtension::enabledWithOurs(QString::fromUtf8(c.printed)), c.expected);
+    }
+}
+
+// Each Shell form is the same core in the wrapper that Shell version loads.
+TEST(GnomeShellExtension, EachShellGetsTheFormItLoads)
+{
+    const QString legacy = GnomeShellExtension::script(43);
+    const QString module = GnomeShellExtension::script(45);
+    EXPECT_TRUE(legacy.contains(u"imports.gi"_s));
+    EXPECT_TRUE(legacy.contains(u"function init()"_s));
+    EXPECT_FALSE(legacy.contains(u"import "_s + u"Gio from"_s));
+    EXPECT_TRUE(module.contains(u"export default class"_s));
+    EXPECT_FALSE(module.contains(u"imports.gi"_s));
+    for (const QString &script : {legacy, module})
+        EXPECT_TRUE(script.contains(u"function ombrelBridge(shell)"_s));
+    EXPECT_EQ(GnomeShellExtension::script(44), legacy);
+    EXPECT_EQ(GnomeShellExtension::script(46), module);
+    EXPECT_TRUE(GnomeShellExtension::metadata(43).contains(u"\"43\""_s));
+    EXPECT_TRUE(GnomeShellExtension::metadata(46).contains(u"\"46\""_s));
+}
+
+// Settings and extensions of this test's own: the Shell and gsettings read the same key file.
+class GnomeShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (const QString missing = test::GnomeSession::missingProgram(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not available";
+        test::GnomeSession::useKeyFileSettings();
+        dataHome = QString::fromStdString((folder.path() / "data").string());
+        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((folder.path() / "config").string()));
+    }
+
+    [[nodiscard]] static QString enabledExtensions()
+    {
+        QProcess gsettings;
+        gsettings.start(u"gsettings"_s, {u"get"_s, u"org.gnome.shell"_s, u"enabled-extensions"_s});
+        gsettings.waitForFinished(5000);
+        return QString::fromUtf8(gsettings.readAllStandardOutput());
+    }
+
+    void startModel()
+    {
+        platform::LinuxPlatform::Environment environment;
+        environment.sessionType = u"wayland"_s;
+        environment.waylandDisplay = u"wayland-test"_s;
+        environment.dataHome = dataHome;
+        environment.applicationFolders = {QStringLiteral(OMBREL_PLATFORM_FIXTURES)};
+        environment.configHome = QString::fromStdString((folder.path() / "app-config").string());
+        environment.executable = QCoreApplication::applicationFilePath();
+        h.historyStores.file = folder.path() / "history.store";
+        h.defaults.put(test::FakeDefaultsStore::kDomain,
+                       std::string(Preferences::kKey),
+                       R"({"onboardingCompleted":true,"trackingEnabled":true})");
+        desktop = std::make_unique<platform::LinuxPlatform>(environment,
+                                                            QDBusConnection(u"no-system-bus"_s),
+                                                            QDBusConnection::sessionBus(),
+                                                            h.defaults);
+        AppModelPorts ports = h.ports();
+        ports.windows = &desktop->windows();
+        ports.idle = &desktop->idle();
+        ports.sessionEvents = &desktop->sessionEvents();
+        ports.notifier = &desktop->notifier();
+        ports.loginItem = &desktop->loginItem();
+        h.model = std::make_unique<AppModel>(ports, false, QStringList());
+        h.model->start();
+        QCoreApplication::processEvents();
+    }
+
+    bool waitForStatus(const QString &status)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                h.advance(0.0);
+                return h.model->trackingStatus() == status;
+            },
+            kWaitMs);
+    }
+
+    test::TemporaryFolder folder;
+    QString dataHome;
+    test::AppModelHarness h;
+    std::unique_ptr<platform::LinuxPlatform> desktop;
+};
+
+// The first start on GNOME writes the extension and enables it; the running Shell cannot load
+// it, so the status asks for one new session instead of saying tracking is unavailable.
+TEST_F(GnomeShellTest, FirstRunInstallsTheExtensionAndAsksForOneLogOut)
+{
+    test::GnomeSession session;
+    startModel();
+    ASSERT_TRUE(waitForStatus(u"Log out and back in once to start tracking"_s))
+        << h.model->trackingStatus().toStdString();
+    EXPECT_TRUE(
+        GnomeShellExtension::isInstalled(dataHome, 43, QCoreApplication::applicationFilePath()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enabledExtensions().contains(kUuid); }, kWaitMs));
+    h.model->checkpoint(true);
+    EXPECT_TRUE(h.model->activity().empty());
+}
+
+// With the extension loaded at the Shell's start: the focused client is tracked by its
+// desktop-entry id, hiding minimises the client, idle time is read, and a program other than
+// ours is refused by the extension.
+TEST_F(GnomeShellTest, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
+{
+    ASSERT_TRUE(
+        GnomeShellExtension::install(dataHome, 43, QCoreApplication::applicationFilePath()));
+    ASSERT_EQ(
+        test::GnomeSession::run(
+            u"gsettings"_s,
+            {u"set"_s, u"org.gnome.shell"_s, u"enabled-extensions"_s, u"['"_s + kUuid + u"']"_s}),
+        0);
+    test::GnomeSession session;
+    startModel();
+    auto *windows = dynamic_cast<WindowSystemGnomeShell *>(&desktop->windows());
+    ASSERT_NE(windows, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return windows->capabilities() != WindowSystem::Capabilities(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return desktop->idle().idleSeconds(300.0).has_value(); }, kWaitMs));
+    EXPECT_LT(*desktop->idle().idleSeconds(300.0), 300.0);
+
+    const auto listedApp = [&](const QString &id) {
+        return QTest::qWaitFor(
+            [&] {
+                for (const auto &w : windows->windows()) {
+                    if (w.application && w.application->id == id)
+                        return true;
+                }
+                return false;
+            },
+            kWaitMs);
+    };
+    // A headless Shell has no input to give new windows the focus, so the test gives it.
+    session.startClient(u"org.example.Logo"_s, u"Logo"_s);
+    ASSERT_TRUE(listedApp(u"org.example.Logo"_s));
+    windows->activate(u"org.example.Logo"_s);
+    ASSERT_TRUE(waitForStatus(u"Tracking Logo Viewer"_s))
+        << h.model->trackingStatus().toStdString();
+    h.advance(5.0);
+    const qint64 terminal = session.startClient(u"org.example.Terminal"_s, u"Terminal"_s);
+    ASSERT_TRUE(listedApp(u"org.example.Terminal"_s));
+    windows->activate(u"org.example.Terminal"_s);
+    ASSERT_TRUE(waitForStatus(u"Tracking Terminal Window"_s))
+        << h.model->trackingStatus().toStdString();
+    EXPECT_EQ(windows->frontApplication()->pid, terminal);
+    h.advance(7.0);
+    windows->activate(u"org.example.Logo"_s);
+    ASSERT_TRUE(waitForStatus(u"Tracking Logo Viewer"_s))
+        << h.model->trackingStatus().toStdString();
+    h.advance(3.0);
+
+    const auto minimized = [&](const QString &id) {
+        for (const auto &w : windows->windows()) {
+            if (w.application && w.application->id == id)
+                return w.minimized;
+        }
+        return false;
+    };
+    windows->hide(u"org.example.Terminal"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minimized(u"org.example.Terminal"_s); }, kWaitMs));
+    EXPECT_FALSE(minimized(u"org.example.Logo"_s));
+
+    // Another program of the same user is refused.
+    EXPECT_NE(test::GnomeSession::run(u"dbus-send"_s,
+                                      {u"--session"_s,
+                                       u"--print-reply"_s,
+                                       u"--dest=org.gnome.Shell"_s,
+                                       QString::fromLatin1(WindowSystemGnomeShell::kObjectPath),
+                                       u"org.ombrel.ShellBridge1.ListWindows"_s}),
+              0);
+
+    h.model->checkpoint(true);
+    std::map<std::string, double> seconds;
+    for (const ActivityInterval &interval : h.model->activity())
+        seconds[interval.identity.bundleID] += interval.span.duration();
+    ASSERT_EQ(seconds.size(), 2u);
+    EXPECT_NEAR(seconds["org.example.Logo"], 8.0, 2.0);
+    EXPECT_NEAR(seconds["org.example.Terminal"], 7.0, 1.0);
+}
+
+} // namespace
+} // namespace ombrel
