@@ -239,7 +239,7 @@ TEST(AppModelHeartbeat, ScreensAndSessionSwitchesStopTracking)
         Q_EMIT(h.sessionEvents.*c.away)();
         EXPECT_EQ(model.timer().phase(), TimerPhase::paused);
         h.advance(60.0);
-        EXPECT_EQ(model.trackingStatus(), QStringLiteral("Tracking paused — Mac inactive"));
+        EXPECT_EQ(model.trackingStatus(), QStringLiteral("Tracking paused — computer inactive"));
         Q_EMIT(h.sessionEvents.*c.back)();
         h.advance(5.0);
         EXPECT_EQ(model.trackingStatus(), QStringLiteral("Tracking Files"));
@@ -287,8 +287,8 @@ TEST(AppModelHeartbeat, TrackingStatusTakesTheFirstMatchingLine)
          .asleep = true},
         {.expected = "Tracking paused", .trackingOff = true, .asleep = true, .idle = 900},
         {.expected = "Tracking unavailable on this desktop", .unsupportedDesktop = true},
-        {.expected = "Tracking paused — Mac inactive", .asleep = true, .idle = 900},
-        {.expected = "Tracking paused — Mac inactive", .sessionAway = true},
+        {.expected = "Tracking paused — computer inactive", .asleep = true, .idle = 900},
+        {.expected = "Tracking paused — computer inactive", .sessionAway = true},
         {.expected = "Idle — time excluded", .idle = 300, .nothingInFront = true},
         {.expected = "Tracking Files", .idle = 299},
         {.expected = "Excluded activity", .nothingInFront = true},
