@@ -6,10 +6,16 @@
 #include "model/AppModel.h"
 #include "model/Presentation.h"
 #include "platform/WindowSystem.h"
+#include "platform/linux/AnnouncerAccessible.h"
 #include "platform/linux/TaskbarPresenceWindows.h"
 #include "platform/linux/TerminationSignals.h"
 #include "scenes/OmbrelMark.h"
 #include "views/DashboardView.h"
+#include "views/MenuBarView.h"
+#include "views/ReportsView.h"
+#include "views/TimerView.h"
+#include "views/TodayView.h"
+#include "views/ViewServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,6 +72,13 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
     quitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     connect(quitAction, &QAction::triggered, this, &OmbrelApplication::quit);
 
+    m_announcer = std::make_unique<platform::AnnouncerAccessible>(m_dashboard.get());
+    ViewServices services;
+    services.motion = m_options.motion;
+    services.announcer = m_announcer.get();
+    m_dashboard->setPage(Destination::today, new TodayView(model, services));
+    m_dashboard->setPage(Destination::reports, new ReportsView(model, services));
+
     if (m_options.trayAvailable) {
         TrayController::Actions actions;
         actions.openDashboard = [this] {
@@ -75,10 +88,16 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
             quit();
         };
         m_tray = std::make_unique<TrayController>(model, *m_commands, actions);
+        m_tray->panelView()->setTimerCard(new TimerView(model, true, services));
     }
 }
 
-OmbrelApplication::~OmbrelApplication() = default;
+OmbrelApplication::~OmbrelApplication()
+{
+    // The tray panel and the pages read the announcer: they go first.
+    m_tray.reset();
+    m_dashboard.reset();
+}
 
 void OmbrelApplication::launch()
 {

@@ -17,6 +17,8 @@ class TimerCommands;
 class TrayController;
 
 namespace platform {
+class AnnouncerAccessible;
+class MotionPreference;
 class TaskbarPresenceWindows;
 class TerminationSignals;
 class WindowSystem;
@@ -38,6 +40,8 @@ public:
         platform::WindowSystem *windows = nullptr;
         // Where the dashboard's taskbar entry is kept; may be null.
         platform::TaskbarPresenceWindows *taskbar = nullptr;
+        // The desktop's wish for less motion, which the timer card's scenes follow; may be null.
+        platform::MotionPreference *motion = nullptr;
     };
 
     // Builds the windows and connects them; the model must not have started yet.
@@ -68,6 +72,7 @@ private:
     Options m_options;
     TimerCommands *m_commands = nullptr; // child
     std::unique_ptr<DashboardView> m_dashboard;
+    std::unique_ptr<platform::AnnouncerAccessible> m_announcer;
     std::unique_ptr<TrayController> m_tray;
     TerminationGuard m_guard;
 };

@@ -9,6 +9,7 @@
 #include "platform/linux/DefaultsStoreFiles.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/MotionPreferencePortal.h"
 #include "platform/linux/SchedulerQt.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/TaskbarPresenceWindows.h"
@@ -76,6 +77,7 @@ int runProgram(int argc, char **argv, bool development)
                                         sessionBus,
                                         defaults);
         platform::SystemColorSchemePortal colorScheme(sessionBus);
+        platform::MotionPreferencePortal motion(sessionBus);
         AppearanceResolver::instance().setSystemColorScheme(&colorScheme);
         AppIconProvider::shared().watch(&desktop.windows());
 
@@ -119,6 +121,7 @@ int runProgram(int argc, char **argv, bool development)
         };
         options.windows = &desktop.windows();
         options.taskbar = &desktop.taskbar();
+        options.motion = &motion;
         OmbrelApplication shell(model, options);
         if (signals)
             shell.listenTo(*signals);

@@ -92,7 +92,7 @@ void AppModel::sample()
     else if (!supported)
         status = QStringLiteral("Tracking unavailable on this desktop");
     else if (m_isSleeping || !m_isSessionActive)
-        status = QStringLiteral("Tracking paused — Mac inactive");
+        status = QStringLiteral("Tracking paused — computer inactive");
     else if (idle >= limit)
         status = QStringLiteral("Idle — time excluded");
     else if (!identity)

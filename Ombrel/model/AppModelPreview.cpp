@@ -23,7 +23,9 @@ std::array<ActivityIdentity, 3> sampleIdentities()
 {
     return {
         ActivityIdentity{"com.apple.dt.Xcode", "Xcode", std::nullopt},
-        ActivityIdentity{std::string(rawValue(SupportedBrowser::chromium)), "Dia", kSampleHost},
+        ActivityIdentity{std::string(rawValue(SupportedBrowser::chromium)),
+                         std::string(title(SupportedBrowser::chromium)),
+                         kSampleHost},
         ActivityIdentity{"com.slack.Slack", "Slack", std::nullopt},
     };
 }

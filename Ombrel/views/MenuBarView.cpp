@@ -29,10 +29,11 @@ MenuBarView::MenuBarView(AppModel &model, Actions actions, QWidget *parent)
     m_layout->setSpacing(16);
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setObjectName(QStringLiteral("panelDivider"));
-    m_layout->addWidget(divider);
+    m_divider = new QWidget(this);
+    m_divider->setObjectName(QStringLiteral("panelDivider"));
+    m_divider->setFixedHeight(1);
+    m_divider->setAutoFillBackground(true);
+    m_layout->addWidget(m_divider);
 
     m_totals = new QLabel(this);
     m_totals->setObjectName(QStringLiteral("panelTotals"));
@@ -127,6 +128,9 @@ void MenuBarView::applyPalette()
     muted.setColor(QPalette::WindowText, OmbrelTheme::muted().resolve(this));
     m_totals->setPalette(muted);
     m_quit->setIcon(symbolIcon(Symbol::power, ink));
+    QPalette line = m_divider->palette();
+    line.setColor(QPalette::Window, OmbrelTheme::line().resolve(this));
+    m_divider->setPalette(line);
 }
 
 } // namespace ombrel

@@ -49,6 +49,7 @@ private:
     Actions m_actions;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_card = nullptr;
+    QWidget *m_divider = nullptr;
     QLabel *m_totals = nullptr;
     QToolButton *m_quit = nullptr;
     QPushButton *m_tracking = nullptr;

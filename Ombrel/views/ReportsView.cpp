@@ -421,6 +421,8 @@ void ReportsView::buildHeader(QVBoxLayout *page)
     m_date->setObjectName(u"reportDate"_s);
     m_date->setAccessibleName(u"Report date"_s);
     m_date->setCalendarPopup(true);
+    // A typed date counts once it is complete, not at every keystroke that happens to form one.
+    m_date->setKeyboardTracking(false);
     m_date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_date->setMinimumDate(QDate(1, 1, 1));
     m_date->setFixedWidth(132);

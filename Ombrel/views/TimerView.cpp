@@ -10,6 +10,7 @@
 #include "scenes/OliveBreeze.h"
 #include "scenes/QuietLandscape.h"
 #include "views/BlockingLine.h"
+#include "views/MountainWarmUp.h"
 #include "views/ProfileSelectionView.h"
 #include "views/TaskLine.h"
 #include "views/ViewKit.h"
@@ -271,6 +272,11 @@ TimerView::TimerView(AppModel &model, bool compact, const ViewServices &services
     }
 
     connect(&m_model, &AppModel::changed, this, &TimerView::refresh);
+    m_ascent->hide();
+    MountainWarmUp::whenReady(this, [this] {
+        m_mountainReady = true;
+        refresh();
+    });
     refresh();
 }
 
@@ -385,9 +391,11 @@ void TimerView::refresh()
         ViewKit::setTextIfChanged(m_durations, TimerCard::durationsLine(configuration));
 
     const TimerCard::Background background = TimerCard::background(engine, m_compact);
-    ViewKit::setShown(m_ascent, background == TimerCard::Background::ascent);
+    // Until the mountain is made the card draws nothing behind it.
+    ViewKit::setShown(m_ascent, background == TimerCard::Background::ascent && m_mountainReady);
     if (m_landscape)
         ViewKit::setShown(m_landscape, background == TimerCard::Background::landscape);
+    m_background = background;
     if (background == TimerCard::Background::ascent)
         m_ascent->setTimer(engine);
 

@@ -58,6 +58,8 @@ public:
     [[nodiscard]] QLabel *longBreakLabel() const { return m_longBreak; }
     [[nodiscard]] AscentView *ascent() const { return m_ascent; }
     [[nodiscard]] QuietLandscape *landscape() const { return m_landscape; }
+    [[nodiscard]] TimerCard::Background background() const { return m_background; }
+    [[nodiscard]] bool mountainReady() const { return m_mountainReady; }
     [[nodiscard]] bool showsBreath() const;
     [[nodiscard]] bool showsRunningGroup() const;
 
@@ -69,6 +71,8 @@ private:
     bool m_compact;
     ViewServices m_services;
     TimerCard::Controls m_controls;
+    TimerCard::Background m_background = TimerCard::Background::ascent;
+    bool m_mountainReady = false;
 
     TaskLine *m_taskLine;
     TimerCardFrame *m_card;

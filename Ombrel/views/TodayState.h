@@ -7,6 +7,7 @@
 #include "MetricsReport.h"
 #include "TrackingRule.h"
 #include "UsageRow.h"
+#include "views/IntervalRow.h"
 
 #include <QLocale>
 #include <QString>
@@ -33,19 +34,6 @@ inline constexpr std::size_t kIntervalLimit = 100;
                                                       std::span<const TrackingRule> rules);
 [[nodiscard]] bool showsFootnote(std::size_t intervalCount);
 [[nodiscard]] QString footnoteText();
-
-// What one interval row shows.
-struct IntervalRow
-{
-    Uuid id;
-    QString time;
-    QString bundleID;
-    QString appName;
-    QString title;
-    QString subtitle;
-    QString duration;
-    bool operator==(const IntervalRow &) const = default;
-};
 
 [[nodiscard]] QString categoryName(ActivityCategory category);
 [[nodiscard]] IntervalRow intervalRow(const ActivityInterval &interval,

@@ -5,6 +5,7 @@
 #include "views/AppIdentityView.h"
 #include "views/MetricSummary.h"
 #include "views/TimerView.h"
+#include "views/TodayState.h"
 #include "views/ViewKit.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,6 @@
 #pragma once
 
-// moc cannot read the defaulted comparison of the identifier; it needs none of it.
-#ifndef Q_MOC_RUN
-#include "Uuid.h"
-#endif
-#include "views/TodayState.h"
+#include "views/IntervalRow.h"
 #include "views/ViewServices.h"
 
 #include <QScrollArea>

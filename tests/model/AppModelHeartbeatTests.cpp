@@ -239,7 +239,7 @@ TEST(AppModelHeartbeat, ScreensAndSessionSwitchesStopTracking)
         Q_EMIT(h.sessionEvents.*c.away)();
         EXPECT_EQ(model.timer().phase(), TimerPhase::paused);
         h.advance(60.0);
-        EXPECT_EQ(model.trackingStatus(), QStringLiteral("Tracking paused — Mac inactive"));
+        EXPECT_EQ(model.trackingStatus(), QStringLiteral("Tracking paused — computer inactive"));
         Q_EMIT(h.sessionEvents.*c.back)();
         h.advance(5.0);
         EXPECT_EQ(model.trackingStatus(), QStringLiteral("Tracking Files"));
@@ -295,8 +295,8 @@ TEST(AppModelHeartbeat, TrackingStatusTakesTheFirstMatchingLine)
          .trackingOff = true,
          .unsupportedDesktop = true,
          .needsLogOut = true},
-        {.expected = "Tracking paused — Mac inactive", .asleep = true, .idle = 900},
-        {.expected = "Tracking paused — Mac inactive", .sessionAway = true},
+        {.expected = "Tracking paused — computer inactive", .asleep = true, .idle = 900},
+        {.expected = "Tracking paused — computer inactive", .sessionAway = true},
         {.expected = "Idle — time excluded", .idle = 300, .nothingInFront = true},
         {.expected = "Tracking Files", .idle = 299},
         {.expected = "Excluded activity", .nothingInFront = true},

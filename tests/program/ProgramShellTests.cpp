@@ -98,7 +98,7 @@ TEST(TimerCommands, TheShortcutsWorkFromTheDashboard)
 {
     AppModelHarness harness;
     AppModel &model = harness.start();
-    OmbrelApplication shell(model, {false, {}, nullptr, nullptr});
+    OmbrelApplication shell(model, {false, {}, nullptr, nullptr, nullptr});
     shell.launch();
     DashboardView &dashboard = shell.dashboard();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dashboard));
@@ -117,7 +117,7 @@ TEST(Termination, RunsOnceAcrossASignalTheLogoutAndTheQuit)
     AppModelHarness harness;
     AppModel &model = harness.start();
     int quits = 0;
-    OmbrelApplication shell(model, {false, [&] { ++quits; }, nullptr, nullptr});
+    OmbrelApplication shell(model, {false, [&] { ++quits; }, nullptr, nullptr, nullptr});
     platform::TerminationSignals signals;
     shell.listenTo(signals);
     shell.launch();
@@ -150,7 +150,7 @@ TEST(Launch, TheDashboardStaysOrGoesByTheDecision)
             p.onboardingCompleted = true;
         }));
         model.setShowOnboarding(false);
-        OmbrelApplication shell(model, {tray, {}, nullptr, nullptr});
+        OmbrelApplication shell(model, {tray, {}, nullptr, nullptr, nullptr});
         shell.launch();
         EXPECT_TRUE(shell.dashboard().isVisible()) << "shown at launch";
         EXPECT_GE(harness.presentation.updates, 1);
@@ -195,7 +195,7 @@ TEST(TrayPanel, TheTrayMenuHoldsTheCommands)
 {
     AppModelHarness harness;
     AppModel &model = harness.start();
-    OmbrelApplication shell(model, {true, {}, nullptr, nullptr});
+    OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr});
     ASSERT_NE(shell.tray(), nullptr);
     QStringList titles;
     for (QAction *action : shell.tray()->menu()->actions())

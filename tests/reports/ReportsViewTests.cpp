@@ -48,6 +48,9 @@ FocusSession focusSession(Date start, double length)
 // Saves the page's look when OMBREL_REPORTS_PNG names a folder, for a person to look at.
 void keepPicture(QWidget &widget, const char *name)
 {
+    // The layouts asked for by the last refresh are done first.
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (const char *folder = std::getenv("OMBREL_REPORTS_PNG"))
         widget.grab().save(QString::fromUtf8(folder) + u'/' + QString::fromUtf8(name) + u".png"_s);
 }

@@ -10,7 +10,7 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-TEST(DurationText, FormatsEachRangeAndSurvivesAnyNumber)
+TEST(DurationTextTable, FormatsEachRangeAndSurvivesAnyNumber)
 {
     struct Case
     {
@@ -41,7 +41,7 @@ TEST(DurationText, FormatsEachRangeAndSurvivesAnyNumber)
     }
 }
 
-TEST(DurationText, WholeMinutesCutTowardZero)
+TEST(DurationTextTable, WholeMinutesCutTowardZero)
 {
     struct Case
     {

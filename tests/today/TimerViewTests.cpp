@@ -1,0 +1,435 @@
+#include "AppModelHarness.h"
+
+#include "BreathGuide.h"
+#include "scenes/AscentView.h"
+#include "scenes/BreathCue.h"
+#include "scenes/OliveBreeze.h"
+#include "scenes/QuietLandscape.h"
+#include "views/BlockingLine.h"
+#include "views/ProfileSelectionView.h"
+#include "views/TaskLine.h"
+#include "views/TimerView.h"
+#include "views/TodayView.h"
+
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace ombrel {
+namespace {
+
+using test::AppModelHarness;
+
+void setPreferences(AppModelHarness &h, const std::string &json)
+{
+    h.defaults.put(test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), json);
+}
+
+// What a card shows, for comparing the tray's card with the Today page's.
+struct CardFace
+{
+    QString kind;
+    QString state;
+    QString remaining;
+    QString first;
+    QString second; // empty when hidden
+    bool runningGroup = false;
+    QString elapsed;
+    int progress = 0;
+    bool operator==(const CardFace &) const = default;
+};
+
+void PrintTo(const CardFace &f, std::ostream *os)
+{
+    *os << f.kind.toStdString() << " | " << f.state.toStdString() << " | "
+        << f.remaining.toStdString() << " | " << f.first.toStdString() << " | "
+        << f.second.toStdString() << " | " << f.runningGroup << " | " << f.elapsed.toStdString()
+        << " | " << f.progress;
+}
+
+CardFace face(const TimerView &card)
+{
+    CardFace f{card.kindLabel()->text(),
+               card.stateLabel()->text(),
+               card.remainingLabel()->text(),
+               card.firstButton()->accessibleName(),
+               card.secondButton()->isHidden() ? QString() : card.secondButton()->text(),
+               card.showsRunningGroup(),
+               {},
+               0};
+    if (f.runningGroup) {
+        f.elapsed = card.elapsedLabel()->text();
+        f.progress = card.progressBar()->value();
+    }
+    return f;
+}
+
+void waitForMountain(const TimerView &card)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!card.mountainReady() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(card.mountainReady());
+}
+
+class TimerViewFlow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setPreferences(h, R"({"onboardingCompleted":true})");
+        h.start();
+        panel = std::make_unique<TimerView>(*h.model, true);
+        today = std::make_unique<TodayView>(*h.model);
+        panel->resize(320, 400);
+        today->resize(900, 900);
+        panel->show();
+        today->show();
+        QCoreApplication::processEvents();
+    }
+
+    void click(QPushButton *button)
+    {
+        ASSERT_TRUE(button->isVisible()) << button->text().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    AppModelHarness h;
+    std::unique_ptr<TimerView> panel;
+    std::unique_ptr<TodayView> today;
+};
+
+TEST_F(TimerViewFlow, AFocusSessionFromStartToEndEarlyLooksTheSameEverywhere)
+{
+    TimerView &page = *today->timerView();
+    const CardFace ready{u"Focus"_s, u"Ready"_s, u"25:00"_s, u"Start focus"_s, {}, false, {}, 0};
+    EXPECT_EQ(face(*panel), ready);
+    EXPECT_EQ(face(page), ready);
+    EXPECT_FALSE(panel->profiles()->isHidden());
+    EXPECT_EQ(page.sessionsLabel()->text(), u"0 of 4 sessions"_s);
+    EXPECT_EQ(page.durationsLabel()->text(), u"25 min focus · 5 min break"_s);
+    EXPECT_EQ(page.longBreakLabel()->text(), u"15 min break after four"_s);
+    EXPECT_EQ(panel->sessionDots(), nullptr);
+
+    click(panel->firstButton());
+    EXPECT_EQ(h.model->timer().phase(), TimerPhase::running);
+    h.advance(300);
+    const CardFace running{u"Focus"_s,
+                           u"In progress"_s,
+                           u"20:00"_s,
+                           u"Pause"_s,
+                           u"End early"_s,
+                           true,
+                           u"5m elapsed"_s,
+                           200};
+    EXPECT_EQ(face(*panel), running);
+    EXPECT_EQ(face(page), running);
+    EXPECT_EQ(panel->remainingLabel()->accessibleName(), u"Focus, 20 minutes remaining"_s);
+    EXPECT_EQ(page.runningProfileLabel()->text(), u"Custom timer"_s);
+    EXPECT_TRUE(panel->profiles()->isHidden());
+
+    click(page.firstButton()); // Pause, on the Today page
+    h.advance(120);
+    const CardFace paused{u"Focus"_s,
+                          u"Paused"_s,
+                          u"20:00"_s,
+                          u"Resume"_s,
+                          u"End early"_s,
+                          true,
+                          u"5m elapsed"_s,
+                          200};
+    EXPECT_EQ(face(*panel), paused);
+    EXPECT_EQ(face(page), paused);
+
+    click(panel->firstButton()); // Resume, in the panel
+    h.advance(60);
+    EXPECT_EQ(face(page).remaining, u"19:00"_s);
+    EXPECT_EQ(face(*panel), face(page));
+
+    click(page.secondButton()); // End early
+    EXPECT_EQ(h.model->timer().phase(), TimerPhase::ready);
+    EXPECT_EQ(face(*panel), face(page));
+    EXPECT_EQ(face(page).state, u"Ready"_s);
+    EXPECT_FALSE(page.showsRunningGroup());
+    ASSERT_FALSE(h.model->visibleSessions().empty());
+    EXPECT_FALSE(h.model->visibleSessions().back().completed);
+    // An early end is not a completed session: the set stays empty.
+    EXPECT_EQ(page.sessionsLabel()->text(), u"0 of 4 sessions"_s);
+}
+
+TEST_F(TimerViewFlow, FocusInsteadAndTheDotsOfACompletedSession)
+{
+    TimerView &page = *today->timerView();
+    click(page.firstButton());
+    h.advance(1500);
+    EXPECT_EQ(page.sessionsLabel()->text(), u"1 of 4 sessions"_s);
+    EXPECT_EQ(page.sessionDots()->filled(), 1);
+    EXPECT_EQ(face(page).first, u"Start short break"_s);
+    EXPECT_EQ(face(*panel).second, u"Focus instead"_s);
+    click(page.secondButton()); // Focus instead
+    ASSERT_TRUE(h.model->timer().session());
+    EXPECT_EQ(h.model->timer().session()->kind, SessionKind::focus);
+    h.advance(1500);
+    EXPECT_EQ(page.sessionDots()->filled(), 2);
+    EXPECT_EQ(face(page).first, u"Start short break"_s);
+
+    click(panel->firstButton());
+    ASSERT_TRUE(h.model->timer().session());
+    EXPECT_EQ(h.model->timer().session()->kind, SessionKind::shortBreak);
+    EXPECT_EQ(face(page).kind, u"Short break"_s);
+    // A break draws the landscape behind the full card and nothing behind the compact one.
+    EXPECT_EQ(page.background(), TimerCard::Background::landscape);
+    EXPECT_EQ(panel->background(), TimerCard::Background::none);
+    EXPECT_FALSE(page.landscape()->isHidden());
+    EXPECT_TRUE(page.ascent()->isHidden());
+    EXPECT_TRUE(panel->ascent()->isHidden());
+    EXPECT_EQ(panel->landscape(), nullptr);
+    click(page.secondButton()); // End early: the break is over, focus is next
+    EXPECT_EQ(face(page).first, u"Start focus"_s);
+    EXPECT_EQ(page.background(), TimerCard::Background::ascent);
+    // The mountain is made away from the GUI thread; the view appears once it is.
+    waitForMountain(page);
+    EXPECT_FALSE(page.ascent()->isHidden());
+    EXPECT_EQ(page.sessionsLabel()->text(), u"2 of 4 sessions"_s);
+}
+
+TEST(TimerViewGuidedStart, TheBreathReplacesTheCardUntilStartNowOrCancel)
+{
+    AppModelHarness h;
+    setPreferences(h, R"({"onboardingCompleted":true,"guidedStart":true})");
+    h.start();
+    TimerView card(*h.model, false);
+    card.show();
+    QTest::mouseClick(card.firstButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(card.showsBreath());
+    ASSERT_NE(card.breathCue(), nullptr);
+    EXPECT_EQ(card.breathCue()->start(), h.model->breath());
+    EXPECT_EQ(card.startNowButton()->text(), u"Start now"_s);
+    EXPECT_EQ(card.cancelButton()->text(), u"Cancel"_s);
+
+    QTest::mouseClick(card.cancelButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(card.showsBreath());
+    EXPECT_EQ(card.stateLabel()->text(), u"Ready"_s);
+    EXPECT_EQ(card.firstButton()->accessibleName(), u"Start focus"_s);
+    h.advance(BreathGuide::session().duration() + 1);
+    EXPECT_EQ(h.model->timer().phase(), TimerPhase::ready);
+
+    QTest::mouseClick(card.firstButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(card.showsBreath());
+    QTest::mouseClick(card.startNowButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(card.showsBreath());
+    EXPECT_EQ(h.model->timer().phase(), TimerPhase::running);
+    EXPECT_EQ(card.firstButton()->text(), u"Pause"_s);
+}
+
+// Types as an input method commits text: whole characters, emoji and combining marks included.
+void commit(QLineEdit *field, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(field, &event);
+    QCoreApplication::processEvents();
+}
+
+TEST(TaskLineWidget, ReturnStartsFocusAndTheDisplayShowsTheModelsCut)
+{
+    const QString thumb = u"\U0001F44D\U0001F3FD"_s; // one grapheme, four code units
+    const QString accented = u"e\u0301"_s;
+    struct Case
+    {
+        const char *name;
+        bool guided;
+        QString typed;
+        QString shown; // during the session; empty: the line shows nothing
+    };
+    const Case cases[] = {
+        {"Empty", false, {}, {}},
+        {"Spaces", false, u"    "_s, {}},
+        {"Long", false, QString(200, u'x'), QString(80, u'x')},
+        {"EmojiAtTheCut", false, QString(79, u'a') + thumb + u"bbb"_s, QString(79, u'a') + thumb},
+        {"CombiningAtTheCut",
+         false,
+         u"  "_s + QString(78, u'a') + accented + thumb + u"tail"_s,
+         QString(78, u'a') + accented + thumb},
+        {"GuidedShort", true, u" Draft the plan "_s, u"Draft the plan"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModelHarness h;
+        setPreferences(h,
+                       c.guided
+                           ? R"({"onboardingCompleted":true,"taskEnabled":true,"guidedStart":true})"
+                           : R"({"onboardingCompleted":true,"taskEnabled":true})");
+        h.start();
+        TimerView card(*h.model, false);
+        card.show();
+        TaskLine &line = *card.taskLine();
+        ASSERT_EQ(line.form(), TaskLineState::Form::edit);
+        EXPECT_EQ(line.field()->placeholderText(), u"What will you work on?"_s);
+        line.field()->setFocus();
+        if (!c.typed.isEmpty())
+            commit(line.field(), c.typed);
+        // The field keeps everything typed.
+        EXPECT_EQ(line.field()->text(), c.typed);
+        EXPECT_EQ(h.model->task(), c.typed);
+
+        QTest::keyClick(line.field(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (c.guided) {
+            // The first Return begins the breath; the field stays, as typed.
+            EXPECT_TRUE(h.model->breath().has_value());
+            EXPECT_EQ(line.form(), TaskLineState::Form::edit);
+            EXPECT_FALSE(line.field()->isHidden());
+            EXPECT_EQ(line.field()->text(), c.typed);
+            QTest::keyClick(line.field(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(h.model->breath().has_value());
+        }
+        EXPECT_EQ(h.model->timer().phase(), TimerPhase::running);
+        if (c.shown.isEmpty()) {
+            EXPECT_EQ(line.form(), TaskLineState::Form::nothing);
+            EXPECT_TRUE(line.isHidden());
+        } else {
+            EXPECT_EQ(line.form(), TaskLineState::Form::display);
+            EXPECT_EQ(line.display()->text(), c.shown);
+            EXPECT_EQ(line.display()->accessibleName(), u"Task: "_s + c.shown);
+        }
+    }
+}
+
+TEST(TaskLineWidget, TwoCopiesMirrorKeystrokesWithoutMovingTheCursor)
+{
+    AppModelHarness h;
+    setPreferences(h, R"({"onboardingCompleted":true,"taskEnabled":true})");
+    h.start();
+    TimerView panel(*h.model, true);
+    TimerView page(*h.model, false);
+    panel.show();
+    page.show();
+    QLineEdit *typing = page.taskLine()->field();
+    QLineEdit *mirror = panel.taskLine()->field();
+    typing->setFocus();
+    QTest::keyClicks(typing, u"Wrte"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mirror->text(), u"Wrte"_s);
+    mirror->setCursorPosition(1);
+
+    typing->setCursorPosition(2);
+    QTest::keyClicks(typing, u"i"_s);
+    QCoreApplication::processEvents();
+    QTest::keyClick(typing, Qt::Key_End);
+    QTest::keyClicks(typing, u" notes"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.model->task(), u"Write notes"_s);
+    EXPECT_EQ(mirror->text(), u"Write notes"_s);
+    EXPECT_EQ(typing->cursorPosition(), 11);
+    EXPECT_EQ(mirror->cursorPosition(), 1);
+
+    // Typing in the other copy comes back the same way, and a setting that is off hides both.
+    typing->setCursorPosition(3);
+    mirror->setFocus();
+    mirror->setCursorPosition(0);
+    QTest::keyClicks(mirror, u"> "_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(typing->text(), u"> Write notes"_s);
+    EXPECT_EQ(mirror->cursorPosition(), 2);
+    EXPECT_EQ(typing->cursorPosition(), 3);
+    ASSERT_TRUE(h.model->updatePreferences([](Preferences &p) { p.taskEnabled = false; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel.taskLine()->isHidden());
+    EXPECT_TRUE(page.taskLine()->isHidden());
+}
+
+TEST(ProfileSelectionWidget, ChipsStoreTheChoiceAndTheCardQuotesIt)
+{
+    AppModelHarness h;
+    setPreferences(h, R"({"onboardingCompleted":true})");
+    h.start();
+    FocusProfile deep;
+    deep.id = Uuid::random();
+    deep.name = "Deep work on the quarterly planning doc";
+    deep.timer = TimerConfiguration(3000, 600, 1200);
+    ASSERT_TRUE(h.model->saveProfile(deep));
+    TimerView page(*h.model, false);
+    TimerView panel(*h.model, true);
+    page.show();
+    panel.show();
+    QCoreApplication::processEvents();
+
+    const auto &chips = page.profiles()->chipButtons();
+    ASSERT_EQ(chips.size(), 2U);
+    EXPECT_EQ(chips[0]->accessibleName(), u"Profile: Custom"_s);
+    EXPECT_TRUE(chips[0]->chip().selected);
+    EXPECT_NE(page.profiles()->editButton(), nullptr);
+    EXPECT_EQ(panel.profiles()->editButton(), nullptr);
+    // The compact chip cuts a long name; the full one shows it whole; both explain it on hover.
+    EXPECT_NE(panel.profiles()->chipButtons()[1]->shownName(), chips[1]->chip().name);
+    EXPECT_EQ(chips[1]->shownName(), chips[1]->chip().name);
+    EXPECT_TRUE(panel.profiles()->chipButtons()[1]->toolTip().contains(u"quarterly"_s));
+
+    const int writes = h.defaults.writes;
+    QTest::mouseClick(chips[1], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.model->preferences().selectedProfileID, deep.id);
+    EXPECT_TRUE(panel.profiles()->chipButtons()[1]->chip().selected);
+    EXPECT_EQ(page.durationsLabel()->text(), u"50 min focus · 10 min break"_s);
+    EXPECT_EQ(page.remainingLabel()->text(), u"50:00"_s);
+    // The selected chip again stores the preferences again.
+    QTest::mouseClick(chips[1], Qt::LeftButton);
+    EXPECT_EQ(h.defaults.writes, writes + 2);
+
+    QTest::mouseClick(page.profiles()->editButton(), Qt::LeftButton);
+    EXPECT_EQ(h.model->destination(), Destination::settings);
+    EXPECT_EQ(h.model->settingsPane(), SettingsPane::focus);
+}
+
+TEST(BlockingLineWidget, IconsAndBadgePerFormAndTheChooseButton)
+{
+    AppModelHarness h;
+    setPreferences(h, R"({"onboardingCompleted":true})");
+    h.start();
+    TimerView page(*h.model, false);
+    TimerView panel(*h.model, true);
+    page.show();
+    panel.show();
+    EXPECT_TRUE(page.blockingLine()->isHidden());
+
+    ASSERT_TRUE(h.model->updatePreferences([](Preferences &p) { p.blocking.enabled = true; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page.blockingLine()->chooseButton()->isHidden());
+    EXPECT_TRUE(panel.blockingLine()->isHidden());
+    QTest::mouseClick(page.blockingLine()->chooseButton(), Qt::LeftButton);
+    EXPECT_EQ(h.model->destination(), Destination::settings);
+
+    ASSERT_TRUE(h.model->updatePreferences([](Preferences &p) {
+        for (const char *name : {"Chess", "Mail", "Chat", "Games", "News"})
+            p.blocking.apps.push_back({std::string("org.example.") + name, name});
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.blockingLine()->icons()->shownIcons(), 4);
+    EXPECT_EQ(panel.blockingLine()->icons()->badgeText(), u"+1"_s);
+    EXPECT_EQ(page.blockingLine()->icons()->shownIcons(), 5);
+    EXPECT_EQ(page.blockingLine()->icons()->badgeText(), QString());
+    EXPECT_TRUE(page.blockingLine()->icons()->accessibleName().contains(u"News"_s));
+    EXPECT_EQ(page.blockingLine()->status()->text(), u"Pause when you start"_s);
+    QTest::mouseClick(page.firstButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.blockingLine()->status()->text(), u"Apps paused"_s);
+}
+
+} // namespace
+} // namespace ombrel

@@ -1,0 +1,182 @@
+#include "AppModelHarness.h"
+#include "TemporaryFolder.h"
+
+#include "store/HistoryStore.h"
+#include "views/MetricSummary.h"
+#include "views/TimerView.h"
+#include "views/TodayView.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTime>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace ombrel {
+namespace {
+
+using test::AppModelHarness;
+
+constexpr Date kNow = AppModelHarness::kStart; // Monday 09:00 UTC
+constexpr Date kDayStart = kNow - 9 * 3600;
+
+ActivityInterval interval(int n, Date start, Date end)
+{
+    const std::string app = "App" + std::to_string(n % 7);
+    return ActivityInterval{Uuid::random(),
+                            ActivityIdentity{"org.example." + app, app, std::nullopt},
+                            TimeSpan(start, end)};
+}
+
+// A model started on a store holding `count` intervals of today, two minutes each, a minute
+// apart, the newest ending at 08:00, and one from yesterday.
+struct TodayFixture
+{
+    void startWith(int count, const std::string &preferences = R"({"onboardingCompleted":true})")
+    {
+        std::vector<ActivityInterval> stored{interval(99, kDayStart - 7200, kDayStart - 3600)};
+        for (int i = 0; i < count; ++i) {
+            const Date end = kNow - 3600 - i * 180.0;
+            stored.push_back(interval(i, end - 120, end));
+        }
+        const auto file = folder.path() / "history.store";
+        HistoryStore store = HistoryStore::openFile(file);
+        store.checkpoint(stored, {}, TimerSnapshot{}, {});
+        h.historyStores.file = file;
+        h.defaults.put(
+            test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), preferences);
+        h.start();
+        page = std::make_unique<TodayView>(*h.model);
+        page->resize(900, 800);
+        page->show();
+        QCoreApplication::processEvents();
+    }
+
+    test::TemporaryFolder folder;
+    AppModelHarness h;
+    std::unique_ptr<TodayView> page;
+};
+
+TEST(TodayPage, ANewDayStartsEmptyWithZeroTiles)
+{
+    TodayFixture t;
+    t.startWith(0);
+    EXPECT_FALSE(t.page->emptyState()->isHidden());
+    EXPECT_TRUE(t.page->rows().empty());
+    EXPECT_EQ(t.page->summary()->tile(0).value->text(), u"0s"_s);
+    EXPECT_EQ(t.page->summary()->tile(1).value->text(), u"0s"_s);
+    EXPECT_EQ(t.page->summary()->tile(2).value->text(), u"0"_s);
+    EXPECT_TRUE(t.page->summary()->tile(0).comparison->isHidden());
+    EXPECT_TRUE(t.page->dailyFocusLabel()->isHidden());
+    EXPECT_TRUE(t.page->storageLine()->isHidden());
+    EXPECT_EQ(t.page->dayLabel()->text(), QLocale().toString(QDate(2026, 3, 2), u"MMM d"_s));
+}
+
+TEST(TodayPage, OneHundredRowsOfTheNewestAndTheFootnoteBeyond)
+{
+    struct Case
+    {
+        int stored;
+        std::size_t rows;
+        bool footnote;
+    };
+    for (const Case c : {Case{100, 100, false}, Case{101, 100, true}}) {
+        SCOPED_TRACE(c.stored);
+        TodayFixture fixture;
+        fixture.startWith(c.stored);
+        const std::vector<IntervalRowView *> rows = fixture.page->rows();
+        EXPECT_EQ(rows.size(), c.rows);
+        EXPECT_EQ(!fixture.page->footnote()->isHidden(), c.footnote);
+        EXPECT_TRUE(fixture.page->emptyState()->isHidden());
+        // Newest first; yesterday's interval never appears.
+        EXPECT_EQ(rows.front()->row().time, QLocale().toString(QTime(7, 58), QLocale::ShortFormat));
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            EXPECT_NE(rows[i]->row().appName, u"App99"_s);
+    }
+}
+
+TEST(TodayPage, AnUnchangedTickTouchesNoRowAndKeepsTheScrollPosition)
+{
+    TodayFixture t;
+    t.startWith(120);
+    ASSERT_EQ(t.page->rows().size(), 100U);
+    t.page->verticalScrollBar()->setValue(900);
+    const std::uint64_t before = t.page->rowChanges();
+    const std::vector<IntervalRowView *> rows = t.page->rows();
+    for (int i = 0; i < 3; ++i)
+        t.h.advance(1);
+    EXPECT_EQ(t.page->rowChanges(), before);
+    EXPECT_EQ(t.page->rows(), rows);
+    EXPECT_EQ(t.page->verticalScrollBar()->value(), 900);
+
+    // A rule that changes a category renames the subtitle of the rows already shown, and only
+    // of those rows.
+    ASSERT_TRUE(t.h.model->addRule(
+        TrackingRule::Kind::app, "org.example.App3", ActivityCategory::learning, false));
+    QCoreApplication::processEvents();
+    std::size_t renamed = 0;
+    for (IntervalRowView *row : t.page->rows())
+        if (row->row().appName == u"App3"_s) {
+            EXPECT_EQ(row->row().subtitle, u"App3 · Learning"_s);
+            ++renamed;
+        }
+    EXPECT_EQ(t.page->rowChanges() - before, renamed);
+    EXPECT_EQ(t.page->rows(), rows);
+
+    // Excluding an app takes its rows away and moves the others up without remaking them.
+    ASSERT_TRUE(t.h.model->addRule(
+        TrackingRule::Kind::app, "org.example.App0", ActivityCategory::other, true));
+    QCoreApplication::processEvents();
+    for (IntervalRowView *row : t.page->rows())
+        EXPECT_NE(row->row().appName, u"App0"_s);
+    EXPECT_EQ(t.page->rows().size(), 100U);
+    EXPECT_EQ(t.page->rows().front(), rows[1]);
+}
+
+TEST(TodayPage, StorageFailureShowsTheLineAndHidesTheDailyFocus)
+{
+    TodayFixture t;
+    t.startWith(3, R"({"onboardingCompleted":true,"dailyFocusMinutes":30})");
+    ASSERT_FALSE(t.page->dailyFocusLabel()->isHidden());
+    EXPECT_EQ(t.page->dailyFocusLabel()->text(), u"0 of 30 min focus today"_s);
+    t.h.model->handleStorageFailure(std::runtime_error("disk full"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(t.page->storageLine()->isHidden());
+    EXPECT_TRUE(t.page->dailyFocusLabel()->isHidden());
+    // The model keeps what it holds: the list stays.
+    EXPECT_EQ(t.page->rows().size(), 3U);
+}
+
+TEST(MetricSummaryWidget, ComparisonLinesOnlyWithAPriorSpan)
+{
+    MetricSummary summary;
+    MetricsReport current;
+    current.screenSeconds = 3600;
+    current.focusSeconds = 2700;
+    current.completedPomodoros = 2;
+    MetricsReport previous;
+    previous.screenSeconds = 2700;
+    previous.focusSeconds = 3600;
+    previous.completedPomodoros = 3;
+
+    summary.setReports(current, std::nullopt, previous);
+    EXPECT_TRUE(summary.tile(0).comparison->isHidden());
+    EXPECT_TRUE(summary.tile(1).comparison->isHidden());
+    EXPECT_FALSE(summary.tile(2).comparison->isHidden());
+    EXPECT_EQ(summary.tile(2).comparison->text(), u"Previously 3"_s);
+
+    summary.setReports(current, current, previous);
+    EXPECT_EQ(summary.tile(0).value->text(), u"1h 0m"_s);
+    EXPECT_EQ(summary.tile(0).comparison->text(), u"+15m vs previous"_s);
+    EXPECT_EQ(summary.tile(1).comparison->text(), u"\u221215m vs previous"_s);
+    EXPECT_EQ(summary.tile(1).frame->accessibleName(),
+              u"Active focus, 45m, \u221215m vs previous"_s);
+}
+
+} // namespace
+} // namespace ombrel
