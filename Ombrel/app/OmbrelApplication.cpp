@@ -121,9 +121,12 @@ void OmbrelApplication::launch()
     inputs.trayAvailable = m_options.trayAvailable;
     if (hidesDashboardAtLaunch(inputs)) {
         QPointer<DashboardView> dashboard(m_dashboard.get());
-        QTimer::singleShot(0, this, [dashboard] {
-            if (dashboard)
+        m_hideAtLaunchPending = true;
+        QTimer::singleShot(0, this, [this, dashboard] {
+            // A second launch may have asked for the dashboard before the loop got here.
+            if (dashboard && m_hideAtLaunchPending)
                 dashboard->hide();
+            m_hideAtLaunchPending = false;
         });
     }
     QApplication::setWindowIcon(m_dashboard->windowIcon());
@@ -131,6 +134,7 @@ void OmbrelApplication::launch()
 
 void OmbrelApplication::reopen()
 {
+    m_hideAtLaunchPending = false;
     m_dashboard->showNormal();
     m_dashboard->raise();
     m_dashboard->activateWindow();

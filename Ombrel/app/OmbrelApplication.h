@@ -75,6 +75,7 @@ private:
     std::unique_ptr<platform::AnnouncerAccessible> m_announcer;
     std::unique_ptr<TrayController> m_tray;
     TerminationGuard m_guard;
+    bool m_hideAtLaunchPending = false;
 };
 
 } // namespace ombrel

@@ -2,7 +2,6 @@
 
 #include "ActivityRecord.h"
 #include "Json.h"
-#include "SessionPayload.h"
 #include "SessionRecord.h"
 #include "SqliteStatement.h"
 #include "SqliteTransaction.h"
@@ -136,7 +135,7 @@ std::vector<SchemaEntry> schemaOf(SqliteDatabase &db)
 
 FocusSession decodeSession(std::string_view payload)
 {
-    return decodeSessionPayload(payload);
+    return FocusSession::fromJson(json::parse(payload));
 }
 
 Date endOrDistantFuture(const FocusSession &session)
@@ -583,54 +582,34 @@ std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval
                                                       bool includeProvisional)
 {
     // The index on the start hands the rows over sorted by start and, for equal starts, by
-    // rowid, the order in which they were first written.
+    // rowid, the order in which they were first written; nothing is sorted afterwards.
     std::string sql = "SELECT id, identity, start_at, end_at FROM activity_record "
                       "INDEXED BY activity_record_by_start";
     std::optional<Date> lowest;
-    std::size_t expected = 0;
-    bool byRowid = false;
-    std::int64_t firstRowid = 0;
-    std::int64_t lastRowid = 0;
     if (window) {
         lowest = lowestOverlappingStart(m_db, window->start);
         if (!lowest)
             return {};
-        // The rows by their start alone, from the index: how many, and where they lie.
-        SqliteStatement bounds = m_db.prepare(
-            "SELECT count(*), min(rowid), max(rowid) FROM activity_record "
-            "INDEXED BY activity_record_by_start WHERE start_at >= ?1 AND start_at < ?2");
-        bounds.bind(1, *lowest).bind(2, window->end);
-        if (bounds.step() && !bounds.isNull(1)) {
-            expected = static_cast<std::size_t>(bounds.columnInt64(0));
-            firstRowid = bounds.columnInt64(1);
-            lastRowid = bounds.columnInt64(2);
-        }
-        if (expected == 0)
-            return {};
-        // Records are written roughly in the order of time, so a window's rows mostly lie
-        // together in the table: reading that stretch of the table in rowid order costs far less
-        // than a lookup from the index for each row. When they lie scattered, the index is read.
-        const auto stretch = static_cast<std::uint64_t>(lastRowid - firstRowid) + 1;
-        byRowid = stretch <= 2 * static_cast<std::uint64_t>(expected) + 4096;
-        if (byRowid)
-            sql = "SELECT id, identity, start_at, end_at FROM activity_record NOT INDEXED "
-                  "WHERE rowid BETWEEN ?4 AND ?5 AND";
-        else
-            sql += " WHERE";
-        sql += " start_at >= ?1 AND start_at < ?2 AND end_at > ?3";
+        sql += " WHERE start_at >= ?1 AND start_at < ?2 AND end_at > ?3";
     }
     if (!includeProvisional)
         sql += window ? " AND provisional = 0" : " WHERE provisional = 0";
-    sql += byRowid ? " ORDER BY rowid" : " ORDER BY start_at, rowid";
+    sql += " ORDER BY start_at, rowid";
 
     SqliteStatement statement = m_db.prepare(sql);
     if (window)
         statement.bind(1, *lowest).bind(2, window->end).bind(3, window->start);
-    if (byRowid)
-        statement.bind(4, firstRowid).bind(5, lastRowid);
     std::optional<SqliteStatement> readIdentity;
     std::vector<ActivityInterval> result;
-    result.reserve(expected);
+    if (window) {
+        // The rows by their start alone, from the index: room for them all at once.
+        SqliteStatement count =
+            m_db.prepare("SELECT count(*) FROM activity_record INDEXED BY activity_record_by_start "
+                         "WHERE start_at >= ?1 AND start_at < ?2");
+        count.bind(1, *lowest).bind(2, window->end);
+        if (count.step())
+            result.reserve(static_cast<std::size_t>(count.columnInt64(0)));
+    }
     while (statement.step()) {
         std::int64_t identity = statement.columnInt64(1);
         auto known = m_identities.find(identity);
@@ -656,15 +635,6 @@ std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval
             ActivityInterval{idFromBytes(statement.columnBlobView(0)),
                              known->second,
                              TimeSpan(statement.columnDouble(2), statement.columnDouble(3))});
-    }
-    // In rowid order, equal starts are already in the order of writing; a stable sort by start
-    // gives the index's order, and is needed only for records written out of the order of time.
-    if (byRowid) {
-        auto byStart = [](const ActivityInterval &a, const ActivityInterval &b) {
-            return a.span.start < b.span.start;
-        };
-        if (!std::is_sorted(result.begin(), result.end(), byStart))
-            std::stable_sort(result.begin(), result.end(), byStart);
     }
     return result;
 }

@@ -275,8 +275,8 @@ TEST(HistoryStoreWindows, IntervalWindowExcludesTouchingRecordsAndKeepsTheOrderO
     // A record much longer than the window, starting days before it.
     ActivityInterval spansDays = activity("G", at(-72), at(36));
     ActivityInterval open = activity("H", at(10, 40), at(10, 45));
-    // The window's records are written in two parts, out of the order of time, with other
-    // records written between them: none, or so many that the window's lie scattered.
+    // The window's records are written in two parts, out of the order of time, with none, a
+    // few or many other records written between them.
     for (const int between : {0, 10, 6000}) {
         SCOPED_TRACE(between);
         TemporaryFolder folder;

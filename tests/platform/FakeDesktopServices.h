@@ -56,12 +56,14 @@ public Q_SLOTS:
         return static_cast<uint>(posted.size());
     }
     Q_SCRIPTABLE QStringList GetCapabilities() { return capabilities; }
-    Q_SCRIPTABLE QString GetServerInformation(QString &vendor, QString &version, QString &spec)
+    Q_SCRIPTABLE QString GetServerInformation(QString &vendor,
+                                              QString &version,
+                                              QString &specVersion)
     {
         ++serverInformationCalls;
         vendor = QStringLiteral("test");
         version = QStringLiteral("1");
-        spec = QStringLiteral("1.2");
+        specVersion = QStringLiteral("1.2");
         return QStringLiteral("fake");
     }
 };

@@ -1,3 +1,4 @@
+#include "TestEnvironment.h"
 #include "X11Session.h"
 #include "platform/linux/DefaultsStoreFiles.h"
 #include "platform/linux/HistoryLocationFiles.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -31,6 +34,12 @@ class ProgramProcess : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // ctest runs the tests of this program side by side, and each saves the user's
+        // settings before it starts the program: every test gets folders of its own.
+        const char *home = std::getenv("HOME");
+        ASSERT_NE(home, nullptr);
+        test::enterTestEnvironment(std::filesystem::path(home).parent_path() / "process" /
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         const QString missing = X11Session::missingProgram();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString() << " is not installed";
@@ -128,7 +137,9 @@ TEST_F(ProgramProcess, ASecondLaunchShowsTheFirstsDashboardAndExits)
     QTRY_VERIFY_WITH_TIMEOUT(nameOwned(), kWaitMs);
     // With a tray, and nothing that needs the user, the dashboard leaves at launch.
     QTest::qWait(1500);
-    EXPECT_TRUE(shownWindows(QStringLiteral("Today")).isEmpty());
+    // A loaded machine may still be between the show and the hide.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shownWindows(QStringLiteral("Today")).isEmpty(); }, kWaitMs));
 
     QProcess &second = start();
     ASSERT_TRUE(second.waitForFinished(kWaitMs));

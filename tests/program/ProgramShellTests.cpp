@@ -166,6 +166,23 @@ TEST(Launch, TheDashboardStaysOrGoesByTheDecision)
     }
 }
 
+TEST(Launch, ASecondLaunchDuringStartUpKeepsTheDashboard)
+{
+    // Another copy's request can be waiting when the loop starts, ahead of the hide at launch.
+    AppModelHarness harness;
+    AppModel &model = harness.start();
+    ASSERT_TRUE(model.updatePreferences([](Preferences &p) {
+        p.showInDock = false;
+        p.onboardingCompleted = true;
+    }));
+    model.setShowOnboarding(false);
+    OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr});
+    shell.launch();
+    shell.reopen();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shell.dashboard().isVisible());
+}
+
 TEST(TrayPanel, OpensBesideThePointerInsideTheScreen)
 {
     const QRect screen(0, 0, 1920, 1080);

@@ -71,7 +71,9 @@ TEST(OmbrelTheme, ResolvesBothColumnsOfThePalette)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(hex(c.color.resolve(ColorScheme::light)), QString::fromLatin1(c.light));
         EXPECT_EQ(hex(c.color.resolve(ColorScheme::dark)), QString::fromLatin1(c.dark));
-        EXPECT_EQ(c.color.resolve(ColorScheme::dark).spec(), QColor::Rgb);
+        // A plain RGB colour equals its own RGB conversion; any other model does not.
+        const QColor dark = c.color.resolve(ColorScheme::dark);
+        EXPECT_EQ(dark.toRgb(), dark);
     }
 }
 
