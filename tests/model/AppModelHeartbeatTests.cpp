@@ -273,6 +273,7 @@ TEST(AppModelHeartbeat, TrackingStatusTakesTheFirstMatchingLine)
         bool storeFails = false;
         bool trackingOff = false;
         bool unsupportedDesktop = false;
+        bool needsLogOut = false;
         bool asleep = false;
         bool sessionAway = false;
         double idle = 0;
@@ -287,6 +288,13 @@ TEST(AppModelHeartbeat, TrackingStatusTakesTheFirstMatchingLine)
          .asleep = true},
         {.expected = "Tracking paused", .trackingOff = true, .asleep = true, .idle = 900},
         {.expected = "Tracking unavailable on this desktop", .unsupportedDesktop = true},
+        {.expected = "Log out and back in once to start tracking",
+         .unsupportedDesktop = true,
+         .needsLogOut = true},
+        {.expected = "Tracking paused",
+         .trackingOff = true,
+         .unsupportedDesktop = true,
+         .needsLogOut = true},
         {.expected = "Tracking paused — computer inactive", .asleep = true, .idle = 900},
         {.expected = "Tracking paused — computer inactive", .sessionAway = true},
         {.expected = "Idle — time excluded", .idle = 300, .nothingInFront = true},
@@ -302,6 +310,8 @@ TEST(AppModelHeartbeat, TrackingStatusTakesTheFirstMatchingLine)
             h.historyStores.failure = "locked";
         if (c.unsupportedDesktop)
             h.windows.caps = {};
+        if (c.needsLogOut)
+            h.windows.note = QStringLiteral("Log out and back in once to start tracking");
         AppModel &model =
             startTracking(h, c.domain ? R"(,"enabledBrowsers":["org.mozilla.firefox"])" : "");
         if (c.domain) {

@@ -22,6 +22,7 @@ public:
     std::vector<QString> activated;
     std::vector<QString> opened;
     bool openSucceeds = true;
+    QString note;
 
     // Brings `id` to the front and signals it.
     void bringToFront(const QString &id, const QString &name)
@@ -31,6 +32,7 @@ public:
     }
 
     [[nodiscard]] Capabilities capabilities() const override { return caps; }
+    [[nodiscard]] QString setupNote() const override { return note; }
     [[nodiscard]] std::optional<platform::RunningApplication> frontApplication() const override
     {
         return front;

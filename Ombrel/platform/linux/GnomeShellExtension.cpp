@@ -126,25 +126,26 @@ QString GnomeShellExtension::enabledWithOurs(const QString &printed)
     return u'[' + quoted.join(QStringLiteral(", ")) + u']';
 }
 
-void GnomeShellExtension::enable()
+void GnomeShellExtension::enable(QObject *owner)
 {
-    auto *get = new QProcess();
-    QObject::connect(get, &QProcess::finished, get, [get](int code, QProcess::ExitStatus status) {
-        get->deleteLater();
-        if (status != QProcess::NormalExit || code != 0)
-            return;
-        const QString value = enabledWithOurs(QString::fromUtf8(get->readAllStandardOutput()));
-        if (value.isEmpty())
-            return;
-        auto *set = new QProcess();
-        QObject::connect(set, &QProcess::finished, set, &QObject::deleteLater);
-        QObject::connect(set, &QProcess::errorOccurred, set, &QObject::deleteLater);
-        set->start(QStringLiteral("gsettings"),
-                   {QStringLiteral("set"),
-                    QStringLiteral("org.gnome.shell"),
-                    QStringLiteral("enabled-extensions"),
-                    value});
-    });
+    auto *get = new QProcess(owner);
+    QObject::connect(
+        get, &QProcess::finished, get, [get, owner](int code, QProcess::ExitStatus status) {
+            get->deleteLater();
+            if (status != QProcess::NormalExit || code != 0)
+                return;
+            const QString value = enabledWithOurs(QString::fromUtf8(get->readAllStandardOutput()));
+            if (value.isEmpty())
+                return;
+            auto *set = new QProcess(owner);
+            QObject::connect(set, &QProcess::finished, set, &QObject::deleteLater);
+            QObject::connect(set, &QProcess::errorOccurred, set, &QObject::deleteLater);
+            set->start(QStringLiteral("gsettings"),
+                       {QStringLiteral("set"),
+                        QStringLiteral("org.gnome.shell"),
+                        QStringLiteral("enabled-extensions"),
+                        value});
+        });
     QObject::connect(get, &QProcess::errorOccurred, get, &QObject::deleteLater);
     get->start(QStringLiteral("gsettings"),
                {QStringLiteral("get"),

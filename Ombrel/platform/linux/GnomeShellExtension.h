@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+
 namespace ombrel::platform {
 
 // Our GNOME Shell extension, which the Shell needs before the app can see or act on windows.
@@ -28,8 +30,9 @@ public:
     // gsettings printed ("@as []" or "['a', 'b']"); empty when it is already there or the text
     // is not such a list.
     [[nodiscard]] static QString enabledWithOurs(const QString &printed);
-    // Adds our uuid to the enabled extensions with gsettings, in the background.
-    static void enable();
+    // Adds our uuid to the enabled extensions with gsettings, in the background; the processes
+    // belong to `owner` and end with it.
+    static void enable(QObject *owner);
 
     // The extension's script for that Shell.
     [[nodiscard]] static QString script(int shellMajor);

@@ -91,7 +91,7 @@ void installGnomeExtension(QDBusConnection bus,
                              return;
                          if (!GnomeShellExtension::install(dataHome, major, executable))
                              return;
-                         GnomeShellExtension::enable();
+                         GnomeShellExtension::enable(windows);
                          windows->setNeedsNewSession(true);
                      });
 }
