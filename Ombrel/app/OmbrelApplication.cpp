@@ -10,6 +10,9 @@
 #include "platform/linux/TaskbarPresenceWindows.h"
 #include "platform/linux/TerminationSignals.h"
 #include "scenes/OmbrelMark.h"
+#include "services/AppBlocker.h"
+#include "services/AppIconProvider.h"
+#include "services/PausePanel.h"
 #include "views/DashboardView.h"
 #include "views/MenuBarView.h"
 #include "views/ReportsView.h"
@@ -90,11 +93,24 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
         m_tray = std::make_unique<TrayController>(model, *m_commands, actions);
         m_tray->panelView()->setTimerCard(new TimerView(model, true, services));
     }
+
+    if (m_options.windows && model.ports().scheduler) {
+        PausePanels::Ports panelPorts;
+        panelPorts.windows = m_options.windows;
+        panelPorts.motion = m_options.motion;
+        panelPorts.announcer = m_announcer.get();
+        panelPorts.icons = &AppIconProvider::shared();
+        m_panels = std::make_unique<PausePanels>(panelPorts);
+        m_blocker = std::make_unique<AppBlocker>(
+            *m_options.windows, *model.ports().scheduler, m_panels.get());
+    }
 }
 
 OmbrelApplication::~OmbrelApplication()
 {
-    // The tray panel and the pages read the announcer: they go first.
+    // The pause panel, the tray panel and the pages read the announcer: they go first.
+    m_blocker.reset();
+    m_panels.reset();
     m_tray.reset();
     m_dashboard.reset();
 }
@@ -113,6 +129,8 @@ void OmbrelApplication::launch()
         presentation->update(m_model);
         presentation->publish(m_model);
     }
+    if (m_blocker)
+        m_blocker->start(m_model);
 
     LaunchInputs inputs;
     inputs.showInDock = m_model.preferences().showInDock;

@@ -10,8 +10,10 @@
 
 namespace ombrel {
 
+class AppBlocker;
 class AppModel;
 class DashboardView;
+class PausePanels;
 class Presentation;
 class TimerCommands;
 class TrayController;
@@ -48,8 +50,8 @@ public:
     OmbrelApplication(AppModel &model, Options options, QObject *parent = nullptr);
     ~OmbrelApplication() override;
 
-    // After the model's start-up: the desktop timer and the shared state, the dashboard (left on
-    // screen or ordered out right after launch), the icon.
+    // After the model's start-up: the desktop timer and the shared state, the blocker, the
+    // dashboard (left on screen or ordered out right after launch), the icon.
     void launch();
     // Brings the dashboard back to the front (a later launch, the tray's open).
     void reopen();
@@ -65,6 +67,8 @@ public:
     [[nodiscard]] DashboardView &dashboard() const { return *m_dashboard; }
     [[nodiscard]] TimerCommands &commands() const { return *m_commands; }
     [[nodiscard]] TrayController *tray() const { return m_tray.get(); }
+    // Pauses the listed applications during focus; none without a window system.
+    [[nodiscard]] AppBlocker *blocker() const { return m_blocker.get(); }
     [[nodiscard]] bool terminated() const { return m_guard.done(); }
 
 private:
@@ -74,6 +78,8 @@ private:
     std::unique_ptr<DashboardView> m_dashboard;
     std::unique_ptr<platform::AnnouncerAccessible> m_announcer;
     std::unique_ptr<TrayController> m_tray;
+    std::unique_ptr<PausePanels> m_panels;
+    std::unique_ptr<AppBlocker> m_blocker;
     TerminationGuard m_guard;
     bool m_hideAtLaunchPending = false;
 };

@@ -4,6 +4,7 @@
 #include "app/TimerCommands.h"
 #include "app/TrayController.h"
 #include "platform/linux/TerminationSignals.h"
+#include "services/AppBlocker.h"
 #include "views/DashboardView.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace ombrel {
@@ -181,6 +183,31 @@ TEST(Launch, ASecondLaunchDuringStartUpKeepsTheDashboard)
     shell.reopen();
     QCoreApplication::processEvents();
     EXPECT_TRUE(shell.dashboard().isVisible());
+}
+
+TEST(Launch, TheBlockerPausesTheListedApplicationsOnceLaunched)
+{
+    const QString game = QStringLiteral("org.example.Game");
+    AppModelHarness harness;
+    harness.windows.running = {{game, game, 100}};
+    AppModel &model = harness.start();
+    ASSERT_TRUE(model.updatePreferences([&](Preferences &p) {
+        p.onboardingCompleted = true;
+        p.blocking.enabled = true;
+        p.blocking.apps = {{game.toStdString(), "Game"}};
+    }));
+
+    OmbrelApplication withoutWindows(model, {false, {}, nullptr, nullptr, nullptr});
+    EXPECT_EQ(withoutWindows.blocker(), nullptr) << "nothing to pause with";
+
+    OmbrelApplication shell(model, {false, {}, &harness.windows, nullptr, nullptr});
+    ASSERT_NE(shell.blocker(), nullptr);
+    EXPECT_FALSE(shell.blocker()->isStarted()) << "it waits for the launch";
+    shell.launch();
+    EXPECT_TRUE(shell.blocker()->isStarted());
+    model.startFocus();
+    QTRY_VERIFY(std::count(harness.windows.hidden.begin(), harness.windows.hidden.end(), game) >=
+                1);
 }
 
 TEST(TrayPanel, OpensBesideThePointerInsideTheScreen)
