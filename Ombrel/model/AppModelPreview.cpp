@@ -22,7 +22,7 @@ constexpr double kBlockLength = 1500.0;
 std::array<ActivityIdentity, 3> sampleIdentities()
 {
     return {
-        ActivityIdentity{"com.apple.dt.Xcode", "Xcode", std::nullopt},
+        ActivityIdentity{"org.gnome.Builder", "Builder", std::nullopt},
         ActivityIdentity{std::string(rawValue(SupportedBrowser::chromium)),
                          std::string(title(SupportedBrowser::chromium)),
                          kSampleHost},

@@ -35,7 +35,7 @@ TEST(AppModelPreview, SixtyDaysOfSixBlocks)
     // Today's blocks, later ones included, cycle through the three identities.
     const Date nine = kStart; // today 09:00
     const char *const expectedNames[] = {
-        "Xcode", "Chromium", "Slack", "Xcode", "Chromium", "Slack"};
+        "Builder", "Chromium", "Slack", "Builder", "Chromium", "Slack"};
     for (int b = 0; b < 6; ++b) {
         SCOPED_TRACE(b);
         const auto found =
