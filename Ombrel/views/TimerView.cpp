@@ -4,6 +4,7 @@
 #include "BreathGuide.h"
 #include "LanguagePick.h"
 #include "model/AppModel.h"
+#include "platform/MotionPreference.h"
 #include "scenes/AscentView.h"
 #include "scenes/BrandedButton.h"
 #include "scenes/BreathCue.h"
@@ -169,6 +170,13 @@ TimerView::TimerView(AppModel &model, bool compact, const ViewServices &services
         m_landscape = new QuietLandscape;
         m_card->addBackground(m_landscape);
         m_landscape->hide();
+        // The clip behind the break card stays still when the desktop asks for less motion.
+        if (platform::MotionPreference *motion = services.motion) {
+            m_landscape->setReduceMotion(motion->reduceMotion());
+            connect(motion, &platform::MotionPreference::changed, m_landscape, [this, motion] {
+                m_landscape->setReduceMotion(motion->reduceMotion());
+            });
+        }
     }
     auto *cardLayout = new QVBoxLayout(m_card);
     const int padding = compact ? 0 : 24;

@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "FakeMotionPreference.h"
 
 #include "BreathGuide.h"
 #include "scenes/AscentView.h"
@@ -243,6 +244,23 @@ void commit(QLineEdit *field, const QString &text)
     event.setCommitString(text);
     QCoreApplication::sendEvent(field, &event);
     QCoreApplication::processEvents();
+}
+
+TEST(TimerViewMotion, TheBreakLandscapeFollowsTheDesktopsWishForLessMotion)
+{
+    AppModelHarness h;
+    setPreferences(h, R"({"onboardingCompleted":true})");
+    h.start();
+    test::FakeMotionPreference motion(true);
+    ViewServices services;
+    services.motion = &motion;
+    TimerView card(*h.model, false, services);
+    ASSERT_NE(card.landscape(), nullptr);
+    EXPECT_TRUE(card.landscape()->reduceMotion()) << "still from the start";
+    motion.set(false);
+    EXPECT_FALSE(card.landscape()->reduceMotion());
+    motion.set(true);
+    EXPECT_TRUE(card.landscape()->reduceMotion()) << "and still again once asked";
 }
 
 TEST(TaskLineWidget, ReturnStartsFocusAndTheDisplayShowsTheModelsCut)
