@@ -396,7 +396,7 @@ void PauseScene::refresh()
     setText(m_wayOn,
             localized(QStringLiteral("Pausar la sesión y abrir "),
                       QStringLiteral("Pause the session and open ")) +
-                name);
+                QString(name).replace(u'&', QStringLiteral("&&")));
 
     const ColorScheme scheme = drawingScheme(this);
     if (!m_scheme || *m_scheme != scheme) {

@@ -293,7 +293,7 @@ TEST_F(PauseSceneTest, NamesAndTasksAreNeverReadAsMarkup)
 {
     ASSERT_TRUE(h.model->updatePreferences([](Preferences &p) {
         p.taskEnabled = true;
-        p.blocking.apps = {{"org.example.Spoof", "<b>Spoof</b>"}};
+        p.blocking.apps = {{"org.example.Spoof", "<b>Spoof</b> & Co"}};
     }));
     h.model->setTask(u"<img src=x>"_s);
     h.windows.running.push_back({u"org.example.Spoof"_s, u"Spoof"_s, 101});
@@ -301,7 +301,10 @@ TEST_F(PauseSceneTest, NamesAndTasksAreNeverReadAsMarkup)
     h.windows.bringToFront(u"org.example.Spoof"_s, u"Spoof"_s);
     QCoreApplication::processEvents();
     makeScene();
-    EXPECT_EQ(scene->headerText(), u"<b>Spoof</b> is paused"_s);
+    EXPECT_EQ(scene->headerText(), u"<b>Spoof</b> & Co is paused"_s);
+    // On a button an ampersand would turn the next letter into a keyboard shortcut.
+    EXPECT_EQ(scene->openButton().text(), u"Pause the session and open <b>Spoof</b> && Co"_s);
+    EXPECT_TRUE(QKeySequence::mnemonic(scene->openButton().text()).isEmpty());
     for (QLabel *label : scene->findChildren<QLabel *>()) {
         SCOPED_TRACE(label->text().toStdString());
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
