@@ -46,6 +46,11 @@ std::filesystem::path runtimeFolder()
 
 int runProgram(int argc, char **argv, bool development)
 {
+    // Under Wayland our own windows go through XWayland, where the floating timer and the pause
+    // panel can be placed and kept above or below the others.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
     // The signals are caught before anything can be lost to them.
     std::unique_ptr<platform::TerminationSignals> signals;
@@ -72,10 +77,13 @@ int runProgram(int argc, char **argv, bool development)
 
     try {
         platform::DefaultsStoreFiles defaults(platform::DefaultsStoreFiles::configHome());
-        platform::LinuxPlatform desktop(platform::LinuxPlatform::Environment::current(),
-                                        QDBusConnection::systemBus(),
-                                        sessionBus,
-                                        defaults);
+        platform::LinuxPlatform::Environment environment =
+            platform::LinuxPlatform::Environment::current();
+        // The browsers' socket belongs to the real copy, which may be running beside a preview.
+        if (preview)
+            environment.browserSocketPath.clear();
+        platform::LinuxPlatform desktop(
+            environment, QDBusConnection::systemBus(), sessionBus, defaults);
         platform::SystemColorSchemePortal colorScheme(sessionBus);
         platform::MotionPreferencePortal motion(sessionBus);
         AppearanceResolver::instance().setSystemColorScheme(&colorScheme);

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace ombrel {
 namespace {
 
@@ -78,7 +80,7 @@ protected:
         preferences.save(store);
     }
 
-    QProcess &start()
+    QProcess &start(const QStringList &arguments = {})
     {
         auto program = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -88,7 +90,7 @@ protected:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         program->setProcessEnvironment(environment);
         program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program->start(QStringLiteral(OMBREL_PROGRAM), {});
+        program->start(QStringLiteral(OMBREL_PROGRAM), arguments);
         EXPECT_TRUE(program->waitForStarted(kWaitMs));
         m_programs.push_back(std::move(program));
         return *m_programs.back();
@@ -134,7 +136,7 @@ TEST_F(ProgramProcess, ASecondLaunchShowsTheFirstsDashboardAndExits)
 {
     saveSettings([](Preferences &p) { p.showInDock = false; });
     QProcess &first = start();
-    QTRY_VERIFY_WITH_TIMEOUT(nameOwned(), kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nameOwned(); }, kWaitMs));
     // With a tray, and nothing that needs the user, the dashboard leaves at launch.
     QTest::qWait(1500);
     // A loaded machine may still be between the show and the hide.
@@ -145,12 +147,51 @@ TEST_F(ProgramProcess, ASecondLaunchShowsTheFirstsDashboardAndExits)
     ASSERT_TRUE(second.waitForFinished(kWaitMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!shownWindows(QStringLiteral("Today")).isEmpty(), kWaitMs);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !shownWindows(QStringLiteral("Today")).isEmpty(); }, kWaitMs));
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(kWaitMs));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST_F(ProgramProcess, APreviewBesideTheRealCopyLeavesItsBrowserSocketAlone)
+{
+    saveSettings([](Preferences &p) { p.showInDock = false; });
+    // A socket's path has room for about a hundred bytes, fewer than the test's own folders take.
+    char folder[] = "/tmp/ombrel-run-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::unique_ptr<char, void (*)(char *)> removeFolder(folder, [](char *path) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    });
+    ::setenv("XDG_RUNTIME_DIR", folder, 1);
+    const std::filesystem::path socket = std::filesystem::path(folder) / "ombrel" / "browser.sock";
+    QProcess &real = start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(socket); }, kWaitMs));
+    // The real copy's dashboard leaves at launch, so a dashboard on screen later is the preview's.
+    QTest::qWait(1500);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shownWindows(QStringLiteral("Today")).isEmpty(); }, kWaitMs));
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(socket.c_str(), &before), 0);
+
+    QProcess &preview = start({QStringLiteral("--preview")});
+    // The preview's dashboard stays on screen; once it is there the preview is fully up.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !shownWindows(QStringLiteral("Today")).isEmpty(); }, kWaitMs));
+    preview.terminate();
+    ASSERT_TRUE(preview.waitForFinished(kWaitMs));
+
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(socket.c_str(), &after), 0) << "the real copy's socket is still there";
+    EXPECT_EQ(after.st_ino, before.st_ino) << "and it is the real copy's own";
+    EXPECT_EQ(real.state(), QProcess::Running);
 }
 
 TEST_F(ProgramProcess, RecordsActivityUntilSigtermAndKeepsTheFinalCheckpoint)
@@ -159,12 +200,13 @@ TEST_F(ProgramProcess, RecordsActivityUntilSigtermAndKeepsTheFinalCheckpoint)
     // The private home outlives one run of the tests: count only what this run recorded.
     const Date startedAt = platform::WallClockSystem().now();
     QProcess &program = start();
-    QTRY_VERIFY_WITH_TIMEOUT(!shownWindows(QStringLiteral("Today")).isEmpty(), kWaitMs);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !shownWindows(QStringLiteral("Today")).isEmpty(); }, kWaitMs));
     m_session->startClient(QStringLiteral("xlogo"));
     const QString logo = m_session->waitForWindow(QStringLiteral("XLogo"));
     // The program's own window may still be taking the focus as it settles: activate xlogo
     // until it is the one in front.
-    QTRY_VERIFY_WITH_TIMEOUT(activate(logo), kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activate(logo); }, kWaitMs));
     // Shorter than the checkpoint period: only the final checkpoint can write this activity.
     QTest::qWait(5000);
 
