@@ -279,15 +279,16 @@ TEST_F(AppIconFixture, ViewLoadsAfterConstructionAndAgainAfterInvalidation)
     AppIdentityView byId(u"late"_s, u"late"_s, false, 24, &provider);
     AppIdentityView named(u"editor"_s, u"Kept Name"_s, false, 24, &provider);
     EXPECT_FALSE(byId.presentation().has_value());
-    QTRY_VERIFY_WITH_TIMEOUT(byId.presentation().has_value(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byId.presentation().has_value(); }, 2000));
     EXPECT_EQ(byId.displayedName(), u"late"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(named.presentation().has_value(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named.presentation().has_value(); }, 2000));
     EXPECT_EQ(named.displayedName(), u"Kept Name"_s);
 
     test::writeBytes(std::filesystem::path(m_folders.constFirst().toStdString()) / "late.desktop",
                      "[Desktop Entry]\nType=Application\nName=Late Arrival\nExec=run\n");
     provider.invalidate();
-    QTRY_COMPARE_WITH_TIMEOUT(byId.displayedName(), u"Late Arrival"_s, 5000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (byId.displayedName()) == (u"Late Arrival"_s); }, 5000));
     EXPECT_EQ(byId.accessibleName(), u"Late Arrival"_s);
 }
 
@@ -298,7 +299,8 @@ TEST_F(AppIconFixture, ViewDrawsTheIconOrTheMutedStandIn)
     AppIdentityView known(u"editor"_s, u"editor"_s, true, 48, &provider);
     AppIdentityView unknown(u"nothing"_s, u"nothing"_s, true, 48, &provider);
     applyAppearance(&unknown, Appearance::light);
-    QTRY_VERIFY_WITH_TIMEOUT(known.presentation() && unknown.presentation(), 2000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return known.presentation() && unknown.presentation(); }, 2000));
     EXPECT_EQ(known.sizeHint(), QSize(48, 48));
     known.resize(48, 48);
     unknown.resize(48, 48);

@@ -127,7 +127,7 @@ TEST(Termination, RunsOnceAcrossASignalTheLogoutAndTheQuit)
     harness.advance(3);
 
     ASSERT_EQ(::raise(SIGTERM), 0);
-    QTRY_COMPARE(quits, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (quits) == (1); }, 5000));
     EXPECT_TRUE(shell.terminated());
     EXPECT_EQ(model.timer().phase(), TimerPhase::paused) << "the final work paused the timer";
 
@@ -206,8 +206,12 @@ TEST(Launch, TheBlockerPausesTheListedApplicationsOnceLaunched)
     shell.launch();
     EXPECT_TRUE(shell.blocker()->isStarted());
     model.startFocus();
-    QTRY_VERIFY(std::count(harness.windows.hidden.begin(), harness.windows.hidden.end(), game) >=
-                1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::count(harness.windows.hidden.begin(), harness.windows.hidden.end(), game) >=
+                   1;
+        },
+        5000));
 }
 
 TEST(TrayPanel, OpensBesideThePointerInsideTheScreen)

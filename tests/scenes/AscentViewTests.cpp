@@ -119,7 +119,7 @@ TEST(AscentView, AnimatesOnlyWhileVisibleRunningAndMotionIsAllowed)
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(view->isAnimating(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isAnimating(); }, 2000));
     EXPECT_TRUE(view->isAnimating());
 
     motion.set(true);
@@ -144,7 +144,7 @@ TEST(AscentView, AnimatesOnlyWhileVisibleRunningAndMotionIsAllowed)
     other.show();
     QApplication::setActiveWindow(&other);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    QTRY_VERIFY_WITH_TIMEOUT(!view->isAnimating(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isAnimating(); }, 2000));
     view->setCompact(true);
     EXPECT_TRUE(view->isAnimating());
 }

@@ -174,14 +174,14 @@ TEST(BreathScene, ReduceMotionKeepsTheStageOpenAndOnlyFades)
     f.scene->setOpen(true);
     EXPECT_EQ(f.scene->sceneOpacity(), 1.0);
     // No delay under reduce motion: the word fades in over 0.9 s at once.
-    QTRY_VERIFY_WITH_TIMEOUT(f.scene->overlayOpacity() > 0.05, 600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.scene->overlayOpacity() > 0.05; }, 600));
 
     // The moon is still and half full, whatever the time.
     f.clock.value = 5001;
     const QImage early = f.scene->grab().toImage();
     f.clock.value = 5009;
     f.scene->words().setPhase(BreathGuide::Phase::settle);
-    QTRY_VERIFY_WITH_TIMEOUT(f.scene->overlayOpacity() == 1.0, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.scene->overlayOpacity() == 1.0; }, 2000));
     const QImage late = f.scene->grab().toImage();
     EXPECT_EQ(early.copy(0, 0, 1440, 440), late.copy(0, 0, 1440, 440));
 
@@ -199,5 +199,5 @@ TEST(BreathScene, OverlayWaitsForTheStageBeforeFadingIn)
     EXPECT_EQ(f.scene->overlayOpacity(), 0.0) << "1.5 s delay";
     EXPECT_GT(f.scene->stageOpen(), 0.0);
     f.scene->setOpen(false);
-    QTRY_VERIFY_WITH_TIMEOUT(f.scene->stageOpen() == 0.0, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.scene->stageOpen() == 0.0; }, 1000));
 }
