@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The program as a user starts it, over a synthetic year of history, on a private display with a
 # window manager and a tray host: the time from exec to the tray icon being embedded and to the
-# dashboard being mapped (the first heartbeat runs at the end of the model's start-up, before
-# the windows are shown), then CPU time and resident memory over 60 s idle with tracking on and
-# the dashboard closed. Run by hand after a build:
+# dashboard being mapped (the model's start-up ends by scheduling the one-second heartbeat, and
+# the windows are shown right after), then CPU time and resident memory over 60 s idle with
+# tracking on and the dashboard closed. Run by hand after a build:
 #   bench/program-startup.sh [BUILD-FOLDER]      (default build/release)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -39,7 +39,14 @@ openbox --sm-disable >/dev/null 2>&1 & pids="$pids $!"
 sleep 1
 trayer --edge top --align right --widthtype pixel --width 80 >/dev/null 2>&1 & pids="$pids $!"
 sleep 1
-tray="$(xdotool search --class trayer | head -1)"
+trays="$(xdotool search --class trayer)"
+# The number of windows the tray host's windows hold; an embedded icon adds one.
+children() {
+  for window in $trays; do
+    xwininfo -children -id "$window" 2>/dev/null | sed -n 's/^ *\([0-9][0-9]*\) child.*/\1/p'
+  done | awk '{ n += $1 } END { print n + 0 }'
+}
+empty="$(children)"; empty="${empty:-0}"
 
 now_ms() { date +%s%3N; }
 start="$(now_ms)"
@@ -47,15 +54,14 @@ start="$(now_ms)"
 icon="" mapped=""
 for _ in $(seq 1 2000); do
   t="$(now_ms)"
-  if [ -z "$icon" ] && xwininfo -children -id "$tray" 2>/dev/null | grep -q '[0-9]* child'; then
-    if ! xwininfo -children -id "$tray" | grep -q '0 children'; then icon=$((t - start)); fi
-  fi
+  if [ -z "$icon" ] && [ "$(children)" -gt "$empty" ] 2>/dev/null; then icon=$((t - start)); fi
   if [ -z "$mapped" ] && xdotool search --name '^Today' >/dev/null 2>&1; then mapped=$((t - start)); fi
   [ -n "$icon" ] && [ -n "$mapped" ] && break
   sleep 0.005
 done
 echo "exec to tray icon: ${icon:-none} ms"
-echo "exec to dashboard window (after the first heartbeat): ${mapped:-none} ms"
+# The model's start-up ends by scheduling the heartbeat, and the windows are shown right after.
+echo "exec to dashboard window (start-up done, heartbeat scheduled): ${mapped:-none} ms"
 
 sleep 5 # the dashboard is ordered out at launch; let start-up work settle
 ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }

@@ -77,7 +77,11 @@ MenuBarView::MenuBarView(AppModel &model, Actions actions, QWidget *parent)
     });
     m_layout->addWidget(m_tracking, 0, Qt::AlignLeft);
 
-    connect(&m_model, &AppModel::changed, this, &MenuBarView::refresh);
+    // The panel is closed nearly all the time; it catches up when it opens.
+    connect(&m_model, &AppModel::changed, this, [this] {
+        if (isVisible())
+            refresh();
+    });
     connect(&AppearanceResolver::instance(),
             &AppearanceResolver::changed,
             this,
@@ -101,6 +105,12 @@ void MenuBarView::open(Destination destination)
     Q_EMIT done();
     if (m_actions.openDashboard)
         m_actions.openDashboard();
+}
+
+void MenuBarView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh();
 }
 
 void MenuBarView::refresh()

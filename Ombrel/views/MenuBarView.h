@@ -41,6 +41,9 @@ Q_SIGNALS:
     // After an action that leaves the panel (open, quit).
     void done();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void refresh();
     void applyPalette();

@@ -72,6 +72,17 @@ TEST(MenuBarPanel, ShowsTodaysTotalsFromTheModel)
               QStringLiteral("Today: 0s active focus · 0 Pomodoros"));
     QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
     panel.view->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/menubar-panel.png"));
+
+    // A session finished while the panel was closed is there when it opens.
+    panel.view->hide();
+    panel.model->startSession(SessionKind::focus);
+    panel.harness.advance(25 * 60 + 1);
+    QCoreApplication::processEvents();
+    panel.view->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.child<QLabel>("panelTotals")->text(),
+              QStringLiteral("Today: 0s active focus · 1 Pomodoros"))
+        << "active focus counts only time with activity, and nothing was tracked";
 }
 
 TEST(MenuBarPanel, TheTrackingButtonFlipsTheSettingAndItsTitle)
