@@ -87,9 +87,17 @@ QString timeText(Date date, const Calendar &calendar, const QLocale &locale)
     const QDateTime local = localDateTime(date, calendar);
     if (!local.isValid())
         return {};
-    // Hours and minutes only: some locales' short style also writes the seconds.
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(QRegularExpression(u"[:.]ss"_s));
+    // Hours and minutes only: some locales' short style also writes the seconds. The page asks
+    // for two times per row on every heartbeat, so the last format's answer is kept.
+    thread_local QString shortFormat;
+    thread_local QString format;
+    if (const QString given = locale.timeFormat(QLocale::ShortFormat);
+        given != shortFormat || format.isEmpty()) {
+        static const QRegularExpression seconds(u"[:.]ss"_s);
+        shortFormat = given;
+        format = given;
+        format.remove(seconds);
+    }
     return locale.toString(local.time(), format);
 }
 
