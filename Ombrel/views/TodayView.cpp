@@ -188,6 +188,8 @@ TodayView::TodayView(AppModel &model, const ViewServices &services, QWidget *par
     auto *layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(32, 32, 32, 32);
     layout->setSpacing(21);
+    // The page scrolls once the day's activity outgrows the window; the card never gives way.
+    m_timer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(m_timer);
     layout->addWidget(ViewKit::divider(m_content));
     layout->addWidget(m_summary);
