@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QIcon>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -62,6 +63,14 @@ public:
     {
         (void)id;
         return std::nullopt;
+    }
+    // The icon the application's windows carry, in every size they give; null when none carries
+    // one or the desktop does not say. Reading it may cost round trips to the display: ask when
+    // the icon is needed and keep the answer.
+    [[nodiscard]] virtual QIcon applicationIcon(const QString &id) const
+    {
+        (void)id;
+        return {};
     }
     // Launches the application from its desktop entry; false when there is no such entry or it
     // could not be started.

@@ -99,7 +99,10 @@ void AppIconProvider::watch(platform::WindowSystem *windows)
     setRunningLookup([this](const QString &key) -> std::optional<RunningAppLook> {
         for (const platform::RunningApplication &app : m_runningApps) {
             if (app.id.toLower() == key)
-                return RunningAppLook{app.id, app.name, QIcon()};
+                return RunningAppLook{app.id, app.name, [this, id = app.id] {
+                                          return m_windows ? m_windows->applicationIcon(id)
+                                                           : QIcon();
+                                      }};
         }
         return std::nullopt;
     });
@@ -160,16 +163,17 @@ AppPresentation AppIconProvider::presentation(const QString &id)
     if (m_running) {
         if (const std::optional<RunningAppLook> running = m_running(key)) {
             const platform::DesktopEntry *entry = m_index ? m_index->byId(running->id) : nullptr;
-            if (entry) {
+            if (entry)
                 found = presentationOf(*entry);
-                if (!found.icon && !running->icon.isNull())
-                    found.icon = running->icon;
-            } else {
-                if (!running->icon.isNull())
-                    found.icon = running->icon;
+            else
                 found.name = running->name.isEmpty() ? running->id : running->name;
-            }
             answered = entry || m_index;
+            // The window's icon stands in for a missing entry or an entry without one. Before
+            // the first scan the answer is not kept, and the scan's invalidation asks again.
+            if (answered && !found.icon && running->windowIcon) {
+                if (QIcon icon = running->windowIcon(); !icon.isNull())
+                    found.icon = std::move(icon);
+            }
         }
     }
     if (!answered && m_index) {

@@ -27,12 +27,14 @@ struct AppPresentation
 };
 
 // What the window system knows of a running application: the id it resolved, the name from its
-// window class and the icon its window carries (null when none).
+// window class, and how to read the icon its window carries (a null icon when none; may be
+// empty). The read can cost round trips to the display, so it is made only when no entry gives
+// an icon, and only for a lookup that is kept in the cache.
 struct RunningAppLook
 {
     QString id;
     QString name;
-    QIcon icon;
+    std::function<QIcon()> windowIcon;
 };
 
 // The one cached lookup of icons and names by desktop-entry id, shared by every view. The

@@ -168,43 +168,67 @@ TEST_F(AppIconFixture, OneLookupPerLowerCasedIdUntilInvalidated)
     EXPECT_EQ(provider.revision(), revision + 3);
 }
 
-TEST_F(AppIconFixture, RunningApplicationsComeFirst)
+TEST_F(AppIconFixture, RunningApplicationsComeFirstAndTheirWindowIconFillsInForAMissingOne)
 {
     AppIconProvider provider(scan());
     waitForIndex(provider);
-    QIcon windowIcon(QPixmap::fromImage([] {
+    const QIcon windowIcon(QPixmap::fromImage([] {
         QImage image(16, 16, QImage::Format_ARGB32);
         image.fill(Qt::green);
         return image;
     }()));
-    provider.setRunningLookup([&](const QString &key) -> std::optional<RunningAppLook> {
-        if (key == u"tool"_s)
-            return RunningAppLook{u"tool"_s, u"Tool"_s, windowIcon};
-        if (key == u"bare"_s)
-            return RunningAppLook{u"bare"_s, QString(), QIcon()};
-        if (key == u"noicon"_s)
-            return RunningAppLook{u"noicon"_s, u"noicon-window"_s, windowIcon};
-        if (key == u"editor"_s)
-            return RunningAppLook{u"editor"_s, u"editor-window"_s, windowIcon};
-        return std::nullopt;
-    });
+    test::FakeWindowSystem windows;
+    windows.running = {{u"Tool"_s, u"Tool"_s, 1},
+                       {u"bare"_s, QString(), 2},
+                       {u"noicon"_s, u"noicon-window"_s, 3},
+                       {u"lost"_s, u"lost-window"_s, 4},
+                       {u"editor"_s, u"editor-window"_s, 5}};
+    windows.icons = {{u"Tool"_s, windowIcon},
+                     {u"noicon"_s, windowIcon},
+                     {u"lost"_s, windowIcon},
+                     {u"editor"_s, windowIcon}};
+    provider.watch(&windows);
     struct Case
     {
         QString id;
-        QRgb icon;
+        QRgb icon; // 0: no icon, the view's stand-in
         std::optional<QString> name;
     } cases[] = {
-        {u"Tool"_s, qRgb(0, 255, 0), u"Tool"_s},
+        // No entry: the window's name and icon.
+        {u"tool"_s, qRgb(0, 255, 0), u"Tool"_s},
         {u"bare"_s, 0, u"bare"_s},
+        // The entry's icon wins over the window's.
         {u"editor"_s, qRgb(255, 0, 0), u"Editor"_s},
+        // An entry without an icon, or with one that is not found: the window's.
         {u"noicon"_s, qRgb(0, 255, 0), u"No Icon"_s},
+        {u"lost"_s, qRgb(0, 255, 0), u"Lost"_s},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.id.toStdString());
-        const AppPresentation presentation = provider.presentation(c.id);
-        EXPECT_EQ(iconColor(presentation.icon), c.icon);
-        EXPECT_EQ(presentation.name, c.name);
+    for (int round = 0; round < 2; ++round) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.id.toStdString());
+            const AppPresentation presentation = provider.presentation(c.id);
+            EXPECT_EQ(iconColor(presentation.icon), c.icon);
+            EXPECT_EQ(presentation.name, c.name);
+        }
     }
+    // Read only where no entry gave an icon, and once per id: the second round came from the
+    // cache.
+    EXPECT_EQ(windows.iconReads,
+              (std::vector<QString>{u"Tool"_s, u"bare"_s, u"noicon"_s, u"lost"_s}));
+
+    // Not even asked for before the first scan, whose invalidation brings the icon.
+    windows.iconReads.clear();
+    std::binary_semaphore release(0);
+    AppIconProvider early([&, inner = scan()](std::stop_token stop) {
+        release.acquire();
+        return inner(stop);
+    });
+    early.watch(&windows);
+    EXPECT_FALSE(early.presentation(u"tool"_s).icon.has_value());
+    EXPECT_TRUE(windows.iconReads.empty());
+    release.release();
+    waitForIndex(early);
+    EXPECT_EQ(iconColor(early.presentation(u"tool"_s).icon), qRgb(0, 255, 0));
 }
 
 TEST_F(AppIconFixture, ALaunchOrQuitSeenAtTheNextActivationInvalidates)

@@ -90,6 +90,15 @@ std::uint32_t TestWindows::create(const Properties &properties)
                             32,
                             1,
                             &properties.pid);
+    if (!properties.netWmIcon.empty())
+        xcb_change_property(xcb,
+                            XCB_PROP_MODE_REPLACE,
+                            window,
+                            m_connection->atom("_NET_WM_ICON"),
+                            XCB_ATOM_CARDINAL,
+                            32,
+                            static_cast<std::uint32_t>(properties.netWmIcon.size()),
+                            properties.netWmIcon.data());
     if (properties.transientFor != 0)
         xcb_icccm_set_wm_transient_for(xcb, window, properties.transientFor);
     // The window takes focus, so that the window manager lets it become active.

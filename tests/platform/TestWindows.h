@@ -5,12 +5,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace ombrel::test {
 
 // Top-level windows with exactly the properties a test gives them, made over an X connection of
 // the test's own, for what no stock X client sets (an application id, a transient parent, a
-// window group, a remote host).
+// window group, a remote host, an icon of any shape).
 class TestWindows
 {
 public:
@@ -24,6 +25,7 @@ public:
         std::uint32_t transientFor = 0;
         std::uint32_t group = 0;
         bool mapped = true;
+        std::vector<std::uint32_t> netWmIcon; // the _NET_WM_ICON value as given
     };
 
     // Throws std::runtime_error when `display` cannot be reached.

@@ -3,6 +3,8 @@
 #include "platform/linux/AppIdentityResolver.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/IdleTimeXss.h"
+#include "platform/linux/NetWmIcon.h"
+#include "services/AppIconProvider.h"
 
 #include "FileContents.h"
 #include "TemporaryFolder.h"
@@ -145,16 +147,16 @@ TEST_F(WindowSystemEwmhTest, HidesUnhidesAndActivatesEveryWindowOfAnApplication)
 TEST_F(WindowSystemEwmhTest, NamesDialogsAndGroupMembersByTheApplicationTheyBelongTo)
 {
     test::TestWindows windows(m_session->display());
-    const auto maps = windows.create({"maps", "Maps", "org.gnome.Maps", {}, 0, 0, 0, true});
+    const auto maps = windows.create({"maps", "Maps", "org.gnome.Maps", {}, 0, 0, 0, true, {}});
     // A dialog with a class of its own, transient for the main window.
-    const auto dialog = windows.create({"dialog", "Dialog", {}, {}, 0, maps, 0, true});
+    const auto dialog = windows.create({"dialog", "Dialog", {}, {}, 0, maps, 0, true, {}});
     // The hidden leader of a group names the application for every window in it.
-    const auto leader = windows.create({"xlogo", "XLogo", {}, {}, 0, 0, 0, false});
-    const auto member = windows.create({"member", "Member", {}, {}, 0, 0, leader, true});
+    const auto leader = windows.create({"xlogo", "XLogo", {}, {}, 0, 0, 0, false, {}});
+    const auto member = windows.create({"member", "Member", {}, {}, 0, 0, leader, true, {}});
     // A client on another host: its process id means nothing here.
     const auto remote =
-        windows.create({"remote", "Remote", {}, "elsewhere.example", 4242, 0, 0, true});
-    const auto local = windows.create({"local", "Local", {}, {}, 4343, 0, 0, true});
+        windows.create({"remote", "Remote", {}, "elsewhere.example", 4242, 0, 0, true, {}});
+    const auto local = windows.create({"local", "Local", {}, {}, 4343, 0, 0, true, {}});
 
     struct Case
     {
@@ -189,6 +191,55 @@ TEST_F(WindowSystemEwmhTest, NamesDialogsAndGroupMembersByTheApplicationTheyBelo
             << front().toStdString();
         EXPECT_EQ(m_windows->frontApplication()->name, c.name);
     }
+}
+
+// Openbox writes an icon of its own onto a window that has none or an unusable one, so only
+// usable icons are seen here.
+TEST_F(WindowSystemEwmhTest, TheIconOfAWindowStandsInForAnApplicationWithoutAnEntry)
+{
+    const auto append = [](std::vector<std::uint32_t> &value, std::uint32_t side, QRgb colour) {
+        value.insert(value.end(), {side, side});
+        value.resize(value.size() + std::size_t{side} * side, colour);
+    };
+    // Two sizes in two colours, so the size asked for shows which one was taken.
+    std::vector<std::uint32_t> icon;
+    append(icon, 16, 0xffff0000);
+    append(icon, 32, 0xff0000ff);
+    // The largest image fills the read, so the image after it is never seen.
+    std::vector<std::uint32_t> large;
+    append(large, kMaxWindowIconSide, 0xff00ff00);
+    append(large, 16, 0xffff0000);
+    test::TestWindows windows(m_session->display());
+    windows.create({"scratch", "Scratch", {}, {}, 0, 0, 0, true, icon});
+    windows.create({"poster", "Poster", {}, {}, 0, 0, 0, true, large});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QStringList ids;
+            for (const auto &application : m_windows->runningApplications())
+                ids.append(application.id);
+            return ids.contains(u"scratch"_s) && ids.contains(u"poster"_s);
+        },
+        kWaitMs));
+
+    AppIconProvider provider([](std::stop_token stop) {
+        return DesktopEntryIndex::scan({QStringLiteral(OMBREL_PLATFORM_FIXTURES)}, QString(), stop);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.hasIndex(); }, kWaitMs));
+    provider.watch(m_windows.get());
+
+    const AppPresentation scratch = provider.presentation(u"scratch"_s);
+    EXPECT_EQ(scratch.name, u"Scratch"_s);
+    ASSERT_TRUE(scratch.icon.has_value());
+    EXPECT_EQ(scratch.icon->availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
+    EXPECT_EQ(scratch.icon->pixmap(16).toImage().pixel(8, 8), qRgb(255, 0, 0));
+    EXPECT_EQ(scratch.icon->pixmap(32).toImage().pixel(8, 8), qRgb(0, 0, 255));
+
+    const AppPresentation poster = provider.presentation(u"poster"_s);
+    ASSERT_TRUE(poster.icon.has_value());
+    EXPECT_EQ(poster.icon->availableSizes(), (QList<QSize>{{1024, 1024}}));
+    EXPECT_EQ(poster.icon->pixmap(16).toImage().pixel(8, 8), qRgb(0, 255, 0));
+
+    EXPECT_TRUE(m_windows->applicationIcon(u"org.example.NotRunning"_s).isNull());
 }
 
 TEST_F(WindowSystemEwmhTest, OpensAnEntryWithItsArgumentsAndNoShell)

@@ -3,6 +3,9 @@
 #include "platform/SessionEvents.h"
 #include "platform/WindowSystem.h"
 
+#include <QHash>
+#include <QIcon>
+
 #include <optional>
 #include <vector>
 
@@ -22,6 +25,8 @@ public:
     std::vector<QString> activated;
     std::vector<QString> opened;
     bool openSucceeds = true;
+    QHash<QString, QIcon> icons;            // by id
+    mutable std::vector<QString> iconReads; // the ids applicationIcon was asked for
     QString note;
 
     // Brings `id` to the front and signals it.
@@ -44,6 +49,11 @@ public:
     void hide(const QString &id) override { hidden.push_back(id); }
     void unhide(const QString &id) override { unhidden.push_back(id); }
     void activate(const QString &id) override { activated.push_back(id); }
+    [[nodiscard]] QIcon applicationIcon(const QString &id) const override
+    {
+        iconReads.push_back(id);
+        return icons.value(id);
+    }
     bool open(const QString &id) override
     {
         opened.push_back(id);

@@ -1,6 +1,7 @@
 #include "platform/linux/WindowSystemEwmh.h"
 
 #include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/NetWmIcon.h"
 
 #include <QMetaObject>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include <unistd.h>
 
@@ -179,6 +181,24 @@ struct WindowSystemEwmh::Connection
             pid > 0)
             facts.pid = pid;
         return facts;
+    }
+
+    // The window's own icon; null when it has none or an unusable one. The read is bounded, as
+    // the value is another program's.
+    QIcon icon(xcb_window_t window)
+    {
+        const auto cookie = xcb_get_property(
+            xcb, 0, window, ewmh._NET_WM_ICON, XCB_ATOM_CARDINAL, 0, kMaxWindowIconValues);
+        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(xcb, cookie, nullptr));
+        if (!reply || reply->format != 32 || reply->type != XCB_ATOM_CARDINAL)
+            return {};
+        const int length = xcb_get_property_value_length(reply.get());
+        if (length <= 0)
+            return {};
+        const std::span values(
+            static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get())),
+            static_cast<std::size_t>(length) / sizeof(std::uint32_t));
+        return windowIcon(values);
     }
 
     // Docks, desktops and other furniture are no application the user works in.
@@ -423,6 +443,16 @@ std::optional<QRect> WindowSystemEwmh::applicationFrame(const QString &id) const
         return std::nullopt;
     // Our windows share the X screen's coordinates, so the root's are theirs too.
     return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
+QIcon WindowSystemEwmh::applicationIcon(const QString &id) const
+{
+    for (const unsigned window : windowsOf(id, false)) {
+        QIcon icon = m_connection->icon(window);
+        if (!icon.isNull())
+            return icon;
+    }
+    return {};
 }
 
 bool WindowSystemEwmh::open(const QString &id)

@@ -46,6 +46,8 @@ public:
     // directly, never through a shell.
     bool open(const QString &id) override;
     [[nodiscard]] std::optional<QRect> applicationFrame(const QString &id) const override;
+    // The _NET_WM_ICON of the first of its windows that has a usable one.
+    [[nodiscard]] QIcon applicationIcon(const QString &id) const override;
 
     // Whether the X connection still works.
     [[nodiscard]] bool isConnected() const;
