@@ -239,7 +239,12 @@ TEST_F(WindowSystemEwmhTest, TheIconOfAWindowStandsInForAnApplicationWithoutAnEn
     EXPECT_EQ(poster.icon->availableSizes(), (QList<QSize>{{1024, 1024}}));
     EXPECT_EQ(poster.icon->pixmap(16).toImage().pixel(8, 8), qRgb(0, 255, 0));
 
-    EXPECT_TRUE(m_windows->applicationIcon(u"org.example.NotRunning"_s).isNull());
+    // An adapter that has not listed the applications yet looks at every window itself.
+    const auto fresh = WindowSystemEwmh::connect(m_session->display().toStdString(), m_resolver);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->applicationIcon(u"scratch"_s).availableSizes(),
+              (QList<QSize>{{16, 16}, {32, 32}}));
+    EXPECT_TRUE(fresh->applicationIcon(u"org.example.NotRunning"_s).isNull());
 }
 
 TEST_F(WindowSystemEwmhTest, OpensAnEntryWithItsArgumentsAndNoShell)

@@ -346,6 +346,7 @@ void WindowSystemEwmh::refreshFront()
 std::vector<RunningApplication> WindowSystemEwmh::runningApplications() const
 {
     std::vector<RunningApplication> applications;
+    m_listedWindows.clear();
     if (m_connection->broken())
         return applications;
     for (const xcb_window_t window : m_connection->clients(false)) {
@@ -354,6 +355,7 @@ std::vector<RunningApplication> WindowSystemEwmh::runningApplications() const
         auto application = m_resolver.resolve(m_connection->facts(m_connection->owner(window)));
         if (!application)
             continue;
+        m_listedWindows[application->id].push_back(window);
         const bool known =
             std::any_of(applications.begin(), applications.end(), [&](const auto &seen) {
                 return seen.id == application->id;
@@ -447,12 +449,21 @@ std::optional<QRect> WindowSystemEwmh::applicationFrame(const QString &id) const
 
 QIcon WindowSystemEwmh::applicationIcon(const QString &id) const
 {
-    for (const unsigned window : windowsOf(id, false)) {
-        QIcon icon = m_connection->icon(window);
+    if (m_connection->broken())
+        return {};
+    // The windows the last listing found spare a walk over every client; one closed since
+    // then just has no icon.
+    const auto listed = m_listedWindows.constFind(id);
+    const std::vector<unsigned> windows =
+        listed != m_listedWindows.constEnd() ? *listed : windowsOf(id, false);
+    QIcon icon;
+    for (const unsigned window : windows) {
+        icon = m_connection->icon(window);
         if (!icon.isNull())
-            return icon;
+            break;
     }
-    return {};
+    scheduleProcessEvents();
+    return icon;
 }
 
 bool WindowSystemEwmh::open(const QString &id)

@@ -3,6 +3,8 @@
 #include "platform/WindowSystem.h"
 #include "platform/linux/AppIdentityResolver.h"
 
+#include <QHash>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +48,8 @@ public:
     // directly, never through a shell.
     bool open(const QString &id) override;
     [[nodiscard]] std::optional<QRect> applicationFrame(const QString &id) const override;
-    // The _NET_WM_ICON of the first of its windows that has a usable one.
+    // The _NET_WM_ICON of the first of its windows that has a usable one. The windows are
+    // those the last runningApplications() found for the id, else all of them are looked at.
     [[nodiscard]] QIcon applicationIcon(const QString &id) const override;
 
     // Whether the X connection still works.
@@ -66,6 +69,8 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     std::optional<RunningApplication> m_front;
     mutable bool m_processScheduled = false;
+    // Each running application's windows, as the last runningApplications() found them.
+    mutable QHash<QString, std::vector<unsigned>> m_listedWindows;
 };
 
 } // namespace ombrel::platform
