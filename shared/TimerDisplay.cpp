@@ -133,7 +133,8 @@ std::string clockText(double seconds)
     const long n = static_cast<long>(whole);
     const long minutes = n / 60;
     const long secs = n % 60;
-    std::string text = minutes < 10 ? "0" + std::to_string(minutes) : std::to_string(minutes);
+    std::string text = minutes < 10 ? "0" : "";
+    text += std::to_string(minutes);
     text += secs < 10 ? ":0" : ":";
     text += std::to_string(secs);
     return text;

@@ -12,8 +12,9 @@
 namespace ombrel {
 
 // Tells the host when the application has published a new timer state: the application's reload
-// signal for our kind on the bus, or, for a session without a bus, a change in the shared
-// container. Bursts (the signal and the file change of one publish) come out as one reload.
+// signal for our kind on the bus, and a change in the shared container, which is watched whenever
+// there is one (it is all there is in a session without a bus). Bursts (the signal and the file
+// change of one publish) come out as one reload.
 class ReloadListener final : public QObject
 {
     Q_OBJECT

@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <cmath>
+
 namespace ombrel {
 
 AppIdentityView::AppIdentityView(const QString &bundleID,
@@ -63,6 +65,14 @@ void AppIdentityView::load()
     update();
 }
 
+QString AppIdentityView::shownName() const
+{
+    if (m_iconOnly)
+        return {};
+    const int room = qMax(0, width() - m_size - kSpacing);
+    return fontMetrics().elidedText(displayedName(), Qt::ElideRight, room);
+}
+
 QRectF AppIdentityView::iconFrame() const
 {
     return {0, (height() - m_size) / 2.0, qreal(m_size), qreal(m_size)};
@@ -72,9 +82,11 @@ QSize AppIdentityView::sizeHint() const
 {
     if (m_iconOnly)
         return {m_size, m_size};
-    const QFontMetrics metrics(font());
-    return {m_size + kSpacing + metrics.horizontalAdvance(displayedName()),
-            qMax(m_size, metrics.height())};
+    // The whole-pixel advance can fall short of the text's real width, which the cut then
+    // shortens by a letter: room for the fractional width, rounded up.
+    const QFontMetricsF metrics(font());
+    const int text = int(std::ceil(metrics.horizontalAdvance(displayedName()))) + 1;
+    return {m_size + kSpacing + text, qMax(m_size, int(std::ceil(metrics.height())))};
 }
 
 QSize AppIdentityView::minimumSizeHint() const
@@ -119,10 +131,8 @@ void AppIdentityView::paintEvent(QPaintEvent *)
     if (m_iconOnly)
         return;
     const QRectF textRect(m_size + kSpacing, 0, qMax(0, width() - m_size - kSpacing), height());
-    const QString text =
-        fontMetrics().elidedText(displayedName(), Qt::ElideRight, int(textRect.width()));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownName());
 }
 
 } // namespace ombrel

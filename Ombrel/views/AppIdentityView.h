@@ -37,6 +37,8 @@ public:
         return m_presentation;
     }
     [[nodiscard]] QRectF iconFrame() const;
+    // The name as drawn at the current width, cut with an ellipsis where it does not fit.
+    [[nodiscard]] QString shownName() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;

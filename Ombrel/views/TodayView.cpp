@@ -8,12 +8,15 @@
 #include "views/TodayState.h"
 #include "views/ViewKit.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -145,7 +148,9 @@ void MiddleElidedLabel::setText(const QString &text)
 
 QSize MiddleElidedLabel::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()};
+    // Rounded up, with room for the fractional width, so the text at its own width is not cut.
+    const QFontMetricsF metrics(font());
+    return {int(std::ceil(metrics.horizontalAdvance(m_text))) + 1, fontMetrics().height()};
 }
 
 QSize MiddleElidedLabel::minimumSizeHint() const
@@ -188,6 +193,8 @@ TodayView::TodayView(AppModel &model, const ViewServices &services, QWidget *par
     auto *layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(32, 32, 32, 32);
     layout->setSpacing(21);
+    // The page scrolls once the day's activity outgrows the window; the card never gives way.
+    m_timer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(m_timer);
     layout->addWidget(ViewKit::divider(m_content));
     layout->addWidget(m_summary);

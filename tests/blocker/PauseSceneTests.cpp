@@ -234,6 +234,24 @@ TEST_F(PauseSceneTest, ReturnBreathesFirstAndGoesBackAfterwards)
     EXPECT_EQ(h.model->timer().phase(), TimerPhase::running);
 }
 
+TEST_F(PauseSceneTest, EscapeDuringABreathEndsTheBreathAndNotTheCover)
+{
+    makeScene();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(scene->isBreathing());
+    ASSERT_TRUE(scene->isBreathOpen());
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(scene->breathed()) << "an ended breath counts as taken";
+    EXPECT_FALSE(panelFadingOut()) << "the panel stays";
+    h.advance(1.7);
+    EXPECT_FALSE(scene->isBreathing());
+    EXPECT_TRUE(scene->openButton().isVisible()) << "the choice after a breath is offered";
+
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(panelFadingOut()) << "outside a breath Escape goes back to the session";
+    EXPECT_EQ(h.model->timer().phase(), TimerPhase::running);
+}
+
 TEST_F(PauseSceneTest, ASecondBreathKeepsTheBreathedState)
 {
     makeScene();

@@ -339,6 +339,22 @@ TEST_F(AppIconFixture, ViewWithTextKeepsToItsFrameAndShowsPlainText)
                   withText.fontMetrics().horizontalAdvance(u"Editor"_s));
     withText.resize(withText.sizeHint());
     EXPECT_EQ(withText.iconFrame(), QRectF(0, (withText.height() - 24) / 2.0, 24, 24));
+
+    // At the width it asks for, a name is drawn whole, whatever its letters' fractional widths.
+    for (const QString &name : {u"Builder"_s,
+                                u"Slack"_s,
+                                u"Files"_s,
+                                u"illlli"_s,
+                                u"WWWWWW"_s,
+                                u"Visual editor"_s,
+                                u"Terminal"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        AppIdentityView view(u"unknown.app"_s, name, false, 24, &provider);
+        view.resize(view.sizeHint());
+        EXPECT_EQ(view.shownName(), name);
+        view.resize(view.sizeHint().width() / 2, view.sizeHint().height());
+        EXPECT_NE(view.shownName(), name) << "cut where there is no room";
+    }
 }
 
 } // namespace

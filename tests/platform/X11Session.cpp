@@ -42,7 +42,7 @@ QString X11Session::missingProgram()
     return {};
 }
 
-X11Session::X11Session()
+X11Session::X11Session(Manager manager)
 {
     // Xvfb picks a free display itself and writes its number to the descriptor given.
     m_server = std::make_unique<QProcess>();
@@ -65,6 +65,8 @@ X11Session::X11Session()
         number += m_server->readAllStandardOutput();
     }
     m_display = u':' + QString::fromLatin1(number.trimmed());
+    if (manager == Manager::none)
+        return;
 
     m_windowManager = std::make_unique<QProcess>();
     m_windowManager->setProcessEnvironment(environment());
@@ -157,8 +159,10 @@ QString X11Session::waitForWindow(const QString &wmClass)
                  m_display + QStringLiteral("; managed: ") +
                  run(QStringLiteral("wmctrl"), {QStringLiteral("-lx")}) +
                  QStringLiteral("; clients: ") + clients + QStringLiteral("; openbox: ") +
-                 QString::number(m_windowManager->state()) + u' ' +
-                 QString::fromLocal8Bit(m_windowManager->readAllStandardError()));
+                 (m_windowManager
+                      ? QString::number(m_windowManager->state()) + u' ' +
+                            QString::fromLocal8Bit(m_windowManager->readAllStandardError())
+                      : QStringLiteral("not started")));
         }
         QThread::msleep(50);
     }

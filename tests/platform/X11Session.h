@@ -11,17 +11,25 @@
 
 namespace ombrel::test {
 
-// A private X display for one test: Xvfb on a free display number with openbox managing it,
-// plus the X clients the test starts. Everything is stopped when the session goes.
+// A private X display for one test: Xvfb on a free display number with openbox managing it (or
+// no manager at all), plus the X clients the test starts. Everything is stopped when the session
+// goes.
 class X11Session
 {
 public:
+    enum class Manager {
+        openbox,
+        // A bare server: windows keep the properties their clients give them, and nothing
+        // stacks, decorates or moves them.
+        none,
+    };
+
     // The programs a session needs; a test skips when one of them is not installed.
     [[nodiscard]] static QString missingProgram();
 
     // Starts the server and the window manager and waits until the manager has announced
     // itself. Throws std::runtime_error when that fails.
-    X11Session();
+    explicit X11Session(Manager manager = Manager::openbox);
     X11Session(const X11Session &) = delete;
     X11Session &operator=(const X11Session &) = delete;
     ~X11Session();
@@ -34,7 +42,7 @@ public:
     // Runs a program (xdotool, xprop, wmctrl) on the display to its end; its standard output,
     // or throws when it fails.
     QString run(const QString &program, const QStringList &arguments);
-    // The ids of the managed windows whose WM_CLASS class is `wmClass`.
+    // The ids of the managed windows whose WM_CLASS class is `wmClass` (none without a manager).
     QStringList managedWindows(const QString &wmClass);
     // The first of them, waiting until there is one.
     QString waitForWindow(const QString &wmClass);

@@ -6,15 +6,23 @@
 #include "platform/linux/TerminationSignals.h"
 #include "services/AppBlocker.h"
 #include "views/DashboardView.h"
+#include "views/MenuBarView.h"
+#include "views/ReportsView.h"
+#include "views/TimerView.h"
+#include "views/TodayView.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 
 namespace ombrel {
 namespace {
@@ -116,29 +124,36 @@ TEST(TimerCommands, TheShortcutsWorkFromTheDashboard)
 
 TEST(Termination, RunsOnceAcrossASignalTheLogoutAndTheQuit)
 {
-    AppModelHarness harness;
-    AppModel &model = harness.start();
-    int quits = 0;
-    OmbrelApplication shell(model, {false, [&] { ++quits; }, nullptr, nullptr, nullptr});
-    platform::TerminationSignals signals;
-    shell.listenTo(signals);
-    shell.launch();
-    model.startSession(SessionKind::focus);
-    harness.advance(3);
+    // Each of the signals that ask the process to end takes the same path as the quit command.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        AppModelHarness harness;
+        AppModel &model = harness.start();
+        int quits = 0;
+        OmbrelApplication shell(model, {false, [&] { ++quits; }, nullptr, nullptr, nullptr});
+        platform::TerminationSignals signals;
+        shell.listenTo(signals);
+        shell.launch();
+        model.startSession(SessionKind::focus);
+        harness.advance(3);
 
-    ASSERT_EQ(::raise(SIGTERM), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (quits) == (1); }, 5000));
-    EXPECT_TRUE(shell.terminated());
-    EXPECT_EQ(model.timer().phase(), TimerPhase::paused) << "the final work paused the timer";
+        ASSERT_EQ(::raise(signal), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, 5000));
+        EXPECT_TRUE(shell.terminated());
+        EXPECT_EQ(model.timer().phase(), TimerPhase::paused) << "the final work paused the timer";
 
-    // Anything that ran the final work a second time would pause this again.
-    model.resume();
-    ASSERT_EQ(model.timer().phase(), TimerPhase::running);
-    shell.sessionEnding();
-    shell.terminate();
-    shell.quit();
-    EXPECT_EQ(model.timer().phase(), TimerPhase::running);
-    EXPECT_EQ(quits, 2) << "each quit still ends the loop";
+        // Anything that ran the final work a second time would pause this again: the same
+        // signal once more, the logout, the final work alone, the quit command.
+        model.resume();
+        ASSERT_EQ(model.timer().phase(), TimerPhase::running);
+        ASSERT_EQ(::raise(signal), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return quits == 2; }, 5000));
+        shell.sessionEnding();
+        shell.terminate();
+        shell.quit();
+        EXPECT_EQ(model.timer().phase(), TimerPhase::running);
+        EXPECT_EQ(quits, 3) << "each quit still ends the loop";
+    }
 }
 
 TEST(Launch, TheDashboardStaysOrGoesByTheDecision)
@@ -258,6 +273,115 @@ TEST(TrayPanel, TheTrayMenuHoldsTheCommands)
     model.startSession(SessionKind::focus);
     harness.advance(1);
     EXPECT_EQ(shell.tray()->toolTip(), QStringLiteral("Tarvel Focus, 24:59"));
+}
+
+TEST(Shell, TheTrayPanelHoldsTheCompactCardAndTheDashboardTheTodayAndReportsPages)
+{
+    for (bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "tray" : "no tray");
+        AppModelHarness harness;
+        AppModel &model = harness.start();
+        OmbrelApplication shell(model, {tray, {}, nullptr, nullptr, nullptr});
+        const DashboardView &dashboard = shell.dashboard();
+
+        auto *today = qobject_cast<TodayView *>(dashboard.page(Destination::today));
+        ASSERT_NE(today, nullptr);
+        ASSERT_NE(today->timerView(), nullptr);
+        EXPECT_FALSE(today->timerView()->isCompact());
+        EXPECT_NE(qobject_cast<ReportsView *>(dashboard.page(Destination::reports)), nullptr);
+        EXPECT_EQ(qobject_cast<TodayView *>(dashboard.page(Destination::settings)), nullptr);
+        EXPECT_EQ(qobject_cast<ReportsView *>(dashboard.page(Destination::settings)), nullptr);
+        EXPECT_EQ(dashboard.findChildren<TimerView *>().size(), 1) << "the Today page's card only";
+
+        if (!tray) {
+            EXPECT_EQ(shell.tray(), nullptr);
+            continue;
+        }
+        ASSERT_NE(shell.tray(), nullptr);
+        QWidget *panel = shell.tray()->panel();
+        MenuBarView *view = shell.tray()->panelView();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(panel->isAncestorOf(view));
+        auto *card = qobject_cast<TimerView *>(view->timerCard());
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->isCompact());
+        EXPECT_TRUE(view->isAncestorOf(card));
+        EXPECT_EQ(panel->findChildren<TimerView *>().size(), 1);
+        EXPECT_NE(card->window(), today->timerView()->window());
+    }
+}
+
+TEST(TrayPanel, ALeftClickOnTheIconOpensThePanelAndTheNextClosesIt)
+{
+    AppModelHarness harness;
+    AppModel &model = harness.start();
+    ASSERT_TRUE(model.updatePreferences([](Preferences &p) {
+        p.showInDock = false;
+        p.onboardingCompleted = true;
+    }));
+    model.setShowOnboarding(false);
+    OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr});
+    shell.launch();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(shell.dashboard().isVisible()) << "ordered out at launch";
+    ASSERT_NE(shell.tray(), nullptr);
+    QWidget *panel = shell.tray()->panel();
+    // The tray host reports clicks on the icon through this signal.
+    auto *icon = shell.tray()->findChild<QSystemTrayIcon *>();
+    ASSERT_NE(icon, nullptr);
+    const auto activate = [&](QSystemTrayIcon::ActivationReason reason) {
+        Q_EMIT icon->activated(reason);
+        QCoreApplication::processEvents();
+    };
+
+    // The right click has the menu; the middle button does nothing.
+    for (const auto reason : {QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick}) {
+        activate(reason);
+        EXPECT_FALSE(panel->isVisible()) << reason;
+    }
+
+    activate(QSystemTrayIcon::Trigger);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::Popup));
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
+    ASSERT_NE(panel->screen(), nullptr);
+    EXPECT_TRUE(panel->screen()->availableGeometry().contains(panel->geometry()))
+        << "clamped to the screen";
+    EXPECT_FALSE(shell.dashboard().isVisible()) << "the panel alone";
+
+    activate(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(panel->isVisible());
+
+    // A click on the icon while the panel is open: its press, outside the popup, closes the
+    // panel first, and the click that it ends must not open the panel again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            activate(QSystemTrayIcon::Trigger);
+            return panel->isVisible();
+        },
+        5000));
+    QTest::mousePress(panel->windowHandle(), Qt::LeftButton, {}, QPoint(-20, -20));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(panel->isVisible()) << "a press outside the popup closes it";
+    activate(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(panel->isVisible());
+
+    // A later click opens it again, and its buttons lead into the dashboard.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            activate(QSystemTrayIcon::Trigger);
+            return panel->isVisible();
+        },
+        5000));
+    auto *reports = panel->findChild<QPushButton *>(QStringLiteral("panelOpenReports"));
+    ASSERT_NE(reports, nullptr);
+    QTest::mouseClick(reports, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(shell.dashboard().isVisible());
+    EXPECT_EQ(model.destination(), Destination::reports);
+    EXPECT_TRUE(shell.dashboard().page(Destination::reports)->isVisible());
 }
 
 } // namespace

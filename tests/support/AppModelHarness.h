@@ -11,19 +11,13 @@
 #include "FakeNotifier.h"
 #include "FakePresentation.h"
 #include "FakeWindowSystem.h"
+#include "QtPrinters.h"
 #include "model/AppModel.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <memory>
-#include <ostream>
-
-// Texts in failure messages as text, not as arrays of code units.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace ombrel::test {
 

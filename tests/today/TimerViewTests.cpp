@@ -2,11 +2,16 @@
 #include "FakeMotionPreference.h"
 
 #include "BreathGuide.h"
+#include "app/OmbrelApplication.h"
+#include "app/TrayController.h"
 #include "scenes/AscentView.h"
 #include "scenes/BreathCue.h"
 #include "scenes/OliveBreeze.h"
 #include "scenes/QuietLandscape.h"
 #include "views/BlockingLine.h"
+#include "views/DashboardView.h"
+#include "views/MenuBarView.h"
+#include "views/MetricSummary.h"
 #include "views/ProfileSelectionView.h"
 #include "views/TaskLine.h"
 #include "views/TimerView.h"
@@ -18,6 +23,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -82,20 +88,56 @@ void waitForMountain(const TimerView &card)
     ASSERT_TRUE(card.mountainReady());
 }
 
+// The program as it is assembled: the compact card in the tray's panel, opened by a click on
+// the icon, and the full card on the dashboard's Today page, both on screen. An editor is in
+// front and tracking is on, so today's totals grow during a session.
 class TimerViewFlow : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        setPreferences(h, R"({"onboardingCompleted":true})");
+        setPreferences(h, R"({"onboardingCompleted":true,"trackingEnabled":true})");
+        h.windows.front =
+            platform::RunningApplication{u"org.gnome.TextEditor"_s, u"Text Editor"_s, 7};
         h.start();
-        panel = std::make_unique<TimerView>(*h.model, true);
-        today = std::make_unique<TodayView>(*h.model);
-        panel->resize(320, 400);
-        today->resize(900, 900);
-        panel->show();
-        today->show();
+        shell = std::make_unique<OmbrelApplication>(*h.model, OmbrelApplication::Options{});
+        ASSERT_NE(shell->tray(), nullptr);
+        shell->launch();
         QCoreApplication::processEvents();
+        panel = qobject_cast<TimerView *>(shell->tray()->panelView()->timerCard());
+        ASSERT_NE(panel, nullptr);
+        today = qobject_cast<TodayView *>(shell->dashboard().page(Destination::today));
+        ASSERT_NE(today, nullptr);
+        totals = shell->tray()->panelView()->findChild<QLabel *>(u"panelTotals"_s);
+        ASSERT_NE(totals, nullptr);
+        h.model->setDestination(Destination::today);
+        shell->reopen();
+        shell->dashboard().resize(1100, 1000);
+        openPanel();
+        ASSERT_TRUE(today->isVisible());
+    }
+
+    // A left click on the tray icon, as the tray host reports it.
+    void clickTrayIcon()
+    {
+        auto *icon = shell->tray()->findChild<QSystemTrayIcon *>();
+        ASSERT_NE(icon, nullptr);
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        QCoreApplication::processEvents();
+    }
+
+    // Clicks the icon until the panel opens: right after it closed, a click is taken for the
+    // one that closed it.
+    void openPanel()
+    {
+        QWidget *popup = shell->tray()->panel();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (!popup->isVisible())
+                    clickTrayIcon();
+                return popup->isVisible();
+            },
+            5000));
     }
 
     void click(QPushButton *button)
@@ -105,9 +147,19 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The panel's totals line as the Today page's tiles would have it.
+    QString totalsFromTiles() const
+    {
+        const MetricSummary &tiles = *today->summary();
+        return u"Today: "_s + tiles.tile(1).value->text() + u" active focus · "_s +
+               tiles.tile(2).value->text() + u" Pomodoros"_s;
+    }
+
     AppModelHarness h;
-    std::unique_ptr<TimerView> panel;
-    std::unique_ptr<TodayView> today;
+    std::unique_ptr<OmbrelApplication> shell;
+    TimerView *panel = nullptr;
+    TodayView *today = nullptr;
+    QLabel *totals = nullptr;
 };
 
 TEST_F(TimerViewFlow, AFocusSessionFromStartToEndEarlyLooksTheSameEverywhere)
@@ -121,8 +173,10 @@ TEST_F(TimerViewFlow, AFocusSessionFromStartToEndEarlyLooksTheSameEverywhere)
     EXPECT_EQ(page.durationsLabel()->text(), u"25 min focus · 5 min break"_s);
     EXPECT_EQ(page.longBreakLabel()->text(), u"15 min break after four"_s);
     EXPECT_EQ(panel->sessionDots(), nullptr);
+    EXPECT_EQ(totals->text(), u"Today: 0s active focus · 0 Pomodoros"_s);
+    EXPECT_EQ(totals->text(), totalsFromTiles());
 
-    click(panel->firstButton());
+    click(panel->firstButton()); // Start, in the tray panel
     EXPECT_EQ(h.model->timer().phase(), TimerPhase::running);
     h.advance(300);
     const CardFace running{u"Focus"_s,
@@ -157,15 +211,27 @@ TEST_F(TimerViewFlow, AFocusSessionFromStartToEndEarlyLooksTheSameEverywhere)
     EXPECT_EQ(face(page).remaining, u"19:00"_s);
     EXPECT_EQ(face(*panel), face(page));
 
-    click(page.secondButton()); // End early
+    // The panel is closed for the rest of the session, as it is most of the time.
+    clickTrayIcon();
+    ASSERT_FALSE(shell->tray()->panel()->isVisible());
+    h.advance(60);
+    click(page.secondButton()); // End early, on the Today page
     EXPECT_EQ(h.model->timer().phase(), TimerPhase::ready);
-    EXPECT_EQ(face(*panel), face(page));
     EXPECT_EQ(face(page).state, u"Ready"_s);
     EXPECT_FALSE(page.showsRunningGroup());
     ASSERT_FALSE(h.model->visibleSessions().empty());
     EXPECT_FALSE(h.model->visibleSessions().back().completed);
     // An early end is not a completed session: the set stays empty.
     EXPECT_EQ(page.sessionsLabel()->text(), u"0 of 4 sessions"_s);
+
+    // Opened again, the panel agrees with the page: the card and today's totals, which count
+    // the seven minutes the timer ran with the editor in front and no Pomodoro.
+    openPanel();
+    EXPECT_EQ(face(*panel), ready);
+    EXPECT_EQ(face(page), ready);
+    EXPECT_EQ(today->summary()->tile(1).value->text(), u"7m"_s);
+    EXPECT_EQ(today->summary()->tile(2).value->text(), u"0"_s);
+    EXPECT_EQ(totals->text(), totalsFromTiles());
 }
 
 TEST_F(TimerViewFlow, FocusInsteadAndTheDotsOfACompletedSession)
@@ -183,6 +249,8 @@ TEST_F(TimerViewFlow, FocusInsteadAndTheDotsOfACompletedSession)
     h.advance(1500);
     EXPECT_EQ(page.sessionDots()->filled(), 2);
     EXPECT_EQ(face(page).first, u"Start short break"_s);
+    EXPECT_EQ(today->summary()->tile(2).value->text(), u"2"_s);
+    EXPECT_EQ(totals->text(), totalsFromTiles());
 
     click(panel->firstButton());
     ASSERT_TRUE(h.model->timer().session());

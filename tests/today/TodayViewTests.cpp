@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace ombrel {
@@ -75,6 +77,23 @@ TEST(TodayPage, ANewDayStartsEmptyWithZeroTiles)
     EXPECT_TRUE(t.page->dailyFocusLabel()->isHidden());
     EXPECT_TRUE(t.page->storageLine()->isHidden());
     EXPECT_EQ(t.page->dayLabel()->text(), QLocale().toString(QDate(2026, 3, 2), u"MMM d"_s));
+}
+
+TEST(TodayPage, TheCardKeepsItsHeightWhateverTheDayHolds)
+{
+    // A page taller than the window must scroll, not squeeze the card as the first rows arrive.
+    std::optional<int> height;
+    for (int stored : {0, 2, 5, 100}) {
+        SCOPED_TRACE(stored);
+        TodayFixture fixture;
+        fixture.startWith(stored);
+        TimerView *card = fixture.page->timerView();
+        EXPECT_GE(card->height(), card->sizeHint().height());
+        if (height) {
+            EXPECT_EQ(card->height(), *height);
+        }
+        height = card->height();
+    }
 }
 
 TEST(TodayPage, OneHundredRowsOfTheNewestAndTheFootnoteBeyond)

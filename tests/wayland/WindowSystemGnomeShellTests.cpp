@@ -5,9 +5,13 @@
 
 #include "AppModelHarness.h"
 #include "GnomeSession.h"
+#include "PrivateBus.h"
 #include "TemporaryFolder.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -33,20 +37,26 @@ TEST(GnomeShellExtension, EnabledListGainsOurUuidOnce)
     struct Case
     {
         const char *printed;
-        QString expected;
+        QString expected; // with ours added; empty: left alone
+        bool listsOurs;
     };
     const Case cases[] = {
-        {"@as []", u"['"_s + kUuid + u"']"_s},
-        {"['a@example.org']\n", u"['a@example.org', '"_s + kUuid + u"']"_s},
-        {"['a@x', 'it\\'s@y']", u"['a@x', 'it\\'s@y', '"_s + kUuid + u"']"_s},
-        {"['a@x', 'ombrel-bridge@ombrel.org']", {}},
-        {"not a list", {}},
-        {"['unclosed]", {}},
-        {"['a'] , 'b']", {}},
+        {"@as []", u"['"_s + kUuid + u"']"_s, false},
+        {"['a@example.org']\n", u"['a@example.org', '"_s + kUuid + u"']"_s, false},
+        {"['a@x', 'it\\'s@y']", u"['a@x', 'it\\'s@y', '"_s + kUuid + u"']"_s, false},
+        {"['a@x', 'ombrel-bridge@ombrel.org']", {}, true},
+        {"['a@x', 'xombrel-bridge@ombrel.org']",
+         u"['a@x', 'xombrel-bridge@ombrel.org', '"_s + kUuid + u"']"_s,
+         false},
+        {"not a list", {}, false},
+        {"['unclosed]", {}, false},
+        {"['a'] , 'b']", {}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.printed);
-        EXPECT_EQ(GnomeShellExtension::enabledWithOurs(QString::fromUtf8(c.printed)), c.expected);
+        const QString printed = QString::fromUtf8(c.printed);
+        EXPECT_EQ(GnomeShellExtension::enabledWithOurs(printed), c.expected);
+        EXPECT_EQ(GnomeShellExtension::isEnabledIn(printed), c.listsOurs);
     }
 }
 
@@ -67,6 +77,35 @@ TEST(GnomeShellExtension, EachShellGetsTheFormItLoads)
     EXPECT_TRUE(GnomeShellExtension::metadata(43).contains(u"\"43\""_s));
     EXPECT_TRUE(GnomeShellExtension::metadata(46).contains(u"\"46\""_s));
 }
+
+// The Shell as the extension's setup asks it: its version, and what it knows of an extension
+// (nothing of one it did not find when it started). No reply at all when `version` is empty.
+class FakeShell : public QDBusVirtualObject
+{
+public:
+    QString version;
+    QVariantMap known;
+    bool hasExtensionsInterface = true;
+
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        const auto answer = [&](const QList<QVariant> &arguments) {
+            connection.send(message.createReply(arguments));
+            return true;
+        };
+        if (message.interface() == u"org.freedesktop.DBus.Properties"_s &&
+            message.member() == u"Get"_s && !version.isEmpty() &&
+            message.arguments() == QList<QVariant>{u"org.gnome.Shell"_s, u"ShellVersion"_s})
+            return answer({QVariant::fromValue(QDBusVariant(version))});
+        if (message.interface() == u"org.gnome.Shell.Extensions"_s &&
+            message.member() == u"GetExtensionInfo"_s && hasExtensionsInterface &&
+            message.arguments() == QList<QVariant>{kUuid})
+            return answer({known});
+        connection.send(message.createErrorReply(QDBusError::UnknownMethod, u"no"_s));
+        return true;
+    }
+};
 
 // Settings and extensions of this test's own: the Shell and gsettings read the same key file.
 class GnomeShellTest : public ::testing::Test
@@ -147,6 +186,91 @@ TEST_F(GnomeShellTest, FirstRunInstallsTheExtensionAndAsksForOneLogOut)
     ASSERT_TRUE(QTest::qWaitFor([&] { return enabledExtensions().contains(kUuid); }, kWaitMs));
     h.model->checkpoint(true);
     EXPECT_TRUE(h.model->activity().empty());
+
+    // Started again before the user has logged out, the app still asks for it: this Shell knows
+    // only the extensions it found when it started.
+    platform::LinuxPlatform::Environment environment;
+    environment.sessionType = u"wayland"_s;
+    environment.waylandDisplay = u"wayland-test"_s;
+    environment.dataHome = dataHome;
+    environment.configHome = QString::fromStdString((folder.path() / "app-config").string());
+    environment.executable = QCoreApplication::applicationFilePath();
+    const platform::LinuxPlatform again(environment,
+                                        QDBusConnection(u"no-system-bus"_s),
+                                        QDBusConnection::sessionBus(),
+                                        h.defaults);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return again.windows().setupNote() == u"Log out and back in once to start tracking"_s;
+        },
+        kWaitMs));
+    EXPECT_EQ(again.windows().capabilities(), WindowSystem::Capabilities());
+}
+
+// Whether a start asks for a log-out: after it wrote the extension, and when it finds ours
+// installed and enabled but unknown to the running Shell (written after the Shell started). Never
+// where a log-out would not start it, nor when the Shell does not say its version.
+TEST_F(GnomeShellTest, ALogOutIsAskedForOnlyWhereANewSessionStartsTheExtension)
+{
+    struct Case
+    {
+        const char *name;
+        QString version;  // the running Shell's; empty: it does not answer
+        int installedFor; // 0: not installed
+        bool enabled;
+        bool shellKnowsIt; // read by the Shell at its start, in a state other than running
+        bool hasExtensionsInterface;
+        bool logOut;
+        int formAfter; // the form installed afterwards, 0: none
+    };
+    const Case cases[] = {
+        {"first start", u"43.9"_s, 0, false, false, true, true, 43},
+        {"installed after the Shell started", u"43.9"_s, 43, true, false, true, true, 43},
+        {"installed, not enabled", u"43.9"_s, 43, false, false, true, false, 43},
+        {"read by the Shell and failed", u"43.9"_s, 43, true, true, true, false, 43},
+        {"the Shell cannot say", u"43.9"_s, 43, true, false, false, false, 43},
+        {"installed for an older Shell", u"45.2"_s, 43, true, true, true, true, 45},
+        {"a Shell the form does not name", u"47.1"_s, 0, false, false, true, false, 47},
+        {"the Shell does not answer", QString(), 0, false, false, true, false, 0},
+    };
+    const QString executable = QCoreApplication::applicationFilePath();
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString home = dataHome + u"/case"_s + QString::number(index++);
+        if (c.installedFor != 0) {
+            ASSERT_TRUE(GnomeShellExtension::install(home, c.installedFor, executable));
+        }
+        ASSERT_EQ(
+            test::GnomeSession::run(u"gsettings"_s,
+                                    {u"set"_s,
+                                     u"org.gnome.shell"_s,
+                                     u"enabled-extensions"_s,
+                                     c.enabled ? u"['a@x', '"_s + kUuid + u"']"_s : u"['a@x']"_s}),
+            0);
+        test::PrivateBus bus;
+        ASSERT_TRUE(bus.isRunning());
+        QDBusConnection shellConnection = bus.connect(u"shell"_s);
+        FakeShell shell;
+        shell.version = c.version;
+        shell.hasExtensionsInterface = c.hasExtensionsInterface;
+        if (c.shellKnowsIt)
+            shell.known = {{u"uuid"_s, kUuid}, {u"state"_s, 3.0}};
+        ASSERT_TRUE(shellConnection.registerVirtualObject(u"/org/gnome/Shell"_s, &shell));
+        ASSERT_TRUE(shellConnection.registerService(u"org.gnome.Shell"_s));
+
+        QObject owner;
+        std::optional<bool> logOut;
+        GnomeShellExtension::prepare(
+            bus.connect(u"app"_s), home, executable, &owner, [&](bool needs) { logOut = needs; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logOut.has_value(); }, kWaitMs));
+        EXPECT_EQ(*logOut, c.logOut);
+        if (c.formAfter != 0) {
+            EXPECT_TRUE(GnomeShellExtension::isInstalled(home, c.formAfter, executable));
+        } else {
+            EXPECT_FALSE(QFile::exists(GnomeShellExtension::folder(home)));
+        }
+    }
 }
 
 // With the extension loaded at the Shell's start: the focused client is tracked by its

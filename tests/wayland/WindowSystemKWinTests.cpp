@@ -3,6 +3,7 @@
 #include "platform/linux/IdleTimeExtIdleNotify.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/WindowSystemKWin.h"
+#include "services/AppBlocker.h"
 
 #include "AppModelHarness.h"
 #include "KWinSession.h"
@@ -326,6 +327,57 @@ TEST(KWinWayland, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
     ASSERT_EQ(seconds.size(), 2u);
     EXPECT_NEAR(seconds["org.example.Logo"], 8.0, 2.0);
     EXPECT_NEAR(seconds["org.example.Terminal"], 7.0, 1.0);
+}
+
+// The blocker on KWin, without a pause panel: a focus session minimises the listed client and
+// leaves the other alone, and minimises it again when it is brought back to the front.
+TEST(KWinWayland, TheBlockerMinimisesTheListedClient)
+{
+    if (const QString missing = test::KWinSession::missingProgram(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not available";
+    KWinDesktop d({});
+    auto *windows = dynamic_cast<WindowSystemKWin *>(&d.desktop->windows());
+    ASSERT_NE(windows, nullptr);
+    AppBlocker blocker(*windows, d.h.scheduler, nullptr);
+    blocker.start(*d.h.model);
+    ASSERT_TRUE(d.h.model->updatePreferences([](Preferences &p) {
+        p.blocking.enabled = true;
+        p.blocking.apps = {{"org.example.Logo", "Logo Viewer"}};
+    }));
+
+    const auto minimized = [&](const QString &id) -> std::optional<bool> {
+        for (const WindowSystemKWin::Window &w : windows->windows()) {
+            if (w.application && w.application->id == id)
+                return w.minimized;
+        }
+        return std::nullopt;
+    };
+    d.session.startClient(u"org.example.Logo"_s, u"Logo"_s);
+    ASSERT_TRUE(d.waitForStatus(u"Tracking Logo Viewer"_s))
+        << d.h.model->trackingStatus().toStdString();
+    d.session.startClient(u"org.example.Terminal"_s, u"Terminal"_s);
+    ASSERT_TRUE(d.waitForStatus(u"Tracking Terminal Window"_s))
+        << d.h.model->trackingStatus().toStdString();
+    ASSERT_TRUE(minimized(u"org.example.Logo"_s) == false);
+
+    d.h.model->startFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minimized(u"org.example.Logo"_s) == true; }, kWaitMs));
+    EXPECT_TRUE(minimized(u"org.example.Terminal"_s) == false);
+
+    // Past the settling time, the user brings the client back: KWin's report of it in front
+    // has it minimised again.
+    d.h.advance(2.0);
+    bool seenInFront = false;
+    const QObject watching;
+    QObject::connect(windows, &WindowSystemKWin::reported, &watching, [&] {
+        const auto front = windows->frontApplication();
+        seenInFront = seenInFront || (front && front->id == u"org.example.Logo"_s);
+    });
+    windows->unhide(u"org.example.Logo"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return seenInFront && minimized(u"org.example.Logo"_s) == true; }, kWaitMs));
+    EXPECT_TRUE(minimized(u"org.example.Terminal"_s) == false);
+    EXPECT_EQ(d.h.model->timer().phase(), TimerPhase::running);
 }
 
 // KWin only says "idle for at least T" when T has passed with no input; the headless session

@@ -5,6 +5,7 @@
 #include "WidgetExtension.h"
 #include "WidgetWindow.h"
 #include "X11Session.h"
+#include "platform/TimelineReloader.h"
 #include "platform/linux/SharedContainerRuntimeDir.h"
 #include "platform/linux/TimelineReloaderDBus.h"
 #include "services/TimerStatePublisher.h"
@@ -13,6 +14,9 @@
 #include <QProcess>
 #include <QTest>
 #include <QtEndian>
+
+#include <cmath>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -75,25 +79,29 @@ double distance(const QImage &window, const QImage &expected)
     return count ? sum / double(count) : 255;
 }
 
-QImage expectedCard(const std::optional<TimerDisplay> &state)
+// The medium card as the host should draw it: `state` read at `date`, the live countdown (if any)
+// redrawn at `countdownAt`.
+QImage expectedCard(const std::optional<TimerDisplay> &state,
+                    Date date = dateNow(),
+                    std::optional<Date> countdownAt = std::nullopt)
 {
     static const TimerWidgetExtension widget;
     const TimerWidgetView view{
-        TimerEntry{dateNow(), state}, WidgetFamily::systemMedium, ColorScheme::light};
+        TimerEntry{date, state}, WidgetFamily::systemMedium, ColorScheme::light};
     return test::renderScene(TimerWidgetView::size(view.family), [&](QPainter &p, QRectF bounds) {
-        WidgetWindow::paintCard(p, bounds, widget, view, std::nullopt);
+        WidgetWindow::paintCard(p, bounds, widget, view, countdownAt);
     });
 }
 
-TEST(WidgetHostUnderX11, ShowsWhatTheApplicationPublishesKeptBelowOnEveryWorkspace)
+// The card of the running `state` (read at `readAt`) showing `left` whole seconds to go.
+QImage countingCard(const TimerDisplay &state, Date readAt, int left)
 {
-    if (const QString missing = test::X11Session::missingProgram(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString() << " is not installed";
-    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
-    // A runtime folder of this test's own, so the host starts without a state.
-    test::TemporaryFolder runtime{test::TemporaryFolder::defaultBase()};
-    const test::ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.path().string());
-    test::X11Session session;
+    return expectedCard(state, readAt, *state.deadline - left + 0.5);
+}
+
+// Starts the host with the medium family and waits for its window.
+QString startHost(test::X11Session &session)
+{
     // The test program itself draws offscreen; the host must not inherit that.
     session.startClient(QStringLiteral("env"),
                         {QStringLiteral("QT_QPA_PLATFORM=xcb"),
@@ -101,7 +109,7 @@ TEST(WidgetHostUnderX11, ShowsWhatTheApplicationPublishesKeptBelowOnEveryWorkspa
                          QStringLiteral("--family"),
                          QStringLiteral("medium")});
     QString window;
-    ASSERT_TRUE(QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
             window = session
                          .run(QStringLiteral("xdotool"),
@@ -112,50 +120,194 @@ TEST(WidgetHostUnderX11, ShowsWhatTheApplicationPublishesKeptBelowOnEveryWorkspa
                          .trimmed();
             return !window.isEmpty() && !window.contains(u'\n');
         },
-        kWaitMs))
-        << "the widget was never shown";
+        kWaitMs);
+    return shown ? window : QString();
+}
+
+// The visible windows that `xdotool search` finds with these criteria.
+QStringList visibleWindows(test::X11Session &session, const QStringList &criteria)
+{
+    return session
+        .run(QStringLiteral("xdotool"),
+             QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + criteria)
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString property(test::X11Session &session, const QString &window, const QString &name)
+{
+    return session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name});
+}
+
+TEST(WidgetHostUnderX11, ShowsTheRunningTimerTheApplicationPublishesOnItsReloadSignal)
+{
+    if (const QString missing = test::X11Session::missingProgram(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+    // The runtime folder is a link. The host watches the folder that the link names when it
+    // starts; the link is then turned to another folder, where the application publishes. So
+    // only the reload signal, not the watch, can tell the host of the new state.
+    test::TemporaryFolder base{test::TemporaryFolder::defaultBase()};
+    const std::filesystem::path runtime = base.path() / "run";
+    for (const char *folder : {"watched", "published"}) {
+        std::filesystem::create_directory(base.path() / folder);
+        std::filesystem::permissions(base.path() / folder, std::filesystem::perms::owner_all);
+    }
+    std::filesystem::create_directory_symlink("watched", runtime);
+    const test::ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.string());
+    test::X11Session session;
+    const QString window = startHost(session);
+    ASSERT_FALSE(window.isEmpty()) << "the widget was never shown";
+    const auto grab = [&] {
+        return grabWindow(session.display(), window);
+    };
 
     // Nothing published yet: the face asks the user to open the timer.
     const QImage none = expectedCard(std::nullopt);
     double before = 255;
-    EXPECT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            before = distance(grabWindow(session.display(), window), none);
+            before = distance(grab(), none);
             return before < 2;
         },
         kWaitMs))
         << "no state: mean difference " << before;
 
-    // The application's own writer: the file in the private container, then the reload signal.
+    const std::filesystem::path turned = base.path() / "run.new";
+    std::filesystem::create_directory_symlink("published", turned);
+    std::filesystem::rename(turned, runtime);
     platform::SharedContainerRuntimeDir container;
+
+    // A state written without the signal stays unseen.
+    platform::NullTimelineReloader noSignal;
+    TimerStatePublisher quiet(container, noSignal);
+    const TimerDisplay paused{"Reading", 1500, 754, std::nullopt, true, Appearance::light};
+    ASSERT_EQ(quiet.publish(paused).kind, TimerStatePublisher::Outcome::Kind::written);
+    ASSERT_GT(distance(none, expectedCard(paused)), 2) << "the two states must look different";
+    QTest::qWait(1500);
+    EXPECT_LT(distance(grab(), none), 2) << "the host took up a state nobody signalled";
+
+    // The application's own writer: a running timer in the container, then the reload signal.
     platform::TimelineReloaderDBus reloader(QDBusConnection::sessionBus());
     TimerStatePublisher publisher(container, reloader);
-    const TimerDisplay paused{"Reading", 1500, 754, std::nullopt, true, Appearance::light};
-    ASSERT_EQ(publisher.publish(paused).kind, TimerStatePublisher::Outcome::Kind::written);
+    const Date publishedAt = dateNow();
+    const TimerDisplay running{"Focus", 1500, 754, publishedAt + 754, false, Appearance::light};
+    ASSERT_EQ(publisher.publish(running).kind, TimerStatePublisher::Outcome::Kind::written);
 
-    const QImage shown = expectedCard(paused);
-    ASSERT_GT(distance(none, shown), 2) << "the two states must look different";
-    double after = 255;
+    // The seconds left that the window shows, if it shows the running timer: the count whose
+    // card is nearest to the window's pixels, when it matches them. The right card is about
+    // 0.002 away, one a second off about 0.5.
+    constexpr double kSameCard = 0.25;
+    for (int left = 754; left > 740; --left)
+        ASSERT_GT(distance(countingCard(running, publishedAt, left),
+                           countingCard(running, publishedAt, left - 1)),
+                  kSameCard)
+            << "one second less must show at " << left;
+    double nearest = 255;
+    const auto secondsShown = [&]() -> std::optional<int> {
+        const Date from = dateNow();
+        const QImage shown = grab();
+        const Date to = dateNow();
+        // The window may still show the second before the grab began.
+        const int most = int(std::ceil(*running.deadline - from)) + 1;
+        const int least = int(std::ceil(*running.deadline - to));
+        nearest = 255;
+        std::optional<int> best;
+        for (int left = least; left <= most; ++left)
+            if (const double d = distance(shown, countingCard(running, publishedAt, left));
+                d < nearest) {
+                nearest = d;
+                best = left;
+            }
+        return nearest < kSameCard ? best : std::nullopt;
+    };
+    std::optional<int> first;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            after = distance(grabWindow(session.display(), window), shown);
-            return after < 2;
+            first = secondsShown();
+            return first.has_value();
         },
         kWaitMs))
-        << "published state: mean difference " << after;
-    if (after >= 2)
-        grabWindow(session.display(), window).save(QStringLiteral("widget-host-x11.actual.png"));
+        << "the running timer: mean difference " << nearest;
+    if (!first) {
+        grab().save(QStringLiteral("widget-host-x11.actual.png"));
+        return;
+    }
+    EXPECT_LE(*first, 754);
+    // The card goes on counting down by itself.
+    std::optional<int> later;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            later = secondsShown();
+            return later && *later <= *first - 2;
+        },
+        kWaitMs))
+        << "the countdown stayed at " << later.value_or(-1) << " from " << *first;
+}
 
-    const QString states = session.run(
-        QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")});
-    EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_BELOW"))) << states.toStdString();
-    EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")))
+TEST(WidgetHostUnderX11, StaysBelowOnEveryWorkspaceOutOfTheTaskbar)
+{
+    if (const QString missing = test::X11Session::missingProgram(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    test::X11Session session;
+    const QString window = startHost(session);
+    ASSERT_FALSE(window.isEmpty()) << "the widget was never shown";
+
+    // openbox keeps only the states it knows, and the sticky state is not one of them: it puts
+    // a window on every workspace through _NET_WM_DESKTOP alone (what the host asks for is
+    // checked on a bare server below).
+    QString states;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            states = property(session, window, QStringLiteral("_NET_WM_STATE"));
+            return states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
+        },
+        kWaitMs))
         << states.toStdString();
-    EXPECT_TRUE(session
-                    .run(QStringLiteral("xprop"),
-                         {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_DESKTOP")})
-                    .contains(QStringLiteral("4294967295")))
-        << "on every workspace";
+    for (const char *state :
+         {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+        EXPECT_TRUE(states.contains(QString::fromLatin1(state)))
+            << state << " in " << states.toStdString();
+    EXPECT_TRUE(property(session, window, QStringLiteral("_NET_WM_DESKTOP"))
+                    .contains(QStringLiteral("4294967295")));
+
+    // On another workspace the widget is still shown, and an ordinary window is not.
+    session.startClient(QStringLiteral("xlogo"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !visibleWindows(session, {QStringLiteral("--class"), QStringLiteral("xlogo")})
+                        .isEmpty();
+        },
+        kWaitMs));
+    session.run(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QStringLiteral("2")});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return visibleWindows(session, {QStringLiteral("--class"), QStringLiteral("xlogo")})
+                .isEmpty();
+        },
+        kWaitMs))
+        << "the workspace did not change";
+    EXPECT_TRUE(
+        visibleWindows(session, {QStringLiteral("--name"), QStringLiteral("^Tarvel Focus$")})
+            .contains(window));
+}
+
+TEST(WidgetHostOnABareXServer, AsksToBeStickyBelowAndOutOfTheTaskbarAndPager)
+{
+    if (const QString missing = test::X11Session::missingProgram(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    // Without a manager the window keeps what the host set, so this is what any manager is asked.
+    test::X11Session session(test::X11Session::Manager::none);
+    const QString window = startHost(session);
+    ASSERT_FALSE(window.isEmpty()) << "the widget was never shown";
+    const QString states = property(session, window, QStringLiteral("_NET_WM_STATE"));
+    for (const char *state : {"_NET_WM_STATE_STICKY",
+                              "_NET_WM_STATE_BELOW",
+                              "_NET_WM_STATE_SKIP_TASKBAR",
+                              "_NET_WM_STATE_SKIP_PAGER"})
+        EXPECT_TRUE(states.contains(QString::fromLatin1(state)))
+            << state << " in " << states.toStdString();
+    EXPECT_TRUE(property(session, window, QStringLiteral("_NET_WM_DESKTOP"))
+                    .contains(QStringLiteral("4294967295")));
 }
 
 } // namespace

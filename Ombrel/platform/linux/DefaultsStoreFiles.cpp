@@ -222,7 +222,10 @@ void DefaultsStoreFiles::setData(std::string_view key, std::string_view bytes)
 
     // The temporary file lives in the same folder, so the rename below never crosses a file
     // system and either the old or the new bytes are in place at every moment.
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string temporary = (folder / name).string();
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         failWrite(file, reason(errno));

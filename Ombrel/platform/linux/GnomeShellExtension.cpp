@@ -1,5 +1,9 @@
 #include "platform/linux/GnomeShellExtension.h"
 
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -8,6 +12,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace ombrel::platform {
 
@@ -38,6 +46,70 @@ QByteArray read(const QString &path)
 QString uuid()
 {
     return QString::fromLatin1(GnomeShellExtension::kUuid);
+}
+
+// The entries of a printed gsettings list of strings; nothing when the text is not one.
+std::optional<QStringList> listEntries(const QString &printed)
+{
+    QString text = printed.trimmed();
+    if (text.startsWith(QStringLiteral("@as ")))
+        text = text.mid(4).trimmed();
+    if (!text.startsWith(u'[') || !text.endsWith(u']'))
+        return std::nullopt;
+    static const QRegularExpression entry(QStringLiteral(R"('((?:[^'\\]|\\.)*)'\s*(,|$))"));
+    const QString inner = text.mid(1, text.size() - 2).trimmed();
+    QStringList entries;
+    qsizetype at = 0;
+    while (at < inner.size()) {
+        const QRegularExpressionMatch match =
+            entry.match(inner,
+                        at,
+                        QRegularExpression::NormalMatch,
+                        QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!match.hasMatch())
+            return std::nullopt;
+        entries.append(match.captured(1));
+        at = match.capturedEnd();
+        while (at < inner.size() && inner.at(at).isSpace())
+            ++at;
+    }
+    return entries;
+}
+
+// Runs `gsettings get org.gnome.shell enabled-extensions` and hands its output to `then`, or
+// nothing when gsettings failed.
+void readEnabled(QObject *owner, std::function<void(std::optional<QString>)> then)
+{
+    auto *get = new QProcess(owner);
+    auto answer = std::make_shared<std::function<void(std::optional<QString>)>>(std::move(then));
+    QObject::connect(
+        get, &QProcess::finished, get, [get, answer](int code, QProcess::ExitStatus status) {
+            get->deleteLater();
+            if (!*answer)
+                return;
+            const auto reply = std::exchange(*answer, nullptr);
+            if (status != QProcess::NormalExit || code != 0)
+                reply(std::nullopt);
+            else
+                reply(QString::fromUtf8(get->readAllStandardOutput()));
+        });
+    QObject::connect(get, &QProcess::errorOccurred, get, [get, answer](QProcess::ProcessError) {
+        // A program that ran and then failed also says finished; one that never ran does not.
+        if (get->state() != QProcess::NotRunning || !*answer)
+            return;
+        get->deleteLater();
+        std::exchange(*answer, nullptr)(std::nullopt);
+    });
+    get->start(QStringLiteral("gsettings"),
+               {QStringLiteral("get"),
+                QStringLiteral("org.gnome.shell"),
+                QStringLiteral("enabled-extensions")});
+}
+
+QDBusMessage shellCall(const QString &interface, const QString &method)
+{
+    return QDBusMessage::createMethodCall(
+        QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"), interface, method);
 }
 
 } // namespace
@@ -95,62 +167,114 @@ bool GnomeShellExtension::install(const QString &dataHome,
 
 QString GnomeShellExtension::enabledWithOurs(const QString &printed)
 {
-    QString text = printed.trimmed();
-    if (text.startsWith(QStringLiteral("@as ")))
-        text = text.mid(4).trimmed();
-    if (!text.startsWith(u'[') || !text.endsWith(u']'))
+    std::optional<QStringList> entries = listEntries(printed);
+    if (!entries || entries->contains(uuid()))
         return {};
-    static const QRegularExpression entry(QStringLiteral(R"('((?:[^'\\]|\\.)*)'\s*(,|$))"));
-    const QString inner = text.mid(1, text.size() - 2).trimmed();
-    QStringList entries;
-    qsizetype at = 0;
-    while (at < inner.size()) {
-        const QRegularExpressionMatch match =
-            entry.match(inner,
-                        at,
-                        QRegularExpression::NormalMatch,
-                        QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!match.hasMatch())
-            return {};
-        entries.append(match.captured(1));
-        at = match.capturedEnd();
-        while (at < inner.size() && inner.at(at).isSpace())
-            ++at;
-    }
-    if (entries.contains(uuid()))
-        return {};
-    entries.append(uuid());
+    entries->append(uuid());
     QStringList quoted;
-    for (const QString &e : std::as_const(entries))
+    for (const QString &e : std::as_const(*entries))
         quoted.append(u'\'' + e + u'\'');
     return u'[' + quoted.join(QStringLiteral(", ")) + u']';
 }
 
+bool GnomeShellExtension::isEnabledIn(const QString &printed)
+{
+    const std::optional<QStringList> entries = listEntries(printed);
+    return entries && entries->contains(uuid());
+}
+
 void GnomeShellExtension::enable(QObject *owner)
 {
-    auto *get = new QProcess(owner);
+    readEnabled(owner, [owner](const std::optional<QString> &printed) {
+        const QString value = printed ? enabledWithOurs(*printed) : QString();
+        if (value.isEmpty())
+            return;
+        auto *set = new QProcess(owner);
+        QObject::connect(set, &QProcess::finished, set, &QObject::deleteLater);
+        QObject::connect(set, &QProcess::errorOccurred, set, &QObject::deleteLater);
+        set->start(QStringLiteral("gsettings"),
+                   {QStringLiteral("set"),
+                    QStringLiteral("org.gnome.shell"),
+                    QStringLiteral("enabled-extensions"),
+                    value});
+    });
+}
+
+bool GnomeShellExtension::loadsOn(int shellMajor)
+{
+    const QJsonArray versions =
+        QJsonDocument::fromJson(metadata(shellMajor).toUtf8())[QStringLiteral("shell-version")]
+            .toArray();
+    return versions.contains(QString::number(shellMajor));
+}
+
+void GnomeShellExtension::prepare(QDBusConnection bus,
+                                  const QString &dataHome,
+                                  const QString &executable,
+                                  QObject *owner,
+                                  std::function<void(bool)> done)
+{
+    QDBusMessage version =
+        shellCall(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    version << QStringLiteral("org.gnome.Shell") << QStringLiteral("ShellVersion");
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(version), owner);
     QObject::connect(
-        get, &QProcess::finished, get, [get, owner](int code, QProcess::ExitStatus status) {
-            get->deleteLater();
-            if (status != QProcess::NormalExit || code != 0)
+        watcher,
+        &QDBusPendingCallWatcher::finished,
+        owner,
+        [bus, dataHome, executable, owner, done = std::move(done)](QDBusPendingCallWatcher *w) {
+            w->deleteLater();
+            const QDBusMessage reply = w->reply();
+            bool ok = false;
+            const int major =
+                reply.type() == QDBusMessage::ReplyMessage && reply.signature() == u"v"
+                    ? reply.arguments()
+                          .at(0)
+                          .value<QDBusVariant>()
+                          .variant()
+                          .toString()
+                          .section(u'.', 0, 0)
+                          .toInt(&ok)
+                    : 0;
+            if (!ok) {
+                done(false);
                 return;
-            const QString value = enabledWithOurs(QString::fromUtf8(get->readAllStandardOutput()));
-            if (value.isEmpty())
+            }
+            if (!isInstalled(dataHome, major, executable)) {
+                if (!install(dataHome, major, executable)) {
+                    done(false);
+                    return;
+                }
+                enable(owner);
+                done(loadsOn(major));
                 return;
-            auto *set = new QProcess(owner);
-            QObject::connect(set, &QProcess::finished, set, &QObject::deleteLater);
-            QObject::connect(set, &QProcess::errorOccurred, set, &QObject::deleteLater);
-            set->start(QStringLiteral("gsettings"),
-                       {QStringLiteral("set"),
-                        QStringLiteral("org.gnome.shell"),
-                        QStringLiteral("enabled-extensions"),
-                        value});
+            }
+            if (!loadsOn(major)) {
+                done(false);
+                return;
+            }
+            // The Shell knows only the extensions it found when it started.
+            QDBusMessage info = shellCall(QStringLiteral("org.gnome.Shell.Extensions"),
+                                          QStringLiteral("GetExtensionInfo"));
+            info << uuid();
+            auto *asked = new QDBusPendingCallWatcher(bus.asyncCall(info), owner);
+            QObject::connect(asked,
+                             &QDBusPendingCallWatcher::finished,
+                             owner,
+                             [owner, done](QDBusPendingCallWatcher *a) {
+                                 a->deleteLater();
+                                 const QDBusMessage known = a->reply();
+                                 if (known.type() != QDBusMessage::ReplyMessage ||
+                                     known.signature() != u"a{sv}" ||
+                                     !qdbus_cast<QVariantMap>(known.arguments().at(0)).isEmpty()) {
+                                     done(false);
+                                     return;
+                                 }
+                                 readEnabled(owner, [done](const std::optional<QString> &printed) {
+                                     done(printed && isEnabledIn(*printed));
+                                 });
+                             });
         });
-    QObject::connect(get, &QProcess::errorOccurred, get, &QObject::deleteLater);
-    get->start(QStringLiteral("gsettings"),
-               {QStringLiteral("get"),
-                QStringLiteral("org.gnome.shell"),
-                QStringLiteral("enabled-extensions")});
 }
 
 } // namespace ombrel::platform

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QObject;
 
@@ -30,9 +33,26 @@ public:
     // gsettings printed ("@as []" or "['a', 'b']"); empty when it is already there or the text
     // is not such a list.
     [[nodiscard]] static QString enabledWithOurs(const QString &printed);
+    // Whether that printed value names our uuid.
+    [[nodiscard]] static bool isEnabledIn(const QString &printed);
     // Adds our uuid to the enabled extensions with gsettings, in the background; the processes
     // belong to `owner` and end with it.
     static void enable(QObject *owner);
+    // Whether a Shell of that major version loads the form written for it.
+    [[nodiscard]] static bool loadsOn(int shellMajor);
+
+    // Asks the Shell on `bus` for its version, writes and enables the extension unless it is
+    // installed in that Shell's form already, and then calls `done` once, in `owner`'s context,
+    // with whether a new session would start the extension: after writing it, and when it was
+    // installed and enabled after this Shell started, so that the Shell has not read it. Never
+    // true where a new session cannot help: on a Shell the form does not name, when the Shell
+    // has read ours already (it failed, is switched off or is on its way), or when the Shell
+    // does not answer.
+    static void prepare(QDBusConnection bus,
+                        const QString &dataHome,
+                        const QString &executable,
+                        QObject *owner,
+                        std::function<void(bool needsNewSession)> done);
 
     // The extension's script for that Shell.
     [[nodiscard]] static QString script(int shellMajor);

@@ -24,10 +24,6 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusVariant>
 #include <QDir>
 #include <QSystemTrayIcon>
 
@@ -60,40 +56,6 @@ bool hasService(const QDBusConnection &bus, const char *service)
 {
     const QDBusConnectionInterface *daemon = bus.isConnected() ? bus.interface() : nullptr;
     return daemon != nullptr && daemon->isServiceRegistered(QString::fromLatin1(service)).value();
-}
-
-// The Shell says its version ("43.9") on its own object; the extension's form depends on it.
-// Installs or updates our extension for it, and tells `windows` when a new session is needed.
-void installGnomeExtension(QDBusConnection bus,
-                           const QString &dataHome,
-                           const QString &executable,
-                           WindowSystemGnomeShell *windows)
-{
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"),
-                                       QStringLiteral("/org/gnome/Shell"),
-                                       QStringLiteral("org.freedesktop.DBus.Properties"),
-                                       QStringLiteral("Get"));
-    call << QStringLiteral("org.gnome.Shell") << QStringLiteral("ShellVersion");
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), windows);
-    QObject::connect(watcher,
-                     &QDBusPendingCallWatcher::finished,
-                     windows,
-                     [windows, dataHome, executable](QDBusPendingCallWatcher *w) {
-                         w->deleteLater();
-                         const QDBusPendingReply<QDBusVariant> reply = *w;
-                         if (reply.isError())
-                             return;
-                         bool ok = false;
-                         const int major =
-                             reply.value().variant().toString().section(u'.', 0, 0).toInt(&ok);
-                         if (!ok || GnomeShellExtension::isInstalled(dataHome, major, executable))
-                             return;
-                         if (!GnomeShellExtension::install(dataHome, major, executable))
-                             return;
-                         GnomeShellExtension::enable(windows);
-                         windows->setNeedsNewSession(true);
-                     });
 }
 
 } // namespace
@@ -149,9 +111,17 @@ LinuxPlatform::LinuxPlatform(const Environment &environment,
     } else if (isWaylandSession(environment) &&
                hasService(sessionBus, WindowSystemGnomeShell::kService)) {
         auto shell = std::make_unique<WindowSystemGnomeShell>(sessionBus, m_resolver);
-        if (environment.dataHome.startsWith(u'/'))
-            installGnomeExtension(
-                sessionBus, environment.dataHome, environment.executable, shell.get());
+        if (environment.dataHome.startsWith(u'/')) {
+            WindowSystemGnomeShell *windows = shell.get();
+            GnomeShellExtension::prepare(sessionBus,
+                                         environment.dataHome,
+                                         environment.executable,
+                                         windows,
+                                         [windows](bool needsNewSession) {
+                                             if (needsNewSession)
+                                                 windows->setNeedsNewSession(true);
+                                         });
+        }
         m_windows = std::move(shell);
         m_idle = std::make_unique<IdleTimeMutter>(sessionBus);
     }

@@ -31,7 +31,8 @@ public:
     WindowSystemGnomeShell(QDBusConnection bus, const AppIdentityResolver &resolver);
 
     [[nodiscard]] Capabilities capabilities() const override;
-    // Says a log-out is needed while the extension was installed but is not answering yet.
+    // Says a log-out is needed while the extension, which a new session would start, is not
+    // answering yet.
     [[nodiscard]] QString setupNote() const override;
     void setNeedsNewSession(bool needs);
     [[nodiscard]] std::optional<RunningApplication> frontApplication() const override;
