@@ -468,9 +468,13 @@ void DashboardView::refresh()
         m_toolButton->setText(toolbar.title);
     m_toolButton->setEnabled(toolbar.enabled);
     if (!toolbar.developmentMenu) {
-        m_toolButton->setIcon(
-            symbolIcon(toolbar.trackingEnabled ? Symbol::pauseCircle : Symbol::playCircle,
-                       OmbrelTheme::ink().resolve(this)));
+        const QColor ink = OmbrelTheme::ink().resolve(this);
+        const std::pair<bool, QRgb> icon{toolbar.trackingEnabled, ink.rgba()};
+        if (m_toolIcon != icon) {
+            m_toolButton->setIcon(symbolIcon(
+                toolbar.trackingEnabled ? Symbol::pauseCircle : Symbol::playCircle, ink));
+            m_toolIcon = icon;
+        }
         // The status can hold application names: never read as markup.
         const QString tip = m_model.trackingStatus().toHtmlEscaped();
         if (m_toolButton->toolTip() != tip)

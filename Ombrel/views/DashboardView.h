@@ -4,6 +4,7 @@
 #include "model/Destination.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QMessageBox;
@@ -93,6 +95,8 @@ private:
     QLabel *m_devLabel = nullptr;
     QLabel *m_devNote = nullptr;
     QToolButton *m_toolButton = nullptr;
+    // What the toolbar button's icon was drawn for, so the heartbeat draws it only on a change.
+    std::optional<std::pair<bool, QRgb>> m_toolIcon;
     QMenu *m_fileMenu = nullptr;
     QMessageBox *m_alert = nullptr;
     QAbstractButton *m_retryButton = nullptr;

@@ -211,6 +211,40 @@ TEST(AppModelSessions, PauseAtThePlannedEndCompletesTheSession)
     EXPECT_EQ(h.notifier.posted.size(), 1u);
 }
 
+TEST(AppModelSessions, ResumingARestoredSessionThatReachedItsPlanRecordsItFinished)
+{
+    // The last checkpoint was written at the very end of the plan, before the heartbeat saw it.
+    test::TemporaryFolder folder;
+    const auto file = folder.path() / "history.store";
+    {
+        HistoryStore store = HistoryStore::openFile(file);
+        PomodoroEngine engine;
+        engine.start(SessionKind::focus, TimerConfiguration{}, kStart - 1800, 10.0);
+        store.checkpoint({}, {}, engine.snapshot(kStart - 300, 1510.0), {});
+    }
+    AppModelHarness h;
+    setPreferences(h, R"({"onboardingCompleted":true})");
+    h.historyStores.file = file;
+    AppModel &model = h.start();
+    ASSERT_EQ(model.timer().phase(), TimerPhase::paused);
+    const Uuid restored = model.timer().session()->id;
+    const auto completedOnes = [&] {
+        return std::count_if(model.sessions().begin(), model.sessions().end(), [&](const auto &s) {
+            return s.id == restored && s.completed;
+        });
+    };
+    ASSERT_EQ(completedOnes(), 0);
+
+    model.resume();
+    EXPECT_EQ(model.timer().phase(), TimerPhase::ready) << "nothing is left to run";
+    ASSERT_EQ(completedOnes(), 1) << "the session is kept, not dropped";
+    const auto found = std::find_if(model.sessions().begin(),
+                                    model.sessions().end(),
+                                    [&](const auto &s) { return s.id == restored; });
+    EXPECT_EQ(found->elapsed(), 1500.0);
+    EXPECT_EQ(h.notifier.posted.size(), 1u);
+}
+
 TEST(AppModelSessions, EveryTimerChangeIsCheckpointed)
 {
     AppModelHarness h;
