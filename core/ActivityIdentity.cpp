@@ -2,6 +2,8 @@
 
 #include "Text.h"
 
+#include <utility>
+
 namespace ombrel {
 
 namespace {
@@ -181,6 +183,16 @@ Json ActivityIdentity::toJson() const
     if (domain)
         j["domain"] = *domain;
     return j;
+}
+
+SharedIdentity::SharedIdentity(ActivityIdentity identity)
+    : m_identity(std::make_shared<const ActivityIdentity>(std::move(identity)))
+{}
+
+const ActivityIdentity &SharedIdentity::empty() noexcept
+{
+    static const ActivityIdentity none;
+    return none;
 }
 
 ActivityIdentity ActivityIdentity::fromJson(const Json &j)

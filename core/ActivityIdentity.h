@@ -2,9 +2,11 @@
 
 #include "Json.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ombrel {
 
@@ -28,6 +30,43 @@ struct ActivityIdentity
 
     [[nodiscard]] Json toJson() const;
     [[nodiscard]] static ActivityIdentity fromJson(const Json &json);
+};
+
+// An identity that many intervals hold at once: copies share one immutable copy of the texts,
+// so that a history's rows of one application cost one copy of its texts, not one each. It
+// stands for, converts to and compares as the identity it holds; the empty identity when made
+// by default.
+class SharedIdentity
+{
+public:
+    SharedIdentity() = default;
+    // Implicit, so that an identity can be given wherever an interval's identity is expected.
+    SharedIdentity(ActivityIdentity identity);
+    // The identity of these texts, so that it can be written out in braces like the identity.
+    SharedIdentity(std::string bundleID, std::string appName, std::optional<std::string> domain)
+        : SharedIdentity(
+              ActivityIdentity{std::move(bundleID), std::move(appName), std::move(domain)})
+    {}
+
+    [[nodiscard]] const ActivityIdentity &get() const noexcept
+    {
+        return m_identity ? *m_identity : empty();
+    }
+    const ActivityIdentity &operator*() const noexcept { return get(); }
+    const ActivityIdentity *operator->() const noexcept { return &get(); }
+    operator const ActivityIdentity &() const noexcept { return get(); }
+
+    // Copies of one shared identity are equal without looking at their texts.
+    [[nodiscard]] bool operator==(const SharedIdentity &other) const
+    {
+        return m_identity == other.m_identity || get() == other.get();
+    }
+    [[nodiscard]] bool operator==(const ActivityIdentity &other) const { return get() == other; }
+
+private:
+    static const ActivityIdentity &empty() noexcept;
+
+    std::shared_ptr<const ActivityIdentity> m_identity; // none for the empty identity
 };
 
 } // namespace ombrel

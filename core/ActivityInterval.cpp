@@ -40,7 +40,7 @@ Json ActivityInterval::toJson() const
 {
     Json j = Json::object();
     j["id"] = json::uuid(id);
-    j["identity"] = identity.toJson();
+    j["identity"] = identity->toJson();
     j["span"] = span.toJson();
     return j;
 }

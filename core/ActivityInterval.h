@@ -13,7 +13,7 @@ namespace ombrel {
 struct ActivityInterval
 {
     Uuid id;
-    ActivityIdentity identity;
+    SharedIdentity identity; // shared with the other intervals read or made with it
     TimeSpan span;
 
     bool operator==(const ActivityInterval &) const = default;

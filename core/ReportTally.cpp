@@ -205,7 +205,7 @@ ReportTally::Rows ReportTally::collect(const Picks &picks, const DateInterval &r
     rows.apps.reserve(appOrder.size());
     for (std::uint32_t a : appOrder)
         rows.apps.push_back(
-            {*m_appIds[a], m_activity[apps[a].lastSource].identity.appName, apps[a].seconds});
+            {*m_appIds[a], m_activity[apps[a].lastSource].identity->appName, apps[a].seconds});
     rows.sites.reserve(siteOrder.size());
     for (std::uint32_t s : siteOrder)
         rows.sites.push_back({*m_siteNames[s], *m_siteNames[s], sites[s].seconds});

@@ -128,7 +128,7 @@ void records(const fs::path &root)
     add("TimerSnapshot", TimerSnapshot().toJson());
     for (const ActivityInterval &interval : activity(t)) {
         add("ActivityInterval", interval.toJson());
-        add("ActivityIdentity", interval.identity.toJson());
+        add("ActivityIdentity", interval.identity->toJson());
     }
     for (const TrackingRule &rule : rules())
         add("TrackingRule", rule.toJson());

@@ -92,8 +92,8 @@ std::vector<ApplicationChoice> AppModel::ruleRows() const
     // wins.
     std::map<QString, ApplicationChoice> rows;
     for (const ActivityInterval &interval : visibleActivity()) {
-        const QString key = QString::fromStdString(interval.identity.bundleID).toLower();
-        rows[key] = ApplicationChoice{interval.identity.bundleID, interval.identity.appName};
+        const QString key = QString::fromStdString(interval.identity->bundleID).toLower();
+        rows[key] = ApplicationChoice{interval.identity->bundleID, interval.identity->appName};
     }
     for (const TrackingRule &rule : m_preferences.rules) {
         if (rule.kind != TrackingRule::Kind::app)

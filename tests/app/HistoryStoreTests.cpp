@@ -94,8 +94,8 @@ TEST_F(HistoryStoreTest, IntervalsComeBackExactlyWithAndWithoutWebsite)
     EXPECT_EQ(back[0], site);
     EXPECT_EQ(back[1], app);
     EXPECT_EQ(back[2], empty);
-    EXPECT_EQ(back[1].identity.domain, std::nullopt);
-    EXPECT_EQ(back[2].identity.domain, std::string());
+    EXPECT_EQ(back[1].identity->domain, std::nullopt);
+    EXPECT_EQ(back[2].identity->domain, std::string());
 
     // The same after reopening the file.
     HistoryStore reopened = HistoryStore::openFile(file);
@@ -116,9 +116,12 @@ TEST_F(HistoryStoreTest, IdentitiesComeBackByteForByteAndStayRightAfterClearingE
     store.checkpoint({composed, decomposed, again}, {}, snapshot(0), {});
     std::vector<ActivityInterval> back = all();
     ASSERT_EQ(back.size(), 3u);
-    EXPECT_EQ(back[0].identity.appName, "Caf\u00e9");
-    EXPECT_EQ(back[1].identity.appName, "Cafe\u0301");
-    EXPECT_EQ(back[2].identity.appName, "Caf\u00e9");
+    EXPECT_EQ(back[0].identity->appName, "Caf\u00e9");
+    EXPECT_EQ(back[1].identity->appName, "Cafe\u0301");
+    EXPECT_EQ(back[2].identity->appName, "Caf\u00e9");
+    // Rows of one stored identity share one copy of its texts; other bytes have their own.
+    EXPECT_EQ(&*back[0].identity, &*back[2].identity);
+    EXPECT_NE(&*back[0].identity, &*back[1].identity);
 
     // Clearing everything frees what the store had remembered of those identities: the next
     // ones read back as themselves.
@@ -127,9 +130,9 @@ TEST_F(HistoryStoreTest, IdentitiesComeBackByteForByteAndStayRightAfterClearingE
     store.checkpoint({other}, {}, snapshot(0), {});
     back = all();
     ASSERT_EQ(back.size(), 1u);
-    EXPECT_EQ(back[0].identity.bundleID, "org.example.Mail");
-    EXPECT_EQ(back[0].identity.appName, "Mail");
-    EXPECT_EQ(back[0].identity.domain, "example.org");
+    EXPECT_EQ(back[0].identity->bundleID, "org.example.Mail");
+    EXPECT_EQ(back[0].identity->appName, "Mail");
+    EXPECT_EQ(back[0].identity->domain, "example.org");
 }
 
 TEST_F(HistoryStoreTest, RewrittenSessionKeepsItsFirstStartAndPlace)

@@ -99,7 +99,7 @@ TEST(ActivityMonitor, ExtendsAcrossCanonicallyEquivalentIdentities)
     ActivityMonitor monitor;
     run(monitor, {{0, 0, composed}, {1, 1, decomposed}, {2, 2, composed}, {3, 3, kEditor}});
     EXPECT_EQ(pieces(monitor.intervals()), (std::vector<Piece>{{composed, span(0, 3)}}));
-    EXPECT_EQ(monitor.intervals()[0].identity.bundleID, composed.bundleID);
+    EXPECT_EQ(monitor.intervals()[0].identity->bundleID, composed.bundleID);
 }
 
 TEST(ActivityMonitor, CreditsOnlyStretchesBothClocksAgreeOn)

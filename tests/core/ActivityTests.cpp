@@ -100,7 +100,7 @@ TEST(Coalescing, JoinsNeighboursWhoseIdentitiesAreCanonicallyEquivalent)
         ActivityInterval::coalesced({interval(composed, 0, 10), interval(decomposed, 10, 25)});
     ASSERT_EQ(merged.size(), 1u);
     // The earlier interval keeps its own texts.
-    EXPECT_EQ(merged[0].identity.bundleID, "org." + kComposed);
+    EXPECT_EQ(merged[0].identity->bundleID, "org." + kComposed);
     EXPECT_EQ(merged[0].span, TimeSpan(kTen, kTen + 25 * kMinute));
 }
 

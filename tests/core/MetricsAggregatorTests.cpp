@@ -303,7 +303,7 @@ Reference reference(const std::vector<ActivityInterval> &activity,
             continue;
         if (auto part = a.span.clipped(range)) {
             counted.push_back(*part);
-            r.apps[a.identity.bundleID] += part->duration();
+            r.apps[a.identity->bundleID] += part->duration();
             r.categories[std::string(rawValue(RuleResolver::category(a.identity, rules)))] +=
                 part->duration();
         }

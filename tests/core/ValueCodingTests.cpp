@@ -89,7 +89,7 @@ TEST(ValueCoding, RoundTripsKeyForKey)
 
     ActivityInterval interval{
         Uuid::random(), {"org.mozilla.firefox", "Firefox", "example.com"}, TimeSpan(1.5, 2.5)};
-    EXPECT_EQ(json::dump(interval.identity.toJson()),
+    EXPECT_EQ(json::dump(interval.identity->toJson()),
               R"({"bundleID":"org.mozilla.firefox","appName":"Firefox","domain":"example.com"})");
     EXPECT_EQ(ActivityInterval::fromJson(json::parse(json::dump(interval.toJson()))), interval);
 

@@ -417,7 +417,7 @@ TEST_F(AppModelBrowser, ALateAnswerIsDropped)
     EXPECT_FALSE(model().browserStatus().contains(QStringLiteral("org.mozilla.firefox")));
     h.advance(3.0);
     for (const auto &i : model().visibleActivity())
-        EXPECT_NE(i.identity.domain, "late.example");
+        EXPECT_NE(i.identity->domain, "late.example");
 }
 
 TEST_F(AppModelBrowser, ADeniedBrowserIsNotAskedAgain)

@@ -66,7 +66,7 @@ protected:
     {
         std::vector<std::string> bundles;
         for (const auto &i : h.model->activity())
-            bundles.push_back(i.identity.bundleID);
+            bundles.push_back(i.identity->bundleID);
         return bundles;
     }
 

@@ -44,14 +44,14 @@ TEST(AppModelPreview, SixtyDaysOfSixBlocks)
             });
         ASSERT_NE(found, activity.end());
         EXPECT_EQ(found->span.duration(), 1500.0);
-        EXPECT_EQ(found->identity.appName, expectedNames[b]);
+        EXPECT_EQ(found->identity->appName, expectedNames[b]);
     }
     const auto browser =
         std::find_if(activity.begin(), activity.end(), [](const ActivityInterval &i) {
-            return i.identity.domain.has_value();
+            return i.identity->domain.has_value();
         });
     ASSERT_NE(browser, activity.end());
-    EXPECT_TRUE(supportedBrowserFromRaw(browser->identity.bundleID))
+    EXPECT_TRUE(supportedBrowserFromRaw(browser->identity->bundleID))
         << "a browser this desktop has";
     const Date earliest =
         std::min_element(activity.begin(), activity.end(), [](const auto &a, const auto &b) {

@@ -226,7 +226,7 @@ TEST(AppModelReset, DeletingARangeKeepsWhatLiesOutside)
     HistoryStore reader = HistoryStore::openFile(file);
     const auto activity = reader.intervals(std::nullopt, false);
     ASSERT_EQ(activity.size(), 1u);
-    EXPECT_EQ(activity[0].identity.bundleID, "b");
+    EXPECT_EQ(activity[0].identity->bundleID, "b");
     const auto sessions = reader.sessions(std::nullopt);
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions[0].id, today.id);

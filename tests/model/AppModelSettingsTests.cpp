@@ -38,7 +38,7 @@ double secondsOf(const std::vector<ActivityInterval> &intervals, const std::stri
 {
     double total = 0;
     for (const ActivityInterval &i : intervals)
-        if (i.identity.bundleID == bundleID)
+        if (i.identity->bundleID == bundleID)
             total += i.span.duration();
     return total;
 }

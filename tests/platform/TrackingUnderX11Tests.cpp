@@ -103,15 +103,15 @@ TEST(TrackingUnderX11, RecordsTheApplicationsTheWindowManagerSwitchesBetween)
 
     std::map<std::string, double> seconds;
     for (const ActivityInterval &interval : h.model->activity())
-        seconds[interval.identity.bundleID] += interval.span.duration();
+        seconds[interval.identity->bundleID] += interval.span.duration();
     ASSERT_EQ(seconds.size(), 3u);
     // A heartbeat's worth either way: the switch lands between two beats.
     EXPECT_NEAR(seconds["org.example.Logo"], 5.0, 1.0);
     EXPECT_NEAR(seconds["xeyes"], 7.0, 1.0);
     EXPECT_NEAR(seconds["xcalc"], 3.0, 1.0);
     for (const ActivityInterval &interval : h.model->activity()) {
-        if (interval.identity.bundleID == "org.example.Logo") {
-            EXPECT_EQ(interval.identity.appName, "Logo Viewer");
+        if (interval.identity->bundleID == "org.example.Logo") {
+            EXPECT_EQ(interval.identity->appName, "Logo Viewer");
         }
     }
 }

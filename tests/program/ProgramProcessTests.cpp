@@ -221,7 +221,7 @@ TEST_F(ProgramProcess, RecordsActivityUntilSigtermAndKeepsTheFinalCheckpoint)
     double logoSeconds = 0;
     for (const ActivityInterval &interval : store.intervals(std::nullopt, false))
         if (interval.span.start >= startedAt &&
-            QString::fromStdString(interval.identity.bundleID)
+            QString::fromStdString(interval.identity->bundleID)
                 .contains(QStringLiteral("xlogo"), Qt::CaseInsensitive))
             logoSeconds += interval.span.duration();
     EXPECT_GE(logoSeconds, 2.0);

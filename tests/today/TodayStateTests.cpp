@@ -14,21 +14,17 @@ constexpr Date kNoon = kDayStart + 12 * 3600;
 
 ActivityInterval interval(const char *app, Date start, Date end, const char *domain = nullptr)
 {
-    ActivityInterval i;
-    i.id = Uuid::random();
-    i.identity.bundleID = std::string("org.example.") + app;
-    i.identity.appName = app;
+    ActivityIdentity identity{std::string("org.example.") + app, app, std::nullopt};
     if (domain)
-        i.identity.domain = domain;
-    i.span = TimeSpan(start, end);
-    return i;
+        identity.domain = domain;
+    return ActivityInterval{Uuid::random(), identity, TimeSpan(start, end)};
 }
 
 std::vector<std::string> names(const std::vector<ActivityInterval> &intervals)
 {
     std::vector<std::string> result;
     for (const ActivityInterval &i : intervals)
-        result.push_back(i.identity.domain.value_or(i.identity.appName));
+        result.push_back(i.identity->domain.value_or(i.identity->appName));
     return result;
 }
 

@@ -348,7 +348,7 @@ TEST_F(GnomeShellTest, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
     h.model->checkpoint(true);
     std::map<std::string, double> seconds;
     for (const ActivityInterval &interval : h.model->activity())
-        seconds[interval.identity.bundleID] += interval.span.duration();
+        seconds[interval.identity->bundleID] += interval.span.duration();
     ASSERT_EQ(seconds.size(), 2u);
     EXPECT_NEAR(seconds["org.example.Logo"], 8.0, 2.0);
     EXPECT_NEAR(seconds["org.example.Terminal"], 7.0, 1.0);

@@ -323,7 +323,7 @@ TEST(KWinWayland, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
     d.h.model->checkpoint(true);
     std::map<std::string, double> seconds;
     for (const ActivityInterval &interval : d.h.model->activity())
-        seconds[interval.identity.bundleID] += interval.span.duration();
+        seconds[interval.identity->bundleID] += interval.span.duration();
     ASSERT_EQ(seconds.size(), 2u);
     EXPECT_NEAR(seconds["org.example.Logo"], 8.0, 2.0);
     EXPECT_NEAR(seconds["org.example.Terminal"], 7.0, 1.0);
