@@ -2,13 +2,18 @@
 
 #include "OmbrelTheme.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace ombrel {
 
@@ -100,10 +105,167 @@ void paintAxes(QPainter &painter,
     }
 }
 
+// One bar of a chart. It reads the chart each time it is asked, and goes invalid once the
+// chart's bars change, since its index may then name another bar or none.
+class BarAccessible final : public QAccessibleInterface
+{
+public:
+    BarAccessible(AccessibleBarChart *chart, int index)
+        : m_chart(chart)
+        , m_index(index)
+        , m_revision(chart->barsRevision())
+    {}
+
+    [[nodiscard]] bool isValid() const override
+    {
+        return m_chart && m_chart->barsRevision() == m_revision &&
+               m_index < m_chart->accessibleBarCount();
+    }
+    [[nodiscard]] QObject *object() const override { return nullptr; }
+    [[nodiscard]] QWindow *window() const override
+    {
+        const QAccessibleInterface *chart = parent();
+        return chart ? chart->window() : nullptr;
+    }
+    [[nodiscard]] QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    [[nodiscard]] QAccessibleInterface *parent() const override
+    {
+        return m_chart ? QAccessible::queryAccessibleInterface(m_chart.data()) : nullptr;
+    }
+    [[nodiscard]] QAccessibleInterface *child(int) const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    [[nodiscard]] QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        switch (t) {
+        case QAccessible::Name:
+            return m_chart->accessibleBar(m_index).label;
+        // The duration is the bar's value; bridges that show no value for a graphic read the
+        // description instead.
+        case QAccessible::Value:
+        case QAccessible::Description:
+            return m_chart->accessibleBar(m_index).value;
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    [[nodiscard]] QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = m_chart->accessibleBar(m_index).rect.toAlignedRect();
+        return local.translated(m_chart->mapToGlobal(QPoint(0, 0)));
+    }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Graphic; }
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        if (!isValid() || !m_chart->isVisible())
+            state.invisible = true;
+        return state;
+    }
+
+private:
+    QPointer<AccessibleBarChart> m_chart;
+    int m_index;
+    quint64 m_revision;
+};
+
+// The chart itself, whose children are its bars. The cache of Qt's accessibility keeps this
+// element for the chart's lifetime; the bars' elements are made when first asked for and
+// dropped when the bars change.
+class BarChartAccessible final : public QAccessibleWidget
+{
+public:
+    explicit BarChartAccessible(AccessibleBarChart *chart)
+        : QAccessibleWidget(chart, QAccessible::Chart)
+    {}
+    ~BarChartAccessible() override { dropBars(); }
+    BarChartAccessible(const BarChartAccessible &) = delete;
+    BarChartAccessible &operator=(const BarChartAccessible &) = delete;
+
+    [[nodiscard]] int childCount() const override
+    {
+        const AccessibleBarChart *c = chart();
+        return c ? c->accessibleBarCount() : 0;
+    }
+    [[nodiscard]] QAccessibleInterface *child(int index) const override
+    {
+        AccessibleBarChart *c = chart();
+        if (!c || index < 0 || index >= c->accessibleBarCount())
+            return nullptr;
+        if (m_revision != c->barsRevision()) {
+            dropBars();
+            m_revision = c->barsRevision();
+        }
+        if (const auto found = m_bars.find(index); found != m_bars.end())
+            return QAccessible::accessibleInterface(found->second);
+        auto *bar = new BarAccessible(c, index);
+        m_bars.emplace(index, QAccessible::registerAccessibleInterface(bar));
+        return bar;
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const AccessibleBarChart *c = chart();
+        if (!c || !child || m_revision != c->barsRevision())
+            return -1;
+        for (const auto &[index, id] : m_bars)
+            if (QAccessible::accessibleInterface(id) == child)
+                return index;
+        return -1;
+    }
+
+private:
+    [[nodiscard]] AccessibleBarChart *chart() const
+    {
+        return qobject_cast<AccessibleBarChart *>(widget());
+    }
+    void dropBars() const
+    {
+        for (const auto &[index, id] : m_bars)
+            QAccessible::deleteAccessibleInterface(id);
+        m_bars.clear();
+    }
+
+    mutable std::map<int, QAccessible::Id> m_bars;
+    mutable quint64 m_revision = 0;
+};
+
+QAccessibleInterface *barChartFactory(const QString &, QObject *object)
+{
+    if (auto *chart = qobject_cast<AccessibleBarChart *>(object))
+        return new BarChartAccessible(chart);
+    return nullptr;
+}
+
 } // namespace
 
-CategoryActivityChart::CategoryActivityChart(QWidget *parent)
+AccessibleBarChart::AccessibleBarChart(QWidget *parent)
     : QWidget(parent)
+{
+    // Before any chart's element is asked for, so that none is made without its bars.
+    static const bool installed = [] {
+        QAccessible::installFactory(&barChartFactory);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
+
+void AccessibleBarChart::barsChanged()
+{
+    ++m_barsRevision;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+CategoryActivityChart::CategoryActivityChart(QWidget *parent)
+    : AccessibleBarChart(parent)
 {
     setObjectName(u"categoryActivityChart"_s);
     setFixedHeight(kCategoryChartHeight);
@@ -121,12 +283,25 @@ void CategoryActivityChart::setDays(const std::vector<AnalyticsPoint> &days,
     for (const ChartModel::Column &column : m_columns)
         largest = std::max({largest, column.top(), column.ruleEnd});
     m_axis = ChartModel::valueAxis(largest);
-    QStringList names;
-    for (const ChartModel::Column &column : m_columns)
-        for (const ChartModel::Segment &bar : column.bars)
-            names << bar.accessibleLabel + u": "_s + bar.accessibleValue;
-    setAccessibleDescription(names.join(u"; "_s));
+    m_barOrder.clear();
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        for (std::size_t j = 0; j < m_columns[i].bars.size(); ++j)
+            m_barOrder.emplace_back(static_cast<int>(i), static_cast<int>(j));
+    barsChanged();
     update();
+}
+
+int CategoryActivityChart::accessibleBarCount() const
+{
+    return static_cast<int>(m_barOrder.size());
+}
+
+AccessibleBarChart::AccessibleBar CategoryActivityChart::accessibleBar(int index) const
+{
+    const auto [column, row] = m_barOrder.at(static_cast<std::size_t>(index));
+    const ChartModel::Segment &bar =
+        m_columns[static_cast<std::size_t>(column)].bars[static_cast<std::size_t>(row)];
+    return {frame().barRect(column, bar.from, bar.to), bar.accessibleLabel, bar.accessibleValue};
 }
 
 ChartModel::PlotFrame CategoryActivityChart::frame() const
@@ -179,7 +354,7 @@ void CategoryActivityChart::paintEvent(QPaintEvent *)
 }
 
 HourChart::HourChart(QWidget *parent)
-    : QWidget(parent)
+    : AccessibleBarChart(parent)
 {
     setObjectName(u"hourChart"_s);
     setFixedHeight(kHourChartHeight);
@@ -196,11 +371,29 @@ void HourChart::setHours(const std::vector<UsageRow> &hours)
     for (const ChartModel::HourBar &bar : m_bars)
         largest = std::max(largest, bar.minutes);
     m_axis = ChartModel::valueAxis(largest);
-    QStringList names;
-    for (const ChartModel::HourBar &bar : m_bars)
-        names << bar.accessibleLabel + u": "_s + bar.accessibleValue;
-    setAccessibleDescription(names.join(u"; "_s));
+    m_barBases.clear();
+    std::array<double, 24> base{};
+    for (const ChartModel::HourBar &bar : m_bars) {
+        auto &top = base[static_cast<std::size_t>(bar.hour)];
+        m_barBases.push_back(top);
+        top += bar.minutes;
+    }
+    barsChanged();
     update();
+}
+
+int HourChart::accessibleBarCount() const
+{
+    return static_cast<int>(m_bars.size());
+}
+
+AccessibleBarChart::AccessibleBar HourChart::accessibleBar(int index) const
+{
+    const auto i = static_cast<std::size_t>(index);
+    const ChartModel::HourBar &bar = m_bars.at(i);
+    return {frame().barRect(bar.hour, m_barBases[i], m_barBases[i] + bar.minutes, 0.7),
+            bar.accessibleLabel,
+            bar.accessibleValue};
 }
 
 ChartModel::PlotFrame HourChart::frame() const

@@ -6,6 +6,7 @@
 #include "views/ReportsView.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
@@ -213,4 +214,115 @@ TEST(CategoryActivityChartDrawing, APixelInsideABarHasItsCategorysColour)
     EXPECT_GT(gaps, 0) << "dashed, not solid";
     EXPECT_NE(image.pixelColor(x, int(rule.y2()) - 4), focus) << "it ends at the focus hours";
     keepPicture(chart, "category-chart");
+}
+
+namespace {
+
+struct ExpectedBar
+{
+    QString name;
+    QString value;
+    QColor colour; // what is painted inside the bar's accessible rectangle
+};
+
+// Each bar of `chart` read through its accessible element: the children follow the table in
+// order, their rectangles lie inside the chart and show the bar's own colour, and a point inside
+// a bar finds that bar.
+void expectAccessibleBars(AccessibleBarChart &chart, const std::vector<ExpectedBar> &expected)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&chart);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Chart);
+    ASSERT_EQ(iface->childCount(), static_cast<int>(expected.size()));
+    const QImage image = chart.grab().toImage();
+    const QPoint origin = chart.mapToGlobal(QPoint(0, 0));
+    const QRect bounds(origin, chart.size());
+    for (int i = 0; i < iface->childCount(); ++i) {
+        SCOPED_TRACE(expected[i].name.toStdString());
+        QAccessibleInterface *bar = iface->child(i);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isValid());
+        EXPECT_EQ(bar->role(), QAccessible::Graphic);
+        EXPECT_EQ(bar->text(QAccessible::Name), expected[i].name);
+        EXPECT_EQ(bar->text(QAccessible::Value), expected[i].value);
+        EXPECT_EQ(bar->parent(), iface);
+        EXPECT_EQ(iface->indexOfChild(bar), i);
+        EXPECT_EQ(iface->child(i), bar) << "one element per bar, not a new one per question";
+
+        const QRect r = bar->rect();
+        EXPECT_FALSE(r.isEmpty());
+        EXPECT_TRUE(bounds.contains(r))
+            << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        // Left of the middle, away from a day's rule.
+        const QPoint inside(r.left() + r.width() / 5, r.center().y());
+        EXPECT_EQ(image.pixelColor(inside - origin), expected[i].colour);
+        EXPECT_EQ(iface->childAt(inside.x(), inside.y()), bar);
+    }
+}
+
+} // namespace
+
+TEST(ChartAccessibility, EachDaysBarsAreElementsThatFollowTheDays)
+{
+    CategoryActivityChart chart;
+    chart.resize(420, 210);
+    chart.show();
+    const ReportsState::DateStyle style{QLocale(QLocale::English, QLocale::UnitedStates),
+                                        QTimeZone::utc()};
+    const QColor work = OmbrelTheme::accent().resolve(&chart);
+    const QColor learning = OmbrelTheme::violet().resolve(&chart);
+    const QColor muted = OmbrelTheme::muted().resolve(&chart);
+    const Date monday = kNow - 9 * kHour;
+
+    chart.setDays(
+        {{monday, 7200, 1800, {{"Work", "Work", 3600}, {"Uncategorized", "Uncategorized", 2700}}},
+         {monday + kDay, 0, 0, {}},
+         {monday + 2 * kDay, 900, 0, {{"Learning", "Learning", 900}}}},
+        style);
+    expectAccessibleBars(chart,
+                         {{u"Mar 2, 2026, Work"_s, u"1h 0m"_s, work},
+                          {u"Mar 2, 2026, Uncategorized"_s, u"45m"_s, muted},
+                          {u"Mar 4, 2026, Learning"_s, u"15m"_s, learning}});
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&chart);
+    ASSERT_EQ(iface->childCount(), 3);
+    // A day's bars stack: the second sits on the first.
+    EXPECT_LE(iface->child(1)->rect().bottom(), iface->child(0)->rect().top());
+
+    QAccessibleInterface *stale = iface->child(2);
+    const QAccessible::Id staleId = QAccessible::uniqueId(stale);
+    chart.setDays({{monday, 5400, 0, {{"Learning", "Learning", 5400}}}}, style);
+    EXPECT_FALSE(stale->isValid()) << "an element of a bar that is gone";
+    EXPECT_TRUE(stale->text(QAccessible::Name).isEmpty());
+    expectAccessibleBars(chart, {{u"Mar 2, 2026, Learning"_s, u"1h 30m"_s, learning}});
+    EXPECT_EQ(QAccessible::accessibleInterface(staleId), nullptr) << "dropped, not kept";
+
+    chart.setDays({{monday, 0, 0, {}}}, style);
+    EXPECT_EQ(iface->childCount(), 0);
+    EXPECT_EQ(iface->child(0), nullptr);
+}
+
+TEST(ChartAccessibility, EachHourIsAnElementThatFollowsTheHours)
+{
+    HourChart chart;
+    chart.resize(480, 200);
+    chart.show();
+    const QColor cyan = OmbrelTheme::cyan().resolve(&chart);
+    chart.setHours({{"9", "09:00", 1800},
+                    {"14", "14:00", 3900},
+                    {"31", "31:00", 600}, // no such hour: no bar
+                    {"9", "09:00 (other)", 600}});
+    expectAccessibleBars(chart,
+                         {{u"09:00"_s, u"30m"_s, cyan},
+                          {u"14:00"_s, u"1h 5m"_s, cyan},
+                          {u"09:00 (other)"_s, u"10m"_s, cyan}});
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&chart);
+    ASSERT_EQ(iface->childCount(), 3);
+    const QRect nine = iface->child(0)->rect();
+    const QRect later = iface->child(2)->rect();
+    EXPECT_LE(later.bottom(), nine.top()) << "rows of one hour stack";
+    EXPECT_LT(nine.right(), iface->child(1)->rect().left()) << "9 is left of 14";
+
+    chart.setHours({{"7", "07:00", 60}});
+    expectAccessibleBars(chart, {{u"07:00"_s, u"1m"_s, cyan}});
+    EXPECT_LT(iface->child(0)->rect().right(), nine.left());
 }
