@@ -29,6 +29,19 @@ namespace {
 
 using test::AppModelHarness;
 
+// A model of a user past the onboarding who keeps the app out of the taskbar, so that with a
+// tray the dashboard is ordered out at launch.
+AppModel &startSettled(AppModelHarness &harness)
+{
+    AppModel &model = harness.start();
+    EXPECT_TRUE(model.updatePreferences([](Preferences &p) {
+        p.showInDock = false;
+        p.onboardingCompleted = true;
+    }));
+    model.setShowOnboarding(false);
+    return model;
+}
+
 TEST(LaunchDecision, TheDashboardGoesOnlyWhenNothingNeedsItAndATrayIsThere)
 {
     const struct
@@ -161,12 +174,7 @@ TEST(Launch, TheDashboardStaysOrGoesByTheDecision)
     for (bool tray : {false, true}) {
         SCOPED_TRACE(tray ? "tray" : "no tray");
         AppModelHarness harness;
-        AppModel &model = harness.start();
-        ASSERT_TRUE(model.updatePreferences([](Preferences &p) {
-            p.showInDock = false;
-            p.onboardingCompleted = true;
-        }));
-        model.setShowOnboarding(false);
+        AppModel &model = startSettled(harness);
         OmbrelApplication shell(model, {tray, {}, nullptr, nullptr, nullptr});
         shell.launch();
         EXPECT_TRUE(shell.dashboard().isVisible()) << "shown at launch";
@@ -187,12 +195,7 @@ TEST(Launch, ASecondLaunchDuringStartUpKeepsTheDashboard)
 {
     // Another copy's request can be waiting when the loop starts, ahead of the hide at launch.
     AppModelHarness harness;
-    AppModel &model = harness.start();
-    ASSERT_TRUE(model.updatePreferences([](Preferences &p) {
-        p.showInDock = false;
-        p.onboardingCompleted = true;
-    }));
-    model.setShowOnboarding(false);
+    AppModel &model = startSettled(harness);
     OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr});
     shell.launch();
     shell.reopen();
@@ -315,12 +318,7 @@ TEST(Shell, TheTrayPanelHoldsTheCompactCardAndTheDashboardTheTodayAndReportsPage
 TEST(TrayPanel, ALeftClickOnTheIconOpensThePanelAndTheNextClosesIt)
 {
     AppModelHarness harness;
-    AppModel &model = harness.start();
-    ASSERT_TRUE(model.updatePreferences([](Preferences &p) {
-        p.showInDock = false;
-        p.onboardingCompleted = true;
-    }));
-    model.setShowOnboarding(false);
+    AppModel &model = startSettled(harness);
     OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr});
     shell.launch();
     QCoreApplication::processEvents();
