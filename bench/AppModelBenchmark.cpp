@@ -5,6 +5,7 @@
 
 #include "AppModelHarness.h"
 #include "TemporaryFolder.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +45,7 @@ void makeYear()
     const char *base = std::getenv("OMBREL_BENCH_DIR");
     g_folder.emplace(base ? fs::path(base) : fs::temp_directory_path());
     g_file = g_folder->path() / "history.store";
-    HistoryStore store = HistoryStore::openFile(g_file);
+    HistoryStore store = platform::openHistoryFile(g_file);
     std::mt19937_64 random(20260302);
     static const std::array<const char *, 12> apps{"org.gnome.TextEditor",
                                                    "org.mozilla.firefox",

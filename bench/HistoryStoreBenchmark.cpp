@@ -9,6 +9,7 @@
 #include "Calendar.h"
 #include "ReportWindow.h"
 #include "TemporaryFolder.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 
 #include <benchmark/benchmark.h>
@@ -205,7 +206,7 @@ void writeDay(HistoryStore &store, Date dayStart)
 fs::path makeStore(const char *name, int days)
 {
     const fs::path file = g_folder / name;
-    HistoryStore store = HistoryStore::openFile(file);
+    HistoryStore store = platform::openHistoryFile(file);
     Date today = *calendar().startOfDay(now());
     Date first = *calendar().addingDays(1 - days, today);
     for (int d = 0; d < days; ++d) {
@@ -249,7 +250,7 @@ double maximum(const std::vector<double> &values)
 void BM_Open(benchmark::State &state)
 {
     for (auto _ : state) {
-        HistoryStore store = HistoryStore::openFile(storeFile(state));
+        HistoryStore store = platform::openHistoryFile(storeFile(state));
         benchmark::DoNotOptimize(store);
     }
 }
@@ -269,7 +270,7 @@ void BM_FirstSessionsOfMonth(benchmark::State &state)
     std::size_t count = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::optional<HistoryStore> store(HistoryStore::openFile(storeFile(state)));
+        std::optional<HistoryStore> store(platform::openHistoryFile(storeFile(state)));
         state.ResumeTiming();
         std::vector<FocusSession> result = store->sessions(windows);
         count = result.size();
@@ -295,7 +296,7 @@ void BM_IntervalsOfMonthAndPriorPeriod(benchmark::State &state)
     std::size_t count = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::optional<HistoryStore> store(HistoryStore::openFile(storeFile(state)));
+        std::optional<HistoryStore> store(platform::openHistoryFile(storeFile(state)));
         state.ResumeTiming();
         std::vector<ActivityInterval> result = store->intervals(reportSpan(), false);
         count = result.size();
@@ -319,7 +320,7 @@ BENCHMARK(BM_IntervalsOfMonthAndPriorPeriod)
 // every checkpoint.
 void BM_IntervalsOfMonthAndPriorPeriodAgain(benchmark::State &state)
 {
-    HistoryStore store = HistoryStore::openFile(storeFile(state));
+    HistoryStore store = platform::openHistoryFile(storeFile(state));
     benchmark::DoNotOptimize(store.intervals(reportSpan(), false));
     std::size_t count = 0;
     for (auto _ : state) {
@@ -344,7 +345,7 @@ void BM_MonthReportFromOpening(benchmark::State &state)
 {
     std::size_t intervals = 0;
     for (auto _ : state) {
-        HistoryStore store = HistoryStore::openFile(storeFile(state));
+        HistoryStore store = platform::openHistoryFile(storeFile(state));
         std::vector<ActivityInterval> activity = store.intervals(reportSpan(), false);
         std::vector<FocusSession> sessions = store.sessions(reportWindows());
         AnalyticsReport report =
@@ -372,7 +373,7 @@ Date g_clock = now() + kHour;
 void BM_Checkpoint(benchmark::State &state)
 {
     if (!g_writer)
-        g_writer.emplace(HistoryStore::openFile(g_yearFile));
+        g_writer.emplace(platform::openHistoryFile(g_yearFile));
     FocusSession running = focusSession(g_clock, std::nullopt);
     for (auto _ : state) {
         state.PauseTiming();

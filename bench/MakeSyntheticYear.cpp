@@ -2,6 +2,7 @@
 // argument: each day, working hours filled with short intervals of a dozen applications and
 // eleven focus sessions. Used by program-startup.sh.
 #include "Uuid.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "platform/linux/WallClockSystem.h"
 #include "store/HistoryStore.h"
 
@@ -21,7 +22,7 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        HistoryStore store = HistoryStore::openFile(argv[1]);
+        HistoryStore store = platform::openHistoryFile(argv[1]);
         const Date now = platform::WallClockSystem().now();
         constexpr double kDay = 86400.0;
         std::mt19937_64 random(20260302);

@@ -3,6 +3,7 @@
 // date limit and the session history looked at). The model's own recomputation is not timed.
 #include "AppModelHarness.h"
 #include "TemporaryFolder.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 #include "views/ReportsView.h"
 
@@ -31,7 +32,7 @@ void makeYear()
 {
     g_folder.emplace();
     g_file = g_folder->path() / "history.store";
-    HistoryStore store = HistoryStore::openFile(g_file);
+    HistoryStore store = platform::openHistoryFile(g_file);
     std::mt19937_64 random(2026);
     std::uniform_int_distribution<int> pick(0, 29);
     std::uniform_real_distribution<double> length(30.0, 240.0);

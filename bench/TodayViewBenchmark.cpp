@@ -4,6 +4,7 @@
 
 #include "AppModelHarness.h"
 #include "TemporaryFolder.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 #include "views/TodayView.h"
 
@@ -41,7 +42,7 @@ std::unique_ptr<test::AppModelHarness> startModel()
                               ActivityIdentity{"org.example." + app, app, std::nullopt},
                               TimeSpan(end - 120, end)});
         }
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         store.checkpoint(stored, {}, TimerSnapshot{}, {});
     }
     auto h = std::make_unique<test::AppModelHarness>();

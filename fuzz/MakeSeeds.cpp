@@ -11,6 +11,7 @@
 #include "TimerDisplay.h"
 #include "TimerSnapshot.h"
 #include "TrackingRule.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 #include "store/Preferences.h"
 #include "sync/Base64.h"
@@ -271,7 +272,7 @@ void stores(const fs::path &root, const fs::path &scratch)
     for (int variant = 0; variant < 2; ++variant) {
         fs::path file = scratch / ("seed-" + std::to_string(variant) + ".store");
         {
-            HistoryStore store = HistoryStore::openFile(file);
+            HistoryStore store = platform::openHistoryFile(file);
             if (variant == 1) {
                 TimerSnapshot snapshot;
                 snapshot.session = focus(t + 7200, false);
@@ -288,7 +289,7 @@ void stores(const fs::path &root, const fs::path &scratch)
         std::ofstream(copy, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         std::size_t expected = variant == 1 ? 3 : 0;
-        if (HistoryStore::openFile(copy).intervals(std::nullopt, true).size() != expected)
+        if (platform::openHistoryFile(copy).intervals(std::nullopt, true).size() != expected)
             throw std::runtime_error("a store seed does not read back");
         for (const char *suffix : {"", "-wal", "-shm"})
             fs::remove(copy.string() + suffix);

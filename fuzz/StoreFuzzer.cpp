@@ -5,6 +5,7 @@
 // nothing may crash.
 #include "FuzzSupport.h"
 
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 
 #include <unistd.h>
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         out.write(input.data(), static_cast<std::streamsize>(input.size()));
     }
     try {
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         bool damaged = false;
         try {
             store.verifyIntegrity();

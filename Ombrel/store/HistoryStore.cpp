@@ -8,7 +8,6 @@
 #include "StoreError.h"
 #include "TimerCheckpoint.h"
 #include "platform/HistoryLocation.h"
-#include "platform/linux/HistoryLocationFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -406,25 +405,11 @@ HistoryStore::~HistoryStore()
         m_db.keepLogOnClose();
 }
 
-HistoryStore HistoryStore::open(bool preview)
+HistoryStore HistoryStore::openInMemory()
 {
-    if (preview) {
-        SqliteDatabase db("", SqliteDatabase::Access::memory);
-        createSchema(db);
-        return HistoryStore(std::move(db), {}, false);
-    }
-    fs::path home;
-    try {
-        home = platform::HistoryLocationFiles::dataHome();
-    } catch (const Error &error) {
-        throw StoreError(error.what());
-    }
-    return open(platform::HistoryLocationFiles(home));
-}
-
-HistoryStore HistoryStore::openFile(const fs::path &file)
-{
-    return open(platform::HistoryLocationFiles::exactly(file));
+    SqliteDatabase db("", SqliteDatabase::Access::memory);
+    createSchema(db);
+    return HistoryStore(std::move(db), {}, false);
 }
 
 HistoryStore HistoryStore::open(const platform::HistoryLocation &location)

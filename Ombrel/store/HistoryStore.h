@@ -30,17 +30,13 @@ class HistoryLocation;
 class HistoryStore
 {
 public:
-    // The store of this user (see platform::HistoryLocationFiles), or, in preview, a fresh one
-    // held only in memory.
-    [[nodiscard]] static HistoryStore open(bool preview);
+    // A fresh store held only in memory, for preview.
+    [[nodiscard]] static HistoryStore openInMemory();
     // The store in the file that `location` prepares. A file that is not a history store, or
     // whose header or layout is damaged, is refused and left as it was; a store of an earlier
     // schema version is brought to this one in place, in one transaction. Only cheap checks run
     // here: the whole file is read by verifyIntegrity.
     [[nodiscard]] static HistoryStore open(const platform::HistoryLocation &location);
-    // The store in `file`, made when the file does not exist yet (its folder must exist), by the
-    // same rules.
-    [[nodiscard]] static HistoryStore openFile(const std::filesystem::path &file);
 
     HistoryStore(HistoryStore &&) noexcept = default;
     HistoryStore &operator=(HistoryStore &&) noexcept = default;

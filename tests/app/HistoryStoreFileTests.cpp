@@ -4,6 +4,7 @@
 #include "FileContents.h"
 #include "ScopedEnvironment.h"
 #include "platform/linux/HistoryLocationFiles.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 #include "store/StoreError.h"
 
@@ -25,7 +26,7 @@ namespace {
 // A store file with some history in it, closed again.
 void makeStore(const fs::path &file)
 {
-    HistoryStore store = HistoryStore::openFile(file);
+    HistoryStore store = platform::openHistoryFile(file);
     std::vector<ActivityInterval> finished;
     for (int i = 0; i < 400; ++i)
         finished.push_back(activity("App" + std::to_string(i % 7),
@@ -59,7 +60,7 @@ TEST(HistoryStoreLocation, NewStoreIsMadeInOwnFolderPrivately)
     ScopedEnvironment data("XDG_DATA_HOME", (folder.path() / "missing" / "share").string());
     const fs::path file = folder.path() / "missing" / "share" / "Ombrel" / "history.store";
     {
-        HistoryStore store = HistoryStore::open(false);
+        HistoryStore store = platform::openUserHistory();
         store.checkpoint({activity("Editor", at(9), at(10))}, {}, snapshot(2), {});
     }
     ASSERT_TRUE(fs::is_regular_file(file));
@@ -70,7 +71,7 @@ TEST(HistoryStoreLocation, NewStoreIsMadeInOwnFolderPrivately)
     EXPECT_FALSE(fs::exists(folder.path() / "missing" / "share" / "Drovik"));
 
     // Opened again, the history is there.
-    HistoryStore again = HistoryStore::open(false);
+    HistoryStore again = platform::openUserHistory();
     EXPECT_EQ(again.intervals(std::nullopt, false).size(), 1u);
     EXPECT_EQ(again.recover(std::nullopt)->completedFocusCount, 2);
     for (const fs::directory_entry &entry : fs::directory_iterator(file.parent_path()))
@@ -86,7 +87,7 @@ TEST(HistoryStoreLocation, LegacyStoreIsUsedWhereItIs)
 
     EXPECT_EQ(HistoryLocationFiles::locateFile(folder.path()), legacy);
     ScopedEnvironment data("XDG_DATA_HOME", folder.path().string());
-    HistoryStore store = HistoryStore::open(false);
+    HistoryStore store = platform::openUserHistory();
     EXPECT_EQ(store.intervals(std::nullopt, false).size(), 400u);
     EXPECT_FALSE(fs::exists(folder.path() / "Ombrel"));
 
@@ -104,7 +105,7 @@ TEST(HistoryStoreLocation, PathsThatCannotBeExaminedAreErrorsNotAbsence)
     fs::create_directories(folder.path() / "Drovik");
     fs::create_symlink("history.store", folder.path() / "Drovik" / "history.store");
     ScopedEnvironment data("XDG_DATA_HOME", folder.path().string());
-    EXPECT_THROW((void)HistoryStore::open(false), StoreError);
+    EXPECT_THROW((void)platform::openUserHistory(), StoreError);
     EXPECT_FALSE(fs::exists(folder.path() / "Ombrel"));
 
     // A legacy link whose target is missing, as when the disk holding it is not mounted yet:
@@ -113,7 +114,7 @@ TEST(HistoryStoreLocation, PathsThatCannotBeExaminedAreErrorsNotAbsence)
     const fs::path target = folder.path() / "unmounted" / "history.store";
     fs::create_symlink(target, folder.path() / "Drovik" / "history.store");
     try {
-        (void)HistoryStore::open(false);
+        (void)platform::openUserHistory();
         ADD_FAILURE() << "opened";
     } catch (const StoreError &error) {
         EXPECT_NE(std::string(error.what()).find("missing"), std::string::npos) << error.what();
@@ -124,14 +125,14 @@ TEST(HistoryStoreLocation, PathsThatCannotBeExaminedAreErrorsNotAbsence)
     // The same with the whole legacy folder linked to a place that is not there.
     fs::remove_all(folder.path() / "Drovik");
     fs::create_symlink(folder.path() / "unmounted" / "Drovik", folder.path() / "Drovik");
-    EXPECT_THROW((void)HistoryStore::open(false), StoreError);
+    EXPECT_THROW((void)platform::openUserHistory(), StoreError);
     EXPECT_FALSE(fs::exists(folder.path() / "Ombrel"));
     EXPECT_TRUE(fs::is_symlink(folder.path() / "Drovik"));
 
     // Something that is not a file where the store belongs.
     const fs::path file = folder.path() / "elsewhere" / "history.store";
     fs::create_directories(file);
-    EXPECT_THROW((void)HistoryStore::openFile(file), StoreError);
+    EXPECT_THROW((void)platform::openHistoryFile(file), StoreError);
     EXPECT_TRUE(fs::is_directory(file));
 
     // A data folder that cannot be made.
@@ -194,7 +195,7 @@ TEST(HistoryStoreFile, FilesThatAreNotASoundStoreAreRefusedUntouched)
         const std::string before = fileBytes(file);
         ASSERT_FALSE(before.empty());
         try {
-            (void)HistoryStore::openFile(file);
+            (void)platform::openHistoryFile(file);
             ADD_FAILURE() << "opened";
         } catch (const StoreError &error) {
             // The description names the file and says that it was not touched.
@@ -205,7 +206,7 @@ TEST(HistoryStoreFile, FilesThatAreNotASoundStoreAreRefusedUntouched)
         }
         EXPECT_EQ(fileBytes(file), before);
         // Asking again changes nothing either.
-        EXPECT_THROW((void)HistoryStore::openFile(file), StoreError);
+        EXPECT_THROW((void)platform::openHistoryFile(file), StoreError);
         EXPECT_EQ(fileBytes(file), before);
     }
 }
@@ -216,8 +217,8 @@ TEST(HistoryStoreFile, EmptyFileBecomesAStore)
     const fs::path file = folder.path() / "history.store";
     writeBytes(file, "");
     {
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         store.checkpoint({activity("Editor", at(9), at(10))}, {}, snapshot(0), {});
     }
-    EXPECT_EQ(HistoryStore::openFile(file).intervals(std::nullopt, true).size(), 1u);
+    EXPECT_EQ(platform::openHistoryFile(file).intervals(std::nullopt, true).size(), 1u);
 }

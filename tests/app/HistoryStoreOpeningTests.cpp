@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "FileContents.h"
 #include "WithoutPrivileges.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 #include "store/StoreError.h"
 
@@ -77,7 +78,7 @@ TEST(HistoryStoreOpening, ReopensWithTheLogLeftByAProcessThatDied)
     ActivityInterval open = activity("Mail", at(10), at(10, 5));
     FocusSession running = session(at(9, 30), std::nullopt);
     ASSERT_TRUE(inChildThatDies([&] {
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         store.checkpoint({done}, {open}, snapshot(2, running), {});
         ::_exit(0); // with the store still open
     }));
@@ -85,7 +86,7 @@ TEST(HistoryStoreOpening, ReopensWithTheLogLeftByAProcessThatDied)
     ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
 
     {
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         EXPECT_TRUE(store.previousRunEndedUncleanly());
         store.verifyIntegrity();
         std::optional<TimerSnapshot> recovered = store.recover(std::nullopt);
@@ -96,7 +97,7 @@ TEST(HistoryStoreOpening, ReopensWithTheLogLeftByAProcessThatDied)
     }
     // Closed properly this time: the log is gone and the next start is an ordinary one.
     EXPECT_FALSE(fs::exists(file.string() + "-wal"));
-    EXPECT_FALSE(HistoryStore::openFile(file).previousRunEndedUncleanly());
+    EXPECT_FALSE(platform::openHistoryFile(file).previousRunEndedUncleanly());
 }
 
 TEST(HistoryStoreOpening, FileThatWasNeverGivenItsSchemaCountsAsNew)
@@ -134,10 +135,11 @@ TEST(HistoryStoreOpening, FileThatWasNeverGivenItsSchemaCountsAsNew)
         ASSERT_GT(fs::file_size(file), 0u);
         ActivityInterval done = activity("Editor", at(9), at(10));
         {
-            HistoryStore store = HistoryStore::openFile(file);
+            HistoryStore store = platform::openHistoryFile(file);
             store.checkpoint({done}, {}, snapshot(0), {});
         }
-        EXPECT_EQ(HistoryStore::openFile(file).intervals(std::nullopt, false), std::vector{done});
+        EXPECT_EQ(platform::openHistoryFile(file).intervals(std::nullopt, false),
+                  std::vector{done});
     }
 }
 
@@ -161,14 +163,14 @@ TEST(HistoryStoreOpening, StoreThatCannotBeWrittenIsRefusedNamingWhatStandsInThe
         const fs::path file = folder / "history.store";
         fs::create_directories(folder);
         {
-            HistoryStore store = HistoryStore::openFile(file);
+            HistoryStore store = platform::openHistoryFile(file);
             fillStore(store);
         }
         const std::string before = fileBytes(file);
         fs::permissions(file, c.fileMode);
         fs::permissions(folder, c.folderMode);
         std::string problem = withoutPrivileges(temporary.path(), [&] {
-            std::string description = describe([&] { (void)HistoryStore::openFile(file); });
+            std::string description = describe([&] { (void)platform::openHistoryFile(file); });
             if (!contains(description, "\"" + file.string() + "\"") ||
                 !contains(description, c.expected))
                 return "unexpected description: " + description;
@@ -184,7 +186,7 @@ TEST(HistoryStoreOpening, StoreLockedByAnotherProcessBeyondTheWaitFailsTheWriteW
 {
     TemporaryFolder folder;
     const fs::path file = folder.path() / "history.store";
-    HistoryStore store = HistoryStore::openFile(file);
+    HistoryStore store = platform::openHistoryFile(file);
     ActivityInterval done = activity("Editor", at(9), at(10));
     store.checkpoint({done}, {}, snapshot(1), {});
 
@@ -229,7 +231,7 @@ TEST(HistoryStoreIntegrity, SoundStoreIsCheckedOnAnotherThreadWhileItIsWritten)
 {
     TemporaryFolder folder;
     const fs::path file = folder.path() / "history.store";
-    HistoryStore store = HistoryStore::openFile(file);
+    HistoryStore store = platform::openHistoryFile(file);
     fillStore(store);
     std::string failure;
     std::thread checker([&] {
@@ -252,7 +254,7 @@ TEST(HistoryStoreIntegrity, DamagedStoreIsReportedAndNeverWrittenAgain)
     TemporaryFolder folder;
     const fs::path file = folder.path() / "history.store";
     {
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         fillStore(store);
     }
     // A page of activity records overwritten with garbage; the header and the layout are
@@ -264,7 +266,7 @@ TEST(HistoryStoreIntegrity, DamagedStoreIsReportedAndNeverWrittenAgain)
     writeBytes(file, bytes);
 
     {
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         // Something in the log, which closing would otherwise fold in (the version, set to
         // what it is).
         {
@@ -296,7 +298,7 @@ TEST(HistoryStoreLog, CheckpointsLeaveTheLogToBeFoldedInAtIdle)
     TemporaryFolder folder;
     const fs::path file = folder.path() / "history.store";
     const fs::path copy = folder.path() / "copy.store";
-    HistoryStore store = HistoryStore::openFile(file);
+    HistoryStore store = platform::openHistoryFile(file);
     std::vector<ActivityInterval> written;
     // Far more than the engine would let the log grow to before folding it in by itself.
     for (int i = 0; i < 300; ++i) {
@@ -308,13 +310,13 @@ TEST(HistoryStoreLog, CheckpointsLeaveTheLogToBeFoldedInAtIdle)
     }
     // The file alone, without its log, holds none of it yet.
     fs::copy_file(file, copy);
-    EXPECT_TRUE(HistoryStore::openFile(copy).intervals(std::nullopt, true).empty());
+    EXPECT_TRUE(platform::openHistoryFile(copy).intervals(std::nullopt, true).empty());
     fs::remove(copy);
 
     std::thread idle([&] { store.foldLog(); });
     idle.join();
     fs::copy_file(file, copy);
-    EXPECT_EQ(HistoryStore::openFile(copy).intervals(std::nullopt, true), written);
+    EXPECT_EQ(platform::openHistoryFile(copy).intervals(std::nullopt, true), written);
     // The store goes on as before.
     store.checkpoint({activity("Mail", at(200), at(201))}, {}, snapshot(1), {});
     EXPECT_EQ(store.intervals(std::nullopt, true).size(), written.size() + 1);
@@ -344,7 +346,7 @@ TEST(HistoryStoreMigration, VersionOneFileIsMigratedInPlaceAndReadsBack)
     const FocusSession running = V1::runningSession();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "migrated" : "opened again");
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         EXPECT_EQ(store.intervals(std::nullopt, false), finished);
         EXPECT_EQ(store.intervals(DateInterval(V1::kNine + 3000, V1::kNine + 3700), true),
                   (std::vector{finished[1], open[0]}));
@@ -369,7 +371,7 @@ TEST(HistoryStoreMigration, VersionOneFileIsMigratedInPlaceAndReadsBack)
     ::stat(file.c_str(), &info);
     EXPECT_EQ(static_cast<std::int64_t>(info.st_ino), inode);
 
-    HistoryStore store = HistoryStore::openFile(file);
+    HistoryStore store = platform::openHistoryFile(file);
     std::optional<TimerSnapshot> recovered = store.recover(std::nullopt);
     ASSERT_TRUE(recovered);
     EXPECT_EQ(recovered->toJson(), V1::snapshot().toJson());
@@ -386,7 +388,7 @@ TEST(HistoryStoreMigration, SessionThatDoesNotDecodeStillFailsEveryQueryThatReac
         RawDatabase raw(file);
         raw.execute("UPDATE session_record SET payload = CAST('not json' AS BLOB) WHERE rowid = 1");
     }
-    HistoryStore store = HistoryStore::openFile(file);
+    HistoryStore store = platform::openHistoryFile(file);
     // Its end is unknown, so a window long after it reaches it as it did before.
     const Date later = VersionOneHistory::kNine + 30 * 86400.0;
     EXPECT_THROW((void)store.sessions(std::vector{DateInterval(later, later + 60)}), DecodingError);

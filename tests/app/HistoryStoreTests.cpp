@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "Json.h"
 #include "ScopedEnvironment.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/ActivityRecord.h"
 #include "store/HistoryStore.h"
 #include "store/SessionRecord.h"
@@ -25,7 +26,7 @@ class HistoryStoreTest : public ::testing::Test
 protected:
     TemporaryFolder folder;
     std::filesystem::path file = folder.path() / "history.store";
-    HistoryStore store = HistoryStore::openFile(file);
+    HistoryStore store = platform::openHistoryFile(file);
 
     std::vector<ActivityInterval> all(bool includeProvisional = true)
     {
@@ -98,7 +99,7 @@ TEST_F(HistoryStoreTest, IntervalsComeBackExactlyWithAndWithoutWebsite)
     EXPECT_EQ(back[2].identity->domain, std::string());
 
     // The same after reopening the file.
-    HistoryStore reopened = HistoryStore::openFile(file);
+    HistoryStore reopened = platform::openHistoryFile(file);
     EXPECT_EQ(reopened.intervals(std::nullopt, true), back);
 }
 
@@ -283,7 +284,7 @@ TEST(HistoryStoreWindows, IntervalWindowExcludesTouchingRecordsAndKeepsTheOrderO
     for (const int between : {0, 10, 6000}) {
         SCOPED_TRACE(between);
         TemporaryFolder folder;
-        HistoryStore store = HistoryStore::openFile(folder.path() / "history.store");
+        HistoryStore store = platform::openHistoryFile(folder.path() / "history.store");
         store.checkpoint({nearEnd, touchesStart, acrossStart}, {}, snapshot(0), {});
         std::vector<ActivityInterval> later;
         for (int i = 0; i < between; ++i)
@@ -489,7 +490,7 @@ TEST(HistoryStore, PreviewStoreWorksInMemoryOnly)
     ScopedEnvironment data("XDG_DATA_HOME", (folder.path() / "data").string());
     ScopedEnvironment home("HOME", folder.path().string());
     {
-        HistoryStore store = HistoryStore::open(true);
+        HistoryStore store = HistoryStore::openInMemory();
         ActivityInterval done = activity("Editor", at(9), at(10));
         store.checkpoint({done}, {}, snapshot(4), {session(at(9), at(9, 25))});
         EXPECT_EQ(store.intervals(std::nullopt, false), std::vector{done});
@@ -498,5 +499,5 @@ TEST(HistoryStore, PreviewStoreWorksInMemoryOnly)
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     // Each preview store starts empty.
-    EXPECT_TRUE(HistoryStore::open(true).intervals(std::nullopt, true).empty());
+    EXPECT_TRUE(HistoryStore::openInMemory().intervals(std::nullopt, true).empty());
 }

@@ -2,6 +2,7 @@
 #include "StoreFile.h"
 #include "TemporaryFolder.h"
 
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 
 #include <gtest/gtest.h>
@@ -172,7 +173,7 @@ TEST(AppModelHeartbeat, AFailedWriteLosesNoInterval)
     EXPECT_EQ(model.errorMessage(), std::nullopt);
     EXPECT_TRUE(model.pendingSessions().empty());
 
-    HistoryStore reader = HistoryStore::openFile(file);
+    HistoryStore reader = platform::openHistoryFile(file);
     const auto stored = reader.intervals(std::nullopt, true);
     // The recent part is stored as provisional records and also still held in memory, where an
     // idle sample may yet trim it.

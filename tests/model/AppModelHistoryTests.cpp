@@ -2,6 +2,7 @@
 #include "StoreFile.h"
 #include "TemporaryFolder.h"
 
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ protected:
     void SetUp() override
     {
         file = folder.path() / "history.store";
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         store.checkpoint(
             {
                 interval("today", kNow - 2 * kHour, kNow - kHour),
@@ -102,7 +103,7 @@ TEST_F(AppModelHistory, EveryReportDateAssignmentReloads)
     EXPECT_EQ(model.analytics()->days.size(), 28u) << "one point per day of February";
 
     // The same value again still reloads: a view asks for fresh data that way.
-    HistoryStore(HistoryStore::openFile(file))
+    HistoryStore(platform::openHistoryFile(file))
         .checkpoint({interval("added", kNow - 22 * kDay, kNow - 22 * kDay + 60)}, {}, {}, {});
     model.setReportDate(model.reportDate());
     EXPECT_NE(std::find(loadedBundles().begin(), loadedBundles().end(), "added"),

@@ -4,6 +4,7 @@
 #include "TemporaryFolder.h"
 
 #include "CSVExporter.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "platform/linux/TerminationSignals.h"
 #include "store/HistoryStore.h"
 
@@ -104,7 +105,7 @@ TEST_F(AppModelExport, WritesBothFilesIntoTheChosenFolder)
     EXPECT_EQ(namesIn(target), (std::set<std::string>{activityName, sessionsName}));
 
     // Everything up to the export is in the files: the open interval and the running session.
-    HistoryStore reader = HistoryStore::openFile(file);
+    HistoryStore reader = platform::openHistoryFile(file);
     const auto activity = reader.intervals(std::nullopt, true);
     EXPECT_DOUBLE_EQ(totalSeconds(activity), 30.0);
     EXPECT_EQ(test::fileBytes(target / activityName),
@@ -195,7 +196,7 @@ TEST(AppModelReset, DeletingEverythingDuringASessionLeavesAFreshTimer)
     EXPECT_TRUE(model.activity().empty());
     EXPECT_TRUE(model.pendingSessions().empty());
     EXPECT_EQ(model.errorMessage(), std::nullopt);
-    HistoryStore reader = HistoryStore::openFile(file);
+    HistoryStore reader = platform::openHistoryFile(file);
     EXPECT_TRUE(reader.intervals(std::nullopt, true).empty());
     EXPECT_TRUE(reader.sessions(std::nullopt).empty());
     EXPECT_FALSE(reader.recover(std::nullopt)) << "the timer checkpoint goes too";
@@ -208,7 +209,7 @@ TEST(AppModelReset, DeletingARangeKeepsWhatLiesOutside)
     const FocusSession yesterday = storedSession(kStart - kDay, 600);
     const FocusSession today = storedSession(kStart - 3600, 600);
     {
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         store.checkpoint({ActivityInterval{Uuid::random(),
                                            {"a", "A", std::nullopt},
                                            TimeSpan(kStart - kDay, kStart - kDay + 600)},
@@ -223,7 +224,7 @@ TEST(AppModelReset, DeletingARangeKeepsWhatLiesOutside)
     AppModel &model = startTracking(h, file);
     model.resetHistory(DateInterval(kStart - 2 * kDay, kStart - kDay / 2));
 
-    HistoryStore reader = HistoryStore::openFile(file);
+    HistoryStore reader = platform::openHistoryFile(file);
     const auto activity = reader.intervals(std::nullopt, false);
     ASSERT_EQ(activity.size(), 1u);
     EXPECT_EQ(activity[0].identity->bundleID, "b");
@@ -259,7 +260,7 @@ TEST(AppModelRetry, KeepsTheSessionRunSinceTheFailure)
     const auto file = folder.path() / "history.store";
     FocusSession earlier;
     {
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         PomodoroEngine engine;
         engine.start(SessionKind::focus, TimerConfiguration{}, kStart - 3600, 100.0);
         earlier = *engine.snapshot(kStart - 3000, 700.0).session;
@@ -281,7 +282,7 @@ TEST(AppModelRetry, KeepsTheSessionRunSinceTheFailure)
     EXPECT_EQ(model.timer().session()->id, running);
     EXPECT_TRUE(model.observersInstalled());
 
-    HistoryStore reader = HistoryStore::openFile(file);
+    HistoryStore reader = platform::openHistoryFile(file);
     const auto sessions = reader.sessions(std::nullopt);
     const auto stored = std::find_if(sessions.begin(), sessions.end(), [&](const FocusSession &s) {
         return s.id == earlier.id;
@@ -299,7 +300,7 @@ TEST(AppModelRetry, AfterUnreadableSettingsTheStartupIsCompleted)
     test::TemporaryFolder folder;
     const auto file = folder.path() / "history.store";
     {
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         PomodoroEngine engine;
         engine.start(SessionKind::focus, TimerConfiguration{}, kStart - 600, 10.0);
         store.checkpoint({}, {}, engine.snapshot(kStart - 300, 310.0), {});
@@ -350,7 +351,7 @@ TEST(AppModelTermination, QuittingDuringFocusStoresItPaused)
         EXPECT_EQ(model.lastCheckpoint(), written);
     }
     {
-        HistoryStore reader = HistoryStore::openFile(file);
+        HistoryStore reader = platform::openHistoryFile(file);
         EXPECT_DOUBLE_EQ(totalSeconds(reader.intervals(std::nullopt, false)), 100.0)
             << "every interval stored for good";
     }
@@ -380,7 +381,7 @@ TEST(AppModelTermination, SessionsQueuedDuringAWriteFailureGetOneLastTry)
     test::allowWrites(file);
 
     model.prepareForTermination();
-    HistoryStore reader = HistoryStore::openFile(file);
+    HistoryStore reader = platform::openHistoryFile(file);
     const auto sessions = reader.sessions(std::nullopt);
     EXPECT_TRUE(std::any_of(
         sessions.begin(), sessions.end(), [&](const FocusSession &s) { return s.id == ended; }));
@@ -408,7 +409,7 @@ TEST(AppModelTermination, ATerminationSignalWritesTheFinalCheckpoint)
 
     ASSERT_EQ(caught, std::vector<int>{SIGTERM});
     EXPECT_EQ(model.timer().phase(), TimerPhase::paused);
-    HistoryStore reader = HistoryStore::openFile(file);
+    HistoryStore reader = platform::openHistoryFile(file);
     EXPECT_DOUBLE_EQ(totalSeconds(reader.intervals(std::nullopt, false)), 40.0);
     const auto checkpoint = reader.recover(std::nullopt);
     ASSERT_TRUE(checkpoint && checkpoint->session);

@@ -2,6 +2,7 @@
 #include "TemporaryFolder.h"
 
 #include "BreathGuide.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST(AppModelGuidedStartRecovery, AWaitThatCannotStartStillEndsItsBreath)
     test::TemporaryFolder folder;
     const auto file = folder.path() / "history.store";
     {
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         PomodoroEngine engine;
         engine.start(SessionKind::focus, TimerConfiguration{}, kStart - 600, 10.0);
         store.checkpoint({}, {}, engine.snapshot(kStart - 300, 310.0), {});
@@ -217,7 +218,7 @@ TEST(AppModelSessions, ResumingARestoredSessionThatReachedItsPlanRecordsItFinish
     test::TemporaryFolder folder;
     const auto file = folder.path() / "history.store";
     {
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         PomodoroEngine engine;
         engine.start(SessionKind::focus, TimerConfiguration{}, kStart - 1800, 10.0);
         store.checkpoint({}, {}, engine.snapshot(kStart - 300, 1510.0), {});

@@ -1,6 +1,7 @@
 #include "AppModelHarness.h"
 #include "TemporaryFolder.h"
 
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 
 #include <QSignalSpy>
@@ -117,7 +118,7 @@ TEST(AppModelSettings, TimeBeforeAChangeCountsUnderTheOldSettings)
     EXPECT_DOUBLE_EQ(secondsOf(model.visibleActivity(), "org.gnome.Nautilus"), 40.0);
     EXPECT_EQ(model.lastCheckpoint(), kStart + 40.0);
     {
-        HistoryStore reader = HistoryStore::openFile(file);
+        HistoryStore reader = platform::openHistoryFile(file);
         EXPECT_DOUBLE_EQ(secondsOf(reader.intervals(std::nullopt, true), "org.gnome.Nautilus"),
                          40.0)
             << "stored before the new rule applies";
@@ -225,7 +226,7 @@ TEST(AppModelSettings, RuleRowsListEachApplicationOnceByName)
     test::TemporaryFolder folder;
     const auto file = folder.path() / "history.store";
     {
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         store.checkpoint({interval("org.example.Two", "Old name", kStart - 3000, 60),
                           interval("org.example.Ten", "App 10", kStart - 2900, 60),
                           interval("org.Example.two", "App 2", kStart - 2800, 60),

@@ -36,7 +36,7 @@ std::string decodingErrorOf(const std::string &bytes)
 // A store file whose checkpoint holds a paused focus session.
 void writeCheckpointWithSession(const std::filesystem::path &file, Date at)
 {
-    HistoryStore store = HistoryStore::openFile(file);
+    HistoryStore store = platform::openHistoryFile(file);
     PomodoroEngine engine;
     engine.start(SessionKind::focus, TimerConfiguration{}, at - 60, 500.0);
     store.checkpoint({}, {}, engine.snapshot(at, 560.0), {});
@@ -222,7 +222,7 @@ TEST(AppModelStartup, IdleAtTheLimitDatesTheRecoveryBack)
         test::TemporaryFolder folder;
         const auto file = folder.path() / "history.store";
         {
-            HistoryStore store = HistoryStore::openFile(file);
+            HistoryStore store = platform::openHistoryFile(file);
             ActivityInterval open{Uuid::random(),
                                   ActivityIdentity{"org.gnome.Nautilus", "Files", std::nullopt},
                                   TimeSpan(now - 600.0, now - 60.0)};

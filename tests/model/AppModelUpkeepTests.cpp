@@ -2,6 +2,7 @@
 #include "FileContents.h"
 #include "TemporaryFolder.h"
 
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ std::int64_t askFile(const fs::path &file, const char *sql)
 std::string makeDamagedStore(const fs::path &file)
 {
     {
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         std::vector<ActivityInterval> old;
         const Date yearAgo = kStart - 365 * 86400.0;
         for (int i = 0; i < 2000; ++i)
@@ -151,7 +152,7 @@ std::vector<ActivityInterval> inFileAlone(const fs::path &file, const fs::path &
     fs::remove(scratch);
     fs::copy_file(file, scratch);
     std::vector<ActivityInterval> held =
-        HistoryStore::openFile(scratch).intervals(std::nullopt, true);
+        platform::openHistoryFile(scratch).intervals(std::nullopt, true);
     fs::remove(scratch);
     return held;
 }
@@ -203,7 +204,7 @@ TEST(AppModelUpkeep, TheLogIsFoldedInOnAWorkerBetweenCheckpoints)
         EXPECT_FALSE(model.errorMessage());
 
         std::vector<ActivityInterval> stored =
-            HistoryStore::openFile(file).intervals(std::nullopt, true);
+            platform::openHistoryFile(file).intervals(std::nullopt, true);
         // Away, nothing is recorded (each checkpoint still wrote the timer's state).
         if (c.idle == 0.0) {
             ASSERT_FALSE(stored.empty());

@@ -2,6 +2,7 @@
 #include "X11Session.h"
 #include "platform/linux/DefaultsStoreFiles.h"
 #include "platform/linux/HistoryLocationFiles.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "platform/linux/WallClockSystem.h"
 #include "store/HistoryStore.h"
 #include "store/Preferences.h"
@@ -217,7 +218,7 @@ TEST_F(ProgramProcess, RecordsActivityUntilSigtermAndKeepsTheFinalCheckpoint)
 
     const auto file =
         platform::HistoryLocationFiles::locateFile(platform::HistoryLocationFiles::dataHome());
-    HistoryStore store = HistoryStore::openFile(file);
+    HistoryStore store = platform::openHistoryFile(file);
     double logoSeconds = 0;
     for (const ActivityInterval &interval : store.intervals(std::nullopt, false))
         if (interval.span.start >= startedAt &&

@@ -1,5 +1,6 @@
 #include "AppModelHarness.h"
 #include "TemporaryFolder.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 #include "views/ActivityCharts.h"
 #include "views/MetricSummary.h"
@@ -63,7 +64,7 @@ protected:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         file = folder.path() / "history.store";
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         store.checkpoint(
             {interval("org.gnome.TextEditor", kNow - 2 * kHour, kNow - kHour),
              interval("org.mozilla.firefox", kNow - kDay - 3 * kHour, kNow - kDay - kHour)},
@@ -122,7 +123,7 @@ TEST_F(ReportsPage, TodayReloadsEvenWhenAlreadyToday)
     const double before = model.analytics()->current.screenSeconds;
 
     // Written by someone else after the last read: only a reload can see it.
-    HistoryStore(HistoryStore::openFile(file))
+    HistoryStore(platform::openHistoryFile(file))
         .checkpoint(
             {interval("org.gnome.Terminal", kNow - 5 * kHour, kNow - 4 * kHour)}, {}, {}, {});
     QSignalSpy dates(&model, &AppModel::reportDateChanged);

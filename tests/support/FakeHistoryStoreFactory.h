@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/HistoryStoreFactory.h"
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/StoreError.h"
 
 #include <filesystem>
@@ -25,8 +26,8 @@ public:
         if (failure)
             throw StoreError(*failure);
         if (file && !preview)
-            return std::make_unique<HistoryStore>(HistoryStore::openFile(*file));
-        return std::make_unique<HistoryStore>(HistoryStore::open(true));
+            return std::make_unique<HistoryStore>(platform::openHistoryFile(*file));
+        return std::make_unique<HistoryStore>(HistoryStore::openInMemory());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "AppModelHarness.h"
 #include "TemporaryFolder.h"
 
+#include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 #include "views/MetricSummary.h"
 #include "views/TimerView.h"
@@ -47,7 +48,7 @@ struct TodayFixture
             stored.push_back(interval(i, end - 120, end));
         }
         const auto file = folder.path() / "history.store";
-        HistoryStore store = HistoryStore::openFile(file);
+        HistoryStore store = platform::openHistoryFile(file);
         store.checkpoint(stored, {}, TimerSnapshot{}, {});
         h.historyStores.file = file;
         h.defaults.put(
