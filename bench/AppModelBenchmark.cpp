@@ -4,6 +4,7 @@
 // The store file is made in $OMBREL_BENCH_DIR when set, else in the temporary folder.
 
 #include "AppModelHarness.h"
+#include "SyntheticYear.h"
 #include "TemporaryFolder.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
@@ -17,7 +18,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -29,9 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr Date kNow = test::AppModelHarness::kStart;
 constexpr double kDay = 86400.0;
-constexpr int kDays = 365;
-constexpr int kIntervalsPerDay = 400; // 146,000 in the year
-constexpr int kSessionsPerDay = 11;   // about 4,000
 
 std::optional<test::TemporaryFolder> g_folder;
 fs::path g_file;
@@ -46,48 +43,8 @@ void makeYear()
     g_folder.emplace(base ? fs::path(base) : fs::temp_directory_path());
     g_file = g_folder->path() / "history.store";
     HistoryStore store = platform::openHistoryFile(g_file);
-    std::mt19937_64 random(20260302);
-    static const std::array<const char *, 12> apps{"org.gnome.TextEditor",
-                                                   "org.mozilla.firefox",
-                                                   "org.chromium.Chromium",
-                                                   "org.gnome.Terminal",
-                                                   "org.kde.kate",
-                                                   "thunderbird",
-                                                   "org.gnome.Nautilus",
-                                                   "code",
-                                                   "libreoffice-writer",
-                                                   "org.gnome.Calendar",
-                                                   "slack",
-                                                   "org.inkscape.Inkscape"};
-    std::uniform_int_distribution<std::size_t> pick(0, apps.size() - 1);
-    std::uniform_real_distribution<double> length(20.0, 100.0);
-    for (int day = kDays; day >= 1; --day) {
-        const Date dayStart = kNow - 9 * 3600.0 - day * kDay + 8 * 3600.0; // 08:00
-        std::vector<ActivityInterval> intervals;
-        Date t = dayStart;
-        for (int i = 0; i < kIntervalsPerDay; ++i) {
-            const char *app = apps[pick(random)];
-            const Date end = t + length(random);
-            ActivityIdentity identity{app, app, std::nullopt};
-            if (std::string_view(app) == "org.mozilla.firefox")
-                identity.domain = "site" + std::to_string(i % 50) + ".example.org";
-            intervals.push_back({Uuid::random(), identity, TimeSpan(t, end)});
-            t = end;
-        }
-        std::vector<FocusSession> sessions;
-        for (int s = 0; s < kSessionsPerDay; ++s) {
-            const Date start = dayStart + s * 1800.0;
-            sessions.emplace_back(Uuid::random(),
-                                  SessionKind::focus,
-                                  start,
-                                  1500.0,
-                                  std::vector<TimeSpan>{TimeSpan(start, start + 1500.0)},
-                                  start + 1500.0,
-                                  true,
-                                  std::nullopt);
-        }
-        store.checkpoint(intervals, {}, TimerSnapshot{}, sessions);
-    }
+    // Each day from 08:00.
+    writeSyntheticYear(store, kNow - 3600.0, true);
 }
 
 // A harness whose model runs on the year's file and tracks a front application.
