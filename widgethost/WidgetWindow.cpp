@@ -3,11 +3,8 @@
 #include "OmbrelTheme.h"
 #include "SystemColorScheme.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegion>
-#include <QWindow>
 
 #include <cmath>
 
@@ -30,21 +27,14 @@ WidgetWindow::WidgetWindow(const WidgetExtension &extension,
                            WidgetFamily family,
                            bool masked,
                            std::function<Date()> clock)
-    : QWidget(nullptr,
-              Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
-                  Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
+    : DesktopCardWindow(masked)
     , m_extension(extension)
     , m_family(family)
-    , m_masked(masked)
     , m_clock(std::move(clock))
 {
     setObjectName(family == WidgetFamily::systemMedium ? QStringLiteral("widgetMedium")
                                                        : QStringLiteral("widgetSmall"));
     setWindowTitle(extension.configuration().displayName);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::OpenHandCursor);
     setFixedSize(TimerWidgetView::size(family));
 
     m_nextEntry.setSingleShot(true);
@@ -129,42 +119,6 @@ void WidgetWindow::paintEvent(QPaintEvent *)
               m_extension,
               view(),
               countsDown(now) ? std::optional<Date>(now) : std::nullopt);
-}
-
-void WidgetWindow::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragOffset = event->globalPosition().toPoint() - pos();
-}
-
-void WidgetWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragOffset)
-        move(event->globalPosition().toPoint() - *m_dragOffset);
-}
-
-void WidgetWindow::mouseReleaseEvent(QMouseEvent *)
-{
-    m_dragOffset.reset();
-}
-
-void WidgetWindow::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    Q_EMIT moved(pos());
-}
-
-void WidgetWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (!m_masked)
-        return;
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    setMask(QRegion(card.toFillPolygon().toPolygon()));
 }
 
 } // namespace ombrel

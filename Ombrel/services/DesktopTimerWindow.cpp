@@ -3,11 +3,8 @@
 #include "OmbrelTheme.h"
 #include "SystemColorScheme.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegion>
-#include <QWindow>
 
 namespace ombrel {
 
@@ -30,18 +27,11 @@ bool looksDifferent(const TimerWidgetFace &a, const TimerWidgetFace &b, QSizeF s
 } // namespace
 
 DesktopTimerWindow::DesktopTimerWindow(bool masked)
-    : QWidget(nullptr,
-              Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
-                  Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
-    , m_masked(masked)
+    : DesktopCardWindow(masked)
 {
     setObjectName(QStringLiteral("desktopTimer"));
     setWindowTitle(QStringLiteral("Tarvel Focus timer"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::OpenHandCursor);
 }
 
 void DesktopTimerWindow::setFace(const TimerWidgetFace &face)
@@ -71,43 +61,6 @@ void DesktopTimerWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintCard(painter, QRectF(rect()), m_face, drawingScheme(this));
-}
-
-void DesktopTimerWindow::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    // The window manager moves the window itself where it can; it knows the screens' edges.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragOffset = event->globalPosition().toPoint() - pos();
-}
-
-void DesktopTimerWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragOffset)
-        move(event->globalPosition().toPoint() - *m_dragOffset);
-}
-
-void DesktopTimerWindow::mouseReleaseEvent(QMouseEvent *)
-{
-    m_dragOffset.reset();
-}
-
-void DesktopTimerWindow::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    Q_EMIT moved(pos());
-}
-
-void DesktopTimerWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (!m_masked)
-        return;
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    setMask(QRegion(card.toFillPolygon().toPolygon()));
 }
 
 } // namespace ombrel

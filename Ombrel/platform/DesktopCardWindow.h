@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+#include <optional>
+
+namespace ombrel {
+
+// A card of our own on the desktop layer: a frameless window kept below normal windows that never
+// takes focus, drawn with rounded corners on a translucent background (or cut to that shape where
+// the desktop cannot show translucent pixels). Dragging it anywhere moves it. Subclasses paint it.
+class DesktopCardWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr qreal kCornerRadius = 23;
+
+    // `masked`: cut the window to the card's shape.
+    explicit DesktopCardWindow(bool masked);
+
+Q_SIGNALS:
+    // The window's position changed, by a drag or by the program.
+    void moved(QPoint position);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool m_masked;
+    // Set while a drag that the window manager does not run for us is under way.
+    std::optional<QPoint> m_dragOffset;
+};
+
+} // namespace ombrel
