@@ -1,5 +1,7 @@
 #include "X11Session.h"
 
+#include "ChildProcess.h"
+
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
@@ -13,17 +15,6 @@ namespace ombrel::test {
 namespace {
 
 constexpr int kStartTimeoutMs = 15000;
-
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
 
 [[noreturn]] void fail(const QString &what)
 {

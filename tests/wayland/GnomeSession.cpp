@@ -1,5 +1,7 @@
 #include "GnomeSession.h"
 
+#include "ChildProcess.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
@@ -9,32 +11,13 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <csignal>
 #include <stdexcept>
-
-#include <sys/prctl.h>
 
 namespace ombrel::test {
 
 namespace {
 
 constexpr int kStartTimeoutMs = 20000;
-
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
-
-void dieWithParent(QProcess &process)
-{
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
 
 bool shellAnswers()
 {

@@ -1,5 +1,7 @@
 #include "KWinSession.h"
 
+#include "ChildProcess.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
@@ -9,33 +11,13 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <csignal>
 #include <stdexcept>
-
-#include <sys/prctl.h>
 
 namespace ombrel::test {
 
 namespace {
 
 constexpr int kStartTimeoutMs = 15000;
-
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
-
-// Children die with the test program, even when it crashes or is killed on a time-out.
-void dieWithParent(QProcess &process)
-{
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
 
 bool scriptingAnswers()
 {
