@@ -1,6 +1,7 @@
 #include "platform/linux/WindowSystemGnomeShell.h"
 
 #include "platform/linux/AppIdentityResolver.h"
+#include "platform/linux/CompositorWindows.h"
 #include "platform/linux/DesktopEntry.h"
 #include "platform/linux/DesktopEntryIndex.h"
 
@@ -154,17 +155,7 @@ std::optional<RunningApplication> WindowSystemGnomeShell::frontApplication() con
 
 std::vector<RunningApplication> WindowSystemGnomeShell::runningApplications() const
 {
-    std::vector<RunningApplication> running;
-    for (const Window &window : m_windows) {
-        if (!window.application)
-            continue;
-        const bool known = std::any_of(running.begin(), running.end(), [&](const auto &app) {
-            return app.id == window.application->id;
-        });
-        if (!known)
-            running.push_back(*window.application);
-    }
-    return running;
+    return applicationsOf(m_windows);
 }
 
 std::vector<quint32> WindowSystemGnomeShell::windowsOf(const QString &id) const

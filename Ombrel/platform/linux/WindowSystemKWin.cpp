@@ -1,6 +1,7 @@
 #include "platform/linux/WindowSystemKWin.h"
 
 #include "platform/linux/AppIdentityResolver.h"
+#include "platform/linux/CompositorWindows.h"
 #include "platform/linux/DesktopEntry.h"
 #include "platform/linux/DesktopEntryIndex.h"
 
@@ -356,17 +357,7 @@ std::optional<RunningApplication> WindowSystemKWin::frontApplication() const
 
 std::vector<RunningApplication> WindowSystemKWin::runningApplications() const
 {
-    std::vector<RunningApplication> running;
-    for (const Window &window : m_windows) {
-        if (!window.application)
-            continue;
-        const bool known = std::any_of(running.begin(), running.end(), [&](const auto &app) {
-            return app.id == window.application->id;
-        });
-        if (!known)
-            running.push_back(*window.application);
-    }
-    return running;
+    return applicationsOf(m_windows);
 }
 
 void WindowSystemKWin::hide(const QString &id)
