@@ -7,6 +7,7 @@
 #include "model/AppModel.h"
 #include "platform/linux/CalendarSystem.h"
 #include "platform/linux/DefaultsStoreFiles.h"
+#include "platform/linux/FolderPickerDialog.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/MotionPreferencePortal.h"
@@ -94,6 +95,7 @@ int runProgram(int argc, char **argv, bool development)
         platform::HistoryStoreFactoryFiles historyStores;
         platform::CalendarSystem calendar;
         platform::SchedulerQt scheduler;
+        platform::FolderPickerDialog folders;
 
         DesktopPresentation::Ports presentationPorts;
         presentationPorts.container = &desktop.sharedContainer();
@@ -116,6 +118,7 @@ int runProgram(int argc, char **argv, bool development)
         ports.historyStores = &historyStores;
         ports.browsers = &desktop.browsers();
         ports.calendar = &calendar;
+        ports.folders = &folders;
         ports.scheduler = &scheduler;
         ports.presentation = &presentation;
 

@@ -9,6 +9,8 @@
 #include "store/HistoryStore.h"
 #include "sync/AccountSession.h"
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace ombrel {
@@ -18,6 +20,30 @@ namespace {
 // Older than any date a clock can show, so that the first question is due at once.
 constexpr Date kDistantPast = -63114076800.0;
 
+// A missing port would only show as a crash once the first operation reached it.
+const AppModelPorts &requireEveryPort(const AppModelPorts &ports)
+{
+    const std::pair<const void *, const char *> required[] = {
+        {ports.clock, "clock"},
+        {ports.uptime, "uptime"},
+        {ports.idle, "idle"},
+        {ports.windows, "windows"},
+        {ports.sessionEvents, "sessionEvents"},
+        {ports.notifier, "notifier"},
+        {ports.loginItem, "loginItem"},
+        {ports.defaults, "defaults"},
+        {ports.historyStores, "historyStores"},
+        {ports.browsers, "browsers"},
+        {ports.calendar, "calendar"},
+        {ports.folders, "folders"},
+        {ports.scheduler, "scheduler"},
+    };
+    for (const auto &[port, name] : required)
+        if (port == nullptr)
+            throw std::invalid_argument(std::string("AppModel needs its ") + name + " port");
+    return ports;
+}
+
 } // namespace
 
 AppModel::AppModel(const AppModelPorts &ports,
@@ -25,7 +51,7 @@ AppModel::AppModel(const AppModelPorts &ports,
                    const QStringList &arguments,
                    QObject *parent)
     : QObject(parent)
-    , m_ports(ports)
+    , m_ports(requireEveryPort(ports))
     , m_trackingStatus(QStringLiteral("Tracking paused"))
     , m_notificationStatus(QStringLiteral("Not enabled"))
     , m_development(development)

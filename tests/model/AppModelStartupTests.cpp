@@ -11,7 +11,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace ombrel {
 namespace {
@@ -265,6 +267,46 @@ TEST(AppModelStartup, PreviewTouchesNoFile)
     EXPECT_TRUE(model.preview());
     EXPECT_TRUE(model.hasStore());
     EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+}
+
+// A model without one of its ports is refused at once, naming the port, instead of crashing the
+// first time an operation reaches it (the export's folder picker was once left out).
+TEST(AppModelStartup, RefusesPortsWithOneMissing)
+{
+    AppModelHarness h;
+    const auto without = [&h](auto port) {
+        AppModelPorts ports = h.ports();
+        ports.*port = nullptr;
+        return ports;
+    };
+    const std::pair<const char *, AppModelPorts> cases[] = {
+        {"clock", without(&AppModelPorts::clock)},
+        {"uptime", without(&AppModelPorts::uptime)},
+        {"idle", without(&AppModelPorts::idle)},
+        {"windows", without(&AppModelPorts::windows)},
+        {"sessionEvents", without(&AppModelPorts::sessionEvents)},
+        {"notifier", without(&AppModelPorts::notifier)},
+        {"loginItem", without(&AppModelPorts::loginItem)},
+        {"defaults", without(&AppModelPorts::defaults)},
+        {"historyStores", without(&AppModelPorts::historyStores)},
+        {"browsers", without(&AppModelPorts::browsers)},
+        {"calendar", without(&AppModelPorts::calendar)},
+        {"folders", without(&AppModelPorts::folders)},
+        {"scheduler", without(&AppModelPorts::scheduler)},
+    };
+    for (const auto &[name, ports] : cases) {
+        SCOPED_TRACE(name);
+        try {
+            AppModel model(ports, false, {});
+            ADD_FAILURE() << "accepted without its " << name << " port";
+        } catch (const std::invalid_argument &error) {
+            EXPECT_EQ(std::string(error.what()),
+                      std::string("AppModel needs its ") + name + " port");
+        }
+    }
+    AppModelPorts withoutPresentation = h.ports();
+    withoutPresentation.presentation = nullptr;
+    EXPECT_NO_THROW(AppModel(withoutPresentation, false, {}));
 }
 
 } // namespace
