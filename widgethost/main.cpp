@@ -8,23 +8,15 @@
 #include "WidgetHost.h"
 #include "WidgetPlacements.h"
 #include "platform/linux/OwnWindowHintsX11.h"
+#include "platform/linux/TerminationSignals.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdlib>
-
-namespace {
-
-void quitOnSignal(int)
-{
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-} // namespace
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -110,9 +102,17 @@ int main(int argc, char **argv)
                          &host,
                          &ombrel::WidgetHost::reload);
 
-    std::signal(SIGTERM, quitOnSignal);
-    std::signal(SIGINT, quitOnSignal);
-    std::signal(SIGHUP, quitOnSignal);
+    // A signal to end quits through the event loop; the handler itself only writes to a pipe.
+    std::unique_ptr<ombrel::platform::TerminationSignals> signals;
+    try {
+        signals = std::make_unique<ombrel::platform::TerminationSignals>();
+        QObject::connect(signals.get(),
+                         &ombrel::platform::TerminationSignals::received,
+                         &application,
+                         &QCoreApplication::quit);
+    } catch (const std::exception &error) {
+        err << "ombrel-widget-host: " << error.what() << '\n';
+    }
 
     host.start();
     return application.exec();

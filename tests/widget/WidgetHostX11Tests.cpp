@@ -16,9 +16,13 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 namespace ombrel {
 namespace {
@@ -308,6 +312,38 @@ TEST(WidgetHostOnABareXServer, AsksToBeStickyBelowAndOutOfTheTaskbarAndPager)
             << state << " in " << states.toStdString();
     EXPECT_TRUE(property(session, window, QStringLiteral("_NET_WM_DESKTOP"))
                     .contains(QStringLiteral("4294967295")));
+}
+
+// Asked to end by a signal, the host quits through its event loop: it exits normally with
+// status 0, not killed by the signal, for each of the signals that ask a program to end.
+TEST(WidgetHostUnderX11, QuitsNormallyWhenAskedToEnd)
+{
+    if (const QString missing = test::X11Session::missingProgram(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    test::X11Session session;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        QProcess host;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), session.display());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        host.setProcessEnvironment(environment);
+        host.start(QStringLiteral(OMBREL_WIDGET_HOST),
+                   {QStringLiteral("--family"), QStringLiteral("small")});
+        ASSERT_TRUE(host.waitForStarted(kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !visibleWindows(session,
+                                       {QStringLiteral("--pid"), QString::number(host.processId())})
+                            .isEmpty();
+            },
+            kWaitMs))
+            << "the widget was never shown";
+        ASSERT_EQ(::kill(pid_t(host.processId()), signal), 0);
+        ASSERT_TRUE(host.waitForFinished(kWaitMs)) << "the host did not end";
+        EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(host.exitCode(), 0);
+    }
 }
 
 } // namespace
