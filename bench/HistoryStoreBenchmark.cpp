@@ -8,6 +8,7 @@
 #include "AnalyticsAggregator.h"
 #include "Calendar.h"
 #include "ReportWindow.h"
+#include "SyntheticYear.h"
 #include "TemporaryFolder.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
@@ -76,18 +77,7 @@ double uniform(double low, double high)
 
 ActivityIdentity randomIdentity()
 {
-    static const std::array<const char *, 12> apps{"org.gnome.TextEditor",
-                                                   "org.mozilla.firefox",
-                                                   "org.chromium.Chromium",
-                                                   "org.gnome.Terminal",
-                                                   "org.kde.kate",
-                                                   "thunderbird",
-                                                   "org.gnome.Nautilus",
-                                                   "code",
-                                                   "libreoffice-writer",
-                                                   "org.gnome.Calendar",
-                                                   "slack",
-                                                   "org.inkscape.Inkscape"};
+    const auto &apps = kSyntheticApplications;
     const char *bundle =
         apps[std::uniform_int_distribution<std::size_t>(0, apps.size() - 1)(g_random)];
     ActivityIdentity identity{

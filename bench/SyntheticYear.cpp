@@ -2,13 +2,25 @@
 
 #include "store/HistoryStore.h"
 
-#include <array>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ombrel {
+
+const std::array<const char *, 12> kSyntheticApplications{"org.gnome.TextEditor",
+                                                          "org.mozilla.firefox",
+                                                          "org.chromium.Chromium",
+                                                          "org.gnome.Terminal",
+                                                          "org.kde.kate",
+                                                          "thunderbird",
+                                                          "org.gnome.Nautilus",
+                                                          "code",
+                                                          "libreoffice-writer",
+                                                          "org.gnome.Calendar",
+                                                          "slack",
+                                                          "org.inkscape.Inkscape"};
 
 void writeSyntheticYear(HistoryStore &store, Date end, bool withSites)
 {
@@ -17,18 +29,7 @@ void writeSyntheticYear(HistoryStore &store, Date end, bool withSites)
     constexpr int kIntervalsPerDay = 400;
     constexpr int kSessionsPerDay = 11;
     std::mt19937_64 random(20260302);
-    static const std::array<const char *, 12> apps{"org.gnome.TextEditor",
-                                                   "org.mozilla.firefox",
-                                                   "org.chromium.Chromium",
-                                                   "org.gnome.Terminal",
-                                                   "org.kde.kate",
-                                                   "thunderbird",
-                                                   "org.gnome.Nautilus",
-                                                   "code",
-                                                   "libreoffice-writer",
-                                                   "org.gnome.Calendar",
-                                                   "slack",
-                                                   "org.inkscape.Inkscape"};
+    const auto &apps = kSyntheticApplications;
     std::uniform_int_distribution<std::size_t> pick(0, apps.size() - 1);
     std::uniform_real_distribution<double> length(20.0, 100.0);
     for (int day = kDays; day >= 1; --day) {

@@ -2,9 +2,14 @@
 
 #include "Date.h"
 
+#include <array>
+
 namespace ombrel {
 
 class HistoryStore;
+
+// The dozen applications of the synthetic histories, as desktop-entry ids.
+extern const std::array<const char *, 12> kSyntheticApplications;
 
 // Writes a synthetic year of history into `store`: for each of the 365 days before `end`, a day
 // starting that many whole days earlier, filled with 400 short intervals of a dozen applications

@@ -2,6 +2,7 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include "AppModelHarness.h"
+#include "AppModelOnDesktop.h"
 #include "FakeDesktopServices.h"
 #include "PrivateBus.h"
 #include "TemporaryFolder.h"
@@ -43,9 +44,6 @@ TEST(TrackingUnderX11, RecordsTheApplicationsTheWindowManagerSwitchesBetween)
 
     test::AppModelHarness h;
     h.historyStores.file = home.path() / "history.store";
-    h.defaults.put(test::FakeDefaultsStore::kDomain,
-                   std::string(Preferences::kKey),
-                   R"({"onboardingCompleted":true,"trackingEnabled":true})");
     // A logind to put the computer to sleep at the end.
     QDBusConnection logindBus = bus.connect(u"tracking-logind"_s);
     test::FakeLogindManager logind;
@@ -55,15 +53,7 @@ TEST(TrackingUnderX11, RecordsTheApplicationsTheWindowManagerSwitchesBetween)
     QDBusConnection connection = bus.connect(u"tracking-model"_s);
     platform::LinuxPlatform desktop(environment, connection, connection, h.defaults);
 
-    AppModelPorts ports = h.ports();
-    ports.windows = &desktop.windows();
-    ports.idle = &desktop.idle();
-    ports.sessionEvents = &desktop.sessionEvents();
-    ports.notifier = &desktop.notifier();
-    ports.loginItem = &desktop.loginItem();
-    h.model = std::make_unique<AppModel>(ports, false, QStringList());
-    h.model->start();
-    QCoreApplication::processEvents();
+    test::startOnDesktop(h, desktop);
 
     // Each switch goes through the window manager; the model hears of it from the adapter.
     const auto bringToFront =
@@ -73,12 +63,7 @@ TEST(TrackingUnderX11, RecordsTheApplicationsTheWindowManagerSwitchesBetween)
             session.run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window});
         };
     const auto waitForTracking = [&](const QString &name) {
-        return QTest::qWaitFor(
-            [&] {
-                h.advance(0.0);
-                return h.model->trackingStatus() == u"Tracking "_s + name;
-            },
-            kWaitMs);
+        return test::waitForTrackingStatus(h, u"Tracking "_s + name, kWaitMs);
     };
 
     bringToFront(u"xlogo"_s, {}, u"XLogo"_s);
@@ -138,20 +123,9 @@ TEST(TrackingUnderX11, AWaylandSessionRecordsNothingRatherThanWhatXWaylandShows)
 
     test::AppModelHarness h;
     h.historyStores.file = home.path() / "history.store";
-    h.defaults.put(test::FakeDefaultsStore::kDomain,
-                   std::string(Preferences::kKey),
-                   R"({"onboardingCompleted":true,"trackingEnabled":true})");
     const QDBusConnection noBus(u"wayland-no-bus"_s);
     platform::LinuxPlatform desktop(environment, noBus, noBus, h.defaults);
-    AppModelPorts ports = h.ports();
-    ports.windows = &desktop.windows();
-    ports.idle = &desktop.idle();
-    ports.sessionEvents = &desktop.sessionEvents();
-    ports.notifier = &desktop.notifier();
-    ports.loginItem = &desktop.loginItem();
-    h.model = std::make_unique<AppModel>(ports, false, QStringList());
-    h.model->start();
-    QCoreApplication::processEvents();
+    test::startOnDesktop(h, desktop);
 
     h.advance(10.0);
     EXPECT_EQ(h.model->trackingStatus(), u"Tracking unavailable on this desktop"_s);

@@ -332,6 +332,16 @@ TEST(TrayPanel, ALeftClickOnTheIconOpensThePanelAndTheNextClosesIt)
         Q_EMIT icon->activated(reason);
         QCoreApplication::processEvents();
     };
+    // Clicks until the panel is open, since a click within a moment of its closing is taken for
+    // the end of the press that closed it.
+    const auto openByClicks = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                activate(QSystemTrayIcon::Trigger);
+                return panel->isVisible();
+            },
+            5000);
+    };
 
     // The right click has the menu; the middle button does nothing.
     for (const auto reason : {QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick}) {
@@ -353,12 +363,7 @@ TEST(TrayPanel, ALeftClickOnTheIconOpensThePanelAndTheNextClosesIt)
 
     // A click on the icon while the panel is open: its press, outside the popup, closes the
     // panel first, and the click that it ends must not open the panel again.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            activate(QSystemTrayIcon::Trigger);
-            return panel->isVisible();
-        },
-        5000));
+    ASSERT_TRUE(openByClicks());
     QTest::mousePress(panel->windowHandle(), Qt::LeftButton, {}, QPoint(-20, -20));
     QCoreApplication::processEvents();
     ASSERT_FALSE(panel->isVisible()) << "a press outside the popup closes it";
@@ -366,12 +371,7 @@ TEST(TrayPanel, ALeftClickOnTheIconOpensThePanelAndTheNextClosesIt)
     EXPECT_FALSE(panel->isVisible());
 
     // A later click opens it again, and its buttons lead into the dashboard.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            activate(QSystemTrayIcon::Trigger);
-            return panel->isVisible();
-        },
-        5000));
+    ASSERT_TRUE(openByClicks());
     auto *reports = panel->findChild<QPushButton *>(QStringLiteral("panelOpenReports"));
     ASSERT_NE(reports, nullptr);
     QTest::mouseClick(reports, Qt::LeftButton);

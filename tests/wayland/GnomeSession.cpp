@@ -4,12 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <stdexcept>
 
@@ -53,12 +48,8 @@ GnomeSession::GnomeSession()
 {
     if (!m_systemBus.isRunning())
         throw std::runtime_error("the stand-in system bus did not start");
-    const QString runtime = QString::fromStdString((m_folder.path() / "xdg").string());
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    m_display = runtime + QStringLiteral("/wayland-test");
+    const QString runtime = privateFolder(m_folder, "xdg");
 
-    m_shell = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_systemBus.address());
@@ -66,55 +57,24 @@ GnomeSession::GnomeSession()
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    m_shell->setProcessEnvironment(environment);
-    m_shell->setStandardOutputFile(QProcess::nullDevice());
-    m_shell->setStandardErrorFile(QProcess::nullDevice());
-    dieWithParent(*m_shell);
-    m_shell->start(QStringLiteral("gnome-shell"),
-                   {QStringLiteral("--headless"),
-                    QStringLiteral("--wayland"),
-                    QStringLiteral("--no-x11"),
-                    QStringLiteral("--virtual-monitor"),
-                    QStringLiteral("1280x800"),
-                    QStringLiteral("--wayland-display"),
-                    QStringLiteral("wayland-test")});
-    if (!m_shell->waitForStarted(kStartTimeoutMs))
-        throw std::runtime_error("gnome-shell did not start");
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(m_display) || !shellAnswers()) {
-        if (waited.elapsed() > kStartTimeoutMs || m_shell->state() == QProcess::NotRunning) {
-            stop(*m_shell);
-            throw std::runtime_error("gnome-shell did not come up");
-        }
-        QThread::msleep(100);
-    }
-}
-
-GnomeSession::~GnomeSession()
-{
-    for (auto &client : m_clients)
-        stop(*client);
-    stop(*m_shell);
+    m_shell = std::make_unique<WaylandCompositor>(QStringLiteral("gnome-shell"),
+                                                  QStringLiteral("gnome-shell"),
+                                                  QStringList{QStringLiteral("--headless"),
+                                                              QStringLiteral("--wayland"),
+                                                              QStringLiteral("--no-x11"),
+                                                              QStringLiteral("--virtual-monitor"),
+                                                              QStringLiteral("1280x800"),
+                                                              QStringLiteral("--wayland-display"),
+                                                              QStringLiteral("wayland-test")},
+                                                  environment,
+                                                  runtime + QStringLiteral("/wayland-test"),
+                                                  kStartTimeoutMs,
+                                                  shellAnswers);
 }
 
 qint64 GnomeSession::startClient(const QString &desktopFileName, const QString &title)
 {
-    auto client = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), m_display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    client->setProcessEnvironment(environment);
-    client->setStandardOutputFile(QProcess::nullDevice());
-    client->setStandardErrorFile(QProcess::nullDevice());
-    dieWithParent(*client);
-    client->start(QStringLiteral(OMBREL_WAYLAND_TEST_CLIENT), {desktopFileName, title});
-    if (!client->waitForStarted(kStartTimeoutMs))
-        throw std::runtime_error("the test client did not start");
-    const qint64 pid = client->processId();
-    m_clients.push_back(std::move(client));
-    return pid;
+    return m_shell->startClient(desktopFileName, title);
 }
 
 int GnomeSession::run(const QString &program, const QStringList &arguments)

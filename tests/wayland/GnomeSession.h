@@ -2,12 +2,12 @@
 
 #include "PrivateBus.h"
 #include "TemporaryFolder.h"
+#include "WaylandCompositor.h"
 
 #include <QProcess>
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 namespace ombrel::test {
 
@@ -29,7 +29,6 @@ public:
     GnomeSession();
     GnomeSession(const GnomeSession &) = delete;
     GnomeSession &operator=(const GnomeSession &) = delete;
-    ~GnomeSession();
 
     // Starts a Qt Wayland client whose app id is `desktopFileName`. Returns its process id.
     qint64 startClient(const QString &desktopFileName, const QString &title);
@@ -39,9 +38,7 @@ public:
 private:
     TemporaryFolder m_folder;
     PrivateBus m_systemBus;
-    QString m_display;
-    std::unique_ptr<QProcess> m_shell;
-    std::vector<std::unique_ptr<QProcess>> m_clients;
+    std::unique_ptr<WaylandCompositor> m_shell;
 };
 
 } // namespace ombrel::test

@@ -1,15 +1,10 @@
 #include "KWinSession.h"
 
-#include "ChildProcess.h"
-
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QThread>
 
 #include <stdexcept>
 
@@ -52,72 +47,35 @@ KWinSession::KWinSession()
     const QString kwin = bin + QStringLiteral("/kwin_wayland");
     if (!QFile::copy(QStringLiteral("/usr/bin/kwin_wayland"), kwin))
         throw std::runtime_error("could not copy kwin_wayland");
-    const QString runtime = QString::fromStdString((m_folder.path() / "xdg").string());
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    m_display = runtime + QStringLiteral("/wayland-test");
+    const QString runtime = privateFolder(m_folder, "xdg");
 
-    m_compositor = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                        QStringLiteral("wayland-org.kde.kwin.qpa"));
-    m_compositor->setProcessEnvironment(environment);
-    m_compositor->setStandardOutputFile(QProcess::nullDevice());
-    m_compositor->setStandardErrorFile(QProcess::nullDevice());
-    dieWithParent(*m_compositor);
-    m_compositor->start(kwin,
-                        {QStringLiteral("--virtual"),
-                         QStringLiteral("--no-lockscreen"),
-                         QStringLiteral("--socket"),
-                         QStringLiteral("wayland-test")});
-    if (!m_compositor->waitForStarted(kStartTimeoutMs))
-        throw std::runtime_error("kwin_wayland did not start");
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(m_display) || !scriptingAnswers()) {
-        if (waited.elapsed() > kStartTimeoutMs || m_compositor->state() == QProcess::NotRunning) {
-            stop(*m_compositor);
-            throw std::runtime_error("kwin_wayland did not come up");
-        }
-        QThread::msleep(100);
-    }
-}
-
-KWinSession::~KWinSession()
-{
-    for (auto &client : m_clients)
-        stop(*client);
-    stop(*m_compositor);
+    m_compositor =
+        std::make_unique<WaylandCompositor>(QStringLiteral("kwin_wayland"),
+                                            kwin,
+                                            QStringList{QStringLiteral("--virtual"),
+                                                        QStringLiteral("--no-lockscreen"),
+                                                        QStringLiteral("--socket"),
+                                                        QStringLiteral("wayland-test")},
+                                            environment,
+                                            runtime + QStringLiteral("/wayland-test"),
+                                            kStartTimeoutMs,
+                                            scriptingAnswers);
 }
 
 QString KWinSession::runtimeFolder() const
 {
-    const QString folder = QString::fromStdString((m_folder.path() / "runtime").string());
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return folder;
+    return privateFolder(m_folder, "runtime");
 }
 
 qint64 KWinSession::startClient(const QString &desktopFileName, const QString &title)
 {
-    auto client = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), m_display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    client->setProcessEnvironment(environment);
-    client->setStandardOutputFile(QProcess::nullDevice());
-    client->setStandardErrorFile(QProcess::nullDevice());
-    dieWithParent(*client);
-    client->start(QStringLiteral(OMBREL_WAYLAND_TEST_CLIENT), {desktopFileName, title});
-    if (!client->waitForStarted(kStartTimeoutMs))
-        throw std::runtime_error("the test client did not start");
-    const qint64 pid = client->processId();
-    m_clients.push_back(std::move(client));
-    return pid;
+    return m_compositor->startClient(desktopFileName, title);
 }
 
 } // namespace ombrel::test

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "TemporaryFolder.h"
+#include "WaylandCompositor.h"
 
-#include <QProcess>
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 namespace ombrel::test {
 
@@ -23,10 +22,9 @@ public:
     KWinSession();
     KWinSession(const KWinSession &) = delete;
     KWinSession &operator=(const KWinSession &) = delete;
-    ~KWinSession();
 
     // The compositor's socket, as an absolute path.
-    [[nodiscard]] const QString &display() const { return m_display; }
+    [[nodiscard]] const QString &display() const { return m_compositor->display(); }
     // A folder of the test's own, as a runtime folder for the program under test.
     [[nodiscard]] QString runtimeFolder() const;
 
@@ -36,9 +34,7 @@ public:
 
 private:
     TemporaryFolder m_folder;
-    QString m_display;
-    std::unique_ptr<QProcess> m_compositor;
-    std::vector<std::unique_ptr<QProcess>> m_clients;
+    std::unique_ptr<WaylandCompositor> m_compositor;
 };
 
 } // namespace ombrel::test

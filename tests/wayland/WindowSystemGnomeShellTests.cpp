@@ -4,6 +4,7 @@
 #include "platform/linux/WindowSystemGnomeShell.h"
 
 #include "AppModelHarness.h"
+#include "AppModelOnDesktop.h"
 #include "GnomeSession.h"
 #include "PrivateBus.h"
 #include "TemporaryFolder.h"
@@ -139,32 +140,16 @@ protected:
         environment.configHome = QString::fromStdString((folder.path() / "app-config").string());
         environment.executable = QCoreApplication::applicationFilePath();
         h.historyStores.file = folder.path() / "history.store";
-        h.defaults.put(test::FakeDefaultsStore::kDomain,
-                       std::string(Preferences::kKey),
-                       R"({"onboardingCompleted":true,"trackingEnabled":true})");
         desktop = std::make_unique<platform::LinuxPlatform>(environment,
                                                             QDBusConnection(u"no-system-bus"_s),
                                                             QDBusConnection::sessionBus(),
                                                             h.defaults);
-        AppModelPorts ports = h.ports();
-        ports.windows = &desktop->windows();
-        ports.idle = &desktop->idle();
-        ports.sessionEvents = &desktop->sessionEvents();
-        ports.notifier = &desktop->notifier();
-        ports.loginItem = &desktop->loginItem();
-        h.model = std::make_unique<AppModel>(ports, false, QStringList());
-        h.model->start();
-        QCoreApplication::processEvents();
+        test::startOnDesktop(h, *desktop);
     }
 
     bool waitForStatus(const QString &status)
     {
-        return QTest::qWaitFor(
-            [&] {
-                h.advance(0.0);
-                return h.model->trackingStatus() == status;
-            },
-            kWaitMs);
+        return test::waitForTrackingStatus(h, status, kWaitMs);
     }
 
     test::TemporaryFolder folder;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 
 #include <algorithm>
 #include <cstdlib>
@@ -328,6 +329,14 @@ std::optional<QStringList> splitExecLine(const QString &line)
     if (inArgument)
         arguments << current;
     return arguments;
+}
+
+bool DesktopEntry::launch() const
+{
+    const std::optional<QStringList> arguments = launchArguments();
+    if (!arguments || arguments->isEmpty())
+        return false;
+    return QProcess::startDetached(arguments->first(), arguments->mid(1));
 }
 
 std::optional<QStringList> DesktopEntry::launchArguments() const

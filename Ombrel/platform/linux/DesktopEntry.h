@@ -54,6 +54,10 @@ struct DesktopEntry
     // empty, a quote is left open, or a field code is unknown. The result is meant for a direct
     // exec of argv[0]; it never goes through a shell.
     [[nodiscard]] std::optional<QStringList> launchArguments() const;
+
+    // Starts the program of launchArguments() detached, without a shell. False when there are
+    // no arguments or the program could not be started.
+    bool launch() const;
 };
 
 // Splits a command line (string escapes already applied) into arguments by the desktop-entry

@@ -4,7 +4,6 @@
 #include "platform/linux/NetWmIcon.h"
 
 #include <QMetaObject>
-#include <QProcess>
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
@@ -469,12 +468,7 @@ QIcon WindowSystemEwmh::applicationIcon(const QString &id) const
 bool WindowSystemEwmh::open(const QString &id)
 {
     const DesktopEntry *entry = m_resolver.entries().byId(id);
-    if (entry == nullptr)
-        return false;
-    const auto arguments = entry->launchArguments();
-    if (!arguments || arguments->isEmpty())
-        return false;
-    return QProcess::startDetached(arguments->first(), arguments->mid(1));
+    return entry != nullptr && entry->launch();
 }
 
 } // namespace ombrel::platform

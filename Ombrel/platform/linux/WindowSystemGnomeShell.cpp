@@ -9,7 +9,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QProcess>
 #include <QTimer>
 
 #include <algorithm>
@@ -168,25 +167,26 @@ std::vector<quint32> WindowSystemGnomeShell::windowsOf(const QString &id) const
     return sequences;
 }
 
-void WindowSystemGnomeShell::hide(const QString &id)
+bool WindowSystemGnomeShell::setMinimized(const QString &id, bool minimized)
 {
     const std::vector<quint32> sequences = windowsOf(id);
     if (sequences.empty())
-        return;
+        return false;
     QDBusMessage call = bridgeCall(QStringLiteral("SetMinimized"));
-    call << QVariant::fromValue(QList<uint>(sequences.begin(), sequences.end())) << true;
+    call << QVariant::fromValue(QList<uint>(sequences.begin(), sequences.end())) << minimized;
     m_bus.asyncCall(call);
+    return true;
+}
+
+void WindowSystemGnomeShell::hide(const QString &id)
+{
+    setMinimized(id, true);
 }
 
 void WindowSystemGnomeShell::unhide(const QString &id)
 {
-    const std::vector<quint32> sequences = windowsOf(id);
-    if (sequences.empty())
-        return;
-    QDBusMessage call = bridgeCall(QStringLiteral("SetMinimized"));
-    call << QVariant::fromValue(QList<uint>(sequences.begin(), sequences.end())) << false;
-    m_bus.asyncCall(call);
-    activate(id);
+    if (setMinimized(id, false))
+        activate(id);
 }
 
 void WindowSystemGnomeShell::activate(const QString &id)
@@ -202,12 +202,7 @@ void WindowSystemGnomeShell::activate(const QString &id)
 bool WindowSystemGnomeShell::open(const QString &id)
 {
     const DesktopEntry *entry = m_resolver.entries().byId(id);
-    if (entry == nullptr)
-        return false;
-    const auto arguments = entry->launchArguments();
-    if (!arguments || arguments->isEmpty())
-        return false;
-    return QProcess::startDetached(arguments->first(), arguments->mid(1));
+    return entry != nullptr && entry->launch();
 }
 
 } // namespace ombrel::platform

@@ -61,6 +61,8 @@ private Q_SLOTS:
 private:
     void refresh();
     [[nodiscard]] std::vector<quint32> windowsOf(const QString &id) const;
+    // Asks the Shell to minimise or restore every window of `id`; false when it has none.
+    bool setMinimized(const QString &id, bool minimized);
 
     QDBusConnection m_bus;
     const AppIdentityResolver &m_resolver;

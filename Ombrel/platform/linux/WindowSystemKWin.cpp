@@ -14,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -378,12 +377,7 @@ void WindowSystemKWin::activate(const QString &id)
 bool WindowSystemKWin::open(const QString &id)
 {
     const DesktopEntry *entry = m_resolver.entries().byId(id);
-    if (entry == nullptr)
-        return false;
-    const auto arguments = entry->launchArguments();
-    if (!arguments || arguments->isEmpty())
-        return false;
-    return QProcess::startDetached(arguments->first(), arguments->mid(1));
+    return entry != nullptr && entry->launch();
 }
 
 void WindowSystemKWin::runCommand(const QString &action, const QString &id)
