@@ -94,7 +94,7 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
         m_tray->panelView()->setTimerCard(new TimerView(model, true, services));
     }
 
-    if (m_options.windows && model.ports().scheduler) {
+    if (m_options.windows) {
         PausePanels::Ports panelPorts;
         panelPorts.windows = m_options.windows;
         panelPorts.motion = m_options.motion;

@@ -2,6 +2,7 @@
 
 #include "RuleResolver.h"
 #include "model/Presentation.h"
+#include "model/WallClockWait.h"
 #include "platform/BrowserProvider.h"
 #include "platform/LoginItem.h"
 #include "platform/Notifier.h"
@@ -23,14 +24,6 @@ namespace {
 // Later than any date a clock can show: the final checkpoint hands over everything.
 constexpr Date kDistantFuture = 63113904000.0;
 constexpr Date kDistantPast = -63114076800.0;
-
-// A wall-clock wait is over when enough time passed, or when the clock was set back past its
-// start: otherwise a clock stepped back by hours would hold the work back for as long.
-bool waited(Date now, Date since, double interval)
-{
-    const double passed = now - since;
-    return passed >= interval || passed < 0;
-}
 
 } // namespace
 

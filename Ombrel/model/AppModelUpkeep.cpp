@@ -1,5 +1,6 @@
 #include "model/AppModel.h"
 
+#include "model/WallClockWait.h"
 #include "platform/Scheduler.h"
 #include "store/HistoryStore.h"
 #include "store/StoreError.h"
@@ -11,17 +12,6 @@
 #include <utility>
 
 namespace ombrel {
-
-namespace {
-
-// As the heartbeat's own waits: a clock set back counts as the time having passed.
-bool waited(Date now, Date since, double interval)
-{
-    const double passed = now - since;
-    return passed >= interval || passed < 0;
-}
-
-} // namespace
 
 void AppModel::planUpkeep(Date date)
 {

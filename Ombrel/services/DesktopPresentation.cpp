@@ -66,7 +66,7 @@ TimerDisplay DesktopPresentation::display(const AppModel &model)
                                       : preferences.activeTimer().duration(engine.nextKind());
     state.title = model.menuBarTitle().toStdString();
     if (engine.phase() == TimerPhase::running) {
-        const Date now = model.ports().clock ? model.ports().clock->now() : model.now();
+        const Date now = model.ports().clock->now();
         state.deadline = now + state.remaining;
     }
     state.paused = engine.phase() == TimerPhase::paused;

@@ -371,6 +371,7 @@ void HourChart::setHours(const std::vector<UsageRow> &hours)
     for (const ChartModel::HourBar &bar : m_bars)
         largest = std::max(largest, bar.minutes);
     m_axis = ChartModel::valueAxis(largest);
+    // Rows of one hour stack, as bars of one place do.
     m_barBases.clear();
     std::array<double, 24> base{};
     for (const ChartModel::HourBar &bar : m_bars) {
@@ -391,9 +392,13 @@ AccessibleBarChart::AccessibleBar HourChart::accessibleBar(int index) const
 {
     const auto i = static_cast<std::size_t>(index);
     const ChartModel::HourBar &bar = m_bars.at(i);
-    return {frame().barRect(bar.hour, m_barBases[i], m_barBases[i] + bar.minutes, 0.7),
-            bar.accessibleLabel,
-            bar.accessibleValue};
+    return {barRect(frame(), i), bar.accessibleLabel, bar.accessibleValue};
+}
+
+QRectF HourChart::barRect(const ChartModel::PlotFrame &plot, std::size_t index) const
+{
+    const ChartModel::HourBar &bar = m_bars.at(index);
+    return plot.barRect(bar.hour, m_barBases[index], m_barBases[index] + bar.minutes, 0.7);
 }
 
 ChartModel::PlotFrame HourChart::frame() const
@@ -415,12 +420,8 @@ void HourChart::paintEvent(QPaintEvent *)
         labels.emplace_back(hour, QString::number(hour));
     paintAxes(painter, this, plot, u"Minutes"_s, labels);
     const QColor cyan = OmbrelTheme::cyan().resolve(this);
-    // Rows of one hour stack, as bars of one place do.
-    std::array<double, 24> base{};
-    for (const ChartModel::HourBar &bar : m_bars) {
-        const auto slot = static_cast<std::size_t>(bar.hour);
-        const QRectF r = plot.barRect(bar.hour, base[slot], base[slot] + bar.minutes, 0.7);
-        base[slot] += bar.minutes;
+    for (std::size_t i = 0; i < m_bars.size(); ++i) {
+        const QRectF r = barRect(plot, i);
         if (r.height() > 0)
             painter.fillRect(r, cyan);
     }

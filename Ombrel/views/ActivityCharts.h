@@ -95,6 +95,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Bar `index` of m_bars, stacked on the bars of its hour before it.
+    [[nodiscard]] QRectF barRect(const ChartModel::PlotFrame &plot, std::size_t index) const;
+
     std::vector<UsageRow> m_hours;
     std::vector<ChartModel::HourBar> m_bars;
     // Where each bar starts, in minutes: rows of one hour stack.

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <utility>
 
 namespace ombrel::MountainWarmUp {
 
@@ -53,16 +54,9 @@ void whenReady(QObject *context, std::function<void()> ready)
         ready();
         return;
     }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(a, &Announcer::ready, context, [connection, ready] {
-        QObject::disconnect(*connection);
-        ready();
-    });
-    // The worker may have finished between the test and the connection.
-    if (g_ready) {
-        QObject::disconnect(*connection);
-        ready();
-    }
+    // The worker announces on this thread, so an announcement still to come reaches the
+    // connection even when the worker finished since the test above.
+    QObject::connect(a, &Announcer::ready, context, std::move(ready), Qt::SingleShotConnection);
 }
 
 } // namespace ombrel::MountainWarmUp

@@ -279,7 +279,11 @@ TimerView::TimerView(AppModel &model, bool compact, const ViewServices &services
         layout->addWidget(m_dotsRow);
     }
 
-    connect(&m_model, &AppModel::changed, this, &TimerView::refresh);
+    // A card off screen (the closed tray panel, the hidden dashboard) catches up when shown.
+    connect(&m_model, &AppModel::changed, this, [this] {
+        if (isVisible())
+            refresh();
+    });
     m_ascent->hide();
     MountainWarmUp::whenReady(this, [this] {
         m_mountainReady = true;
@@ -327,6 +331,12 @@ void TimerView::run(TimerCard::Action action)
         m_model.endSession();
         break;
     }
+}
+
+void TimerView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh();
 }
 
 void TimerView::refreshRemaining(const QString &text)

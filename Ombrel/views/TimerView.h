@@ -63,6 +63,9 @@ public:
     [[nodiscard]] bool showsBreath() const;
     [[nodiscard]] bool showsRunningGroup() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void run(TimerCard::Action action);
     void refreshRemaining(const QString &text);
