@@ -47,9 +47,7 @@ std::unique_ptr<test::AppModelHarness> startModel()
     }
     auto h = std::make_unique<test::AppModelHarness>();
     h->historyStores.file = file;
-    h->defaults.put(
-        test::FakeDefaultsStore::kDomain,
-        std::string(Preferences::kKey),
+    h->setPreferences(
         R"({"onboardingCompleted":true,"trackingEnabled":true,"dailyFocusMinutes":60})");
     h->windows.front = platform::RunningApplication{
         QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), 4242};

@@ -31,9 +31,7 @@ class AppBlockerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        h.defaults.put(test::FakeDefaultsStore::kDomain,
-                       std::string(Preferences::kKey),
-                       R"({"onboardingCompleted":true})");
+        h.setPreferences(R"({"onboardingCompleted":true})");
         h.windows.running = {running(kGame), running(kChat), running(kEditor)};
         h.windows.front = running(kEditor);
     }

@@ -109,9 +109,7 @@ class PauseSceneTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        h.defaults.put(test::FakeDefaultsStore::kDomain,
-                       std::string(Preferences::kKey),
-                       R"({"onboardingCompleted":true})");
+        h.setPreferences(R"({"onboardingCompleted":true})");
         h.windows.running = {{kGame, u"Game"_s, 100}};
         h.start();
         blocker = std::make_unique<AppBlocker>(h.windows, h.scheduler, &panels);

@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "StartTracking.h"
 #include "StoreFile.h"
 #include "TemporaryFolder.h"
 
@@ -18,18 +19,7 @@ constexpr Date kStart = AppModelHarness::kStart;
 
 const QString kFiles = QStringLiteral("org.gnome.Nautilus");
 
-void setPreferences(AppModelHarness &h, const std::string &json)
-{
-    h.defaults.put(test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), json);
-}
-
-// Tracking on, the file manager in front.
-AppModel &startTracking(AppModelHarness &h, const std::string &extra = {})
-{
-    setPreferences(h, R"({"onboardingCompleted":true,"trackingEnabled":true)" + extra + "}");
-    h.windows.front = platform::RunningApplication{kFiles, QStringLiteral("Files"), 7};
-    return h.start();
-}
+using test::startTracking;
 
 double totalSeconds(const std::vector<ActivityInterval> &intervals)
 {
@@ -44,9 +34,8 @@ TEST(AppModelHeartbeat, AFocusSessionEndsWithItsNotification)
     for (const bool sound : {false, true}) {
         SCOPED_TRACE(sound);
         AppModelHarness h;
-        setPreferences(h,
-                       std::string(R"({"onboardingCompleted":true,"soundEnabled":)") +
-                           (sound ? "true" : "false") + "}");
+        h.setPreferences(std::string(R"({"onboardingCompleted":true,"soundEnabled":)") +
+                         (sound ? "true" : "false") + "}");
         AppModel &model = h.start();
         model.startFocus();
         h.advance(1499.0);

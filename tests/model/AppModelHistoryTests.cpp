@@ -58,9 +58,7 @@ protected:
             TimerSnapshot{},
             {finishedFocus(kNow - 3 * kHour, 1500), finishedFocus(kNow - 21 * kDay, 1500)});
         h.historyStores.file = file;
-        h.defaults.put(test::FakeDefaultsStore::kDomain,
-                       std::string(Preferences::kKey),
-                       R"({"onboardingCompleted":true,"trackingEnabled":true})");
+        h.setPreferences(R"({"onboardingCompleted":true,"trackingEnabled":true})");
     }
 
     [[nodiscard]] std::vector<std::string> loadedBundles() const
@@ -237,9 +235,7 @@ namespace {
 TEST(AppModelVisibleActivity, StoredAndUnsavedPartsJoinAgain)
 {
     AppModelHarness h;
-    h.defaults.put(test::FakeDefaultsStore::kDomain,
-                   std::string(Preferences::kKey),
-                   R"({"onboardingCompleted":true,"trackingEnabled":true})");
+    h.setPreferences(R"({"onboardingCompleted":true,"trackingEnabled":true})");
     h.windows.front = platform::RunningApplication{
         QStringLiteral("org.gnome.Nautilus"), QStringLiteral("Files"), 7};
     AppModel &model = h.start();

@@ -1,5 +1,6 @@
 #include "AppModelHarness.h"
 #include "FileContents.h"
+#include "StartTracking.h"
 #include "StoreFile.h"
 #include "TemporaryFolder.h"
 
@@ -25,17 +26,10 @@ constexpr Date kDay = 86400.0;
 
 const QString kFiles = QStringLiteral("org.gnome.Nautilus");
 
-void setPreferences(AppModelHarness &h, const std::string &json)
-{
-    h.defaults.put(test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), json);
-}
-
 AppModel &startTracking(AppModelHarness &h, const std::filesystem::path &file)
 {
     h.historyStores.file = file;
-    setPreferences(h, R"({"onboardingCompleted":true,"trackingEnabled":true})");
-    h.windows.front = platform::RunningApplication{kFiles, QStringLiteral("Files"), 7};
-    return h.start();
+    return test::startTracking(h);
 }
 
 double totalSeconds(const std::vector<ActivityInterval> &intervals)
@@ -307,7 +301,7 @@ TEST(AppModelRetry, AfterUnreadableSettingsTheStartupIsCompleted)
     }
     AppModelHarness h;
     h.historyStores.file = file;
-    setPreferences(h, R"({"idleMinutes":"five"})");
+    h.setPreferences(R"({"idleMinutes":"five"})");
     AppModel &model = h.start();
     ASSERT_FALSE(model.preferencesLoaded());
     ASSERT_FALSE(model.hasStore());
@@ -316,7 +310,7 @@ TEST(AppModelRetry, AfterUnreadableSettingsTheStartupIsCompleted)
     EXPECT_FALSE(model.preferencesLoaded());
     EXPECT_TRUE(model.collectionFailed());
 
-    setPreferences(h, R"({"idleMinutes":7})");
+    h.setPreferences(R"({"idleMinutes":7})");
     model.retryStorage();
     EXPECT_TRUE(model.preferencesLoaded());
     EXPECT_EQ(model.preferences().idleMinutes, 7);
@@ -440,7 +434,7 @@ TEST(AppModelServices, NotificationPermission)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         AppModelHarness h;
-        setPreferences(h, R"({"onboardingCompleted":true})");
+        h.setPreferences(R"({"onboardingCompleted":true})");
         h.notifier.requestError = c.failure;
         AppModel &model = c.preview ? h.start(false, {QStringLiteral("--preview")}) : h.start();
         model.requestNotifications();
@@ -502,7 +496,7 @@ TEST(AppModelServices, LoginItem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         AppModelHarness h;
-        setPreferences(h, R"({"onboardingCompleted":true})");
+        h.setPreferences(R"({"onboardingCompleted":true})");
         h.loginItem.current = c.before;
         h.loginItem.afterRegister = c.afterRegister;
         AppModel &model = h.start();

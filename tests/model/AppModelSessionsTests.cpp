@@ -16,11 +16,6 @@ using test::AppModelHarness;
 
 constexpr Date kStart = AppModelHarness::kStart;
 
-void setPreferences(AppModelHarness &h, const std::string &json)
-{
-    h.defaults.put(test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), json);
-}
-
 const double kBreath = BreathGuide::session().duration();
 
 class AppModelGuidedStart : public ::testing::Test
@@ -28,7 +23,7 @@ class AppModelGuidedStart : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setPreferences(h, R"({"onboardingCompleted":true,"guidedStart":true})");
+        h.setPreferences(R"({"onboardingCompleted":true,"guidedStart":true})");
         h.start();
     }
     AppModel &model() { return *h.model; }
@@ -125,7 +120,7 @@ TEST(AppModelGuidedStartRecovery, AWaitThatCannotStartStillEndsItsBreath)
         store.checkpoint({}, {}, engine.snapshot(kStart - 300, 310.0), {});
     }
     AppModelHarness h;
-    setPreferences(h, R"({"onboardingCompleted":true,"guidedStart":true})");
+    h.setPreferences(R"({"onboardingCompleted":true,"guidedStart":true})");
     h.historyStores.file = file;
     h.historyStores.failure = "busy";
     AppModel &model = h.start();
@@ -165,7 +160,7 @@ TEST(AppModelSessions, TheTaskLineIsTrimmedAndCutOnCharacterBoundaries)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         AppModelHarness h;
-        setPreferences(h, R"({"onboardingCompleted":true,"taskEnabled":true})");
+        h.setPreferences(R"({"onboardingCompleted":true,"taskEnabled":true})");
         AppModel &model = h.start();
         model.setTask(c.typed);
         model.startFocus();
@@ -179,7 +174,7 @@ TEST(AppModelSessions, TheTaskLineIsTrimmedAndCutOnCharacterBoundaries)
 TEST(AppModelSessions, AnUnchangedTaskWritesNoSettings)
 {
     AppModelHarness h;
-    setPreferences(h, R"({"onboardingCompleted":true,"taskEnabled":true,"task":"Read"})");
+    h.setPreferences(R"({"onboardingCompleted":true,"taskEnabled":true,"task":"Read"})");
     AppModel &model = h.start();
     EXPECT_EQ(model.task(), QStringLiteral("Read"));
     model.startFocus();
@@ -189,7 +184,7 @@ TEST(AppModelSessions, AnUnchangedTaskWritesNoSettings)
 TEST(AppModelSessions, AFailedTaskSaveStillStartsTheSession)
 {
     AppModelHarness h;
-    setPreferences(h, R"({"onboardingCompleted":true,"taskEnabled":true})");
+    h.setPreferences(R"({"onboardingCompleted":true,"taskEnabled":true})");
     AppModel &model = h.start();
     h.defaults.writeFailure = "read-only file system";
     model.setTask(QStringLiteral("Plan"));
@@ -224,7 +219,7 @@ TEST(AppModelSessions, ResumingARestoredSessionThatReachedItsPlanRecordsItFinish
         store.checkpoint({}, {}, engine.snapshot(kStart - 300, 1510.0), {});
     }
     AppModelHarness h;
-    setPreferences(h, R"({"onboardingCompleted":true})");
+    h.setPreferences(R"({"onboardingCompleted":true})");
     h.historyStores.file = file;
     AppModel &model = h.start();
     ASSERT_EQ(model.timer().phase(), TimerPhase::paused);
@@ -271,7 +266,7 @@ class AppModelProfiles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setPreferences(h, R"({"onboardingCompleted":true})");
+        h.setPreferences(R"({"onboardingCompleted":true})");
         h.start();
     }
     FocusProfile profile(const std::string &name, double focus = 3000)

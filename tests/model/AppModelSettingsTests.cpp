@@ -24,11 +24,6 @@ const QString kUnreadable = QStringLiteral("Settings could not be read. Retry st
                                            "changing settings; the existing file has been "
                                            "preserved.");
 
-void setPreferences(AppModelHarness &h, const std::string &json)
-{
-    h.defaults.put(test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), json);
-}
-
 std::string storedPreferences(const AppModelHarness &h)
 {
     return h.defaults.get(test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey))
@@ -53,7 +48,7 @@ ActivityInterval interval(const std::string &id, const std::string &name, Date s
 TEST(AppModelSettings, RefusedUntilTheSettingsAreReadThenApplied)
 {
     AppModelHarness h;
-    setPreferences(h, R"({"onboardingCompleted":true,"taskEnabled":true,"task":"Draft the plan"})");
+    h.setPreferences(R"({"onboardingCompleted":true,"taskEnabled":true,"task":"Draft the plan"})");
     h.defaults.readFailure = "Input/output error";
     AppModel &model = h.start();
     ASSERT_FALSE(model.preferencesLoaded());
@@ -88,7 +83,7 @@ TEST(AppModelSettings, RefusedUntilTheSettingsAreReadThenApplied)
 TEST(AppModelSettings, ATaskTypedWhileTheSettingsWereUnreadableIsKept)
 {
     AppModelHarness h;
-    setPreferences(h, R"({"onboardingCompleted":true,"taskEnabled":true,"task":"Old task"})");
+    h.setPreferences(R"({"onboardingCompleted":true,"taskEnabled":true,"task":"Old task"})");
     h.defaults.readFailure = "Input/output error";
     AppModel &model = h.start();
     model.setTask(QStringLiteral("New task"));
@@ -107,7 +102,7 @@ TEST(AppModelSettings, TimeBeforeAChangeCountsUnderTheOldSettings)
     const auto file = folder.path() / "history.store";
     AppModelHarness h;
     h.historyStores.file = file;
-    setPreferences(h, R"({"onboardingCompleted":true,"trackingEnabled":true})");
+    h.setPreferences(R"({"onboardingCompleted":true,"trackingEnabled":true})");
     h.windows.front = platform::RunningApplication{kFiles, QStringLiteral("Files"), 7};
     AppModel &model = h.start();
     h.advance(30.0);
@@ -133,7 +128,7 @@ TEST(AppModelSettings, TimeBeforeAChangeCountsUnderTheOldSettings)
 TEST(AppModelSettings, AFailedSaveKeepsTheOldSettingsAfterTheCheckpoint)
 {
     AppModelHarness h;
-    setPreferences(h, R"({"onboardingCompleted":true,"trackingEnabled":true})");
+    h.setPreferences(R"({"onboardingCompleted":true,"trackingEnabled":true})");
     h.windows.front = platform::RunningApplication{kFiles, QStringLiteral("Files"), 7};
     AppModel &model = h.start();
     h.advance(5.0);
@@ -173,7 +168,7 @@ TEST(AppModelSettings, ARecordThatWouldNotLoadAgainIsRefused)
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + (preview ? " in preview" : ""));
             AppModelHarness h;
-            setPreferences(h, R"({"onboardingCompleted":true})");
+            h.setPreferences(R"({"onboardingCompleted":true})");
             const std::string before = storedPreferences(h);
             AppModel &model = preview ? h.start(false, {QStringLiteral("--preview")}) : h.start();
             const Preferences kept = model.preferences();
@@ -209,7 +204,7 @@ TEST(AppModelSettings, TheDesktopTimerIsReshapedOnlyForItsOwnSettings)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         AppModelHarness h;
-        setPreferences(h, R"({"onboardingCompleted":true})");
+        h.setPreferences(R"({"onboardingCompleted":true})");
         AppModel &model = h.start();
         QSignalSpy analytics(&model, &AppModel::analyticsChanged);
         const int updates = h.presentation.updates;
@@ -237,7 +232,7 @@ TEST(AppModelSettings, RuleRowsListEachApplicationOnceByName)
     }
     AppModelHarness h;
     h.historyStores.file = file;
-    setPreferences(h, R"({"onboardingCompleted":true})");
+    h.setPreferences(R"({"onboardingCompleted":true})");
     AppModel &model = h.start();
     ASSERT_TRUE(
         model.addRule(TrackingRule::Kind::app, "org.example.two", ActivityCategory::work, false));
@@ -259,7 +254,7 @@ TEST(AppModelSettings, AddingARuleReplacesEveryRuleOfItsValue)
 {
     AppModelHarness h;
     // Stored values are kept as written, also when they were never normalised.
-    setPreferences(h, R"({"onboardingCompleted":true,"rules":[
+    h.setPreferences(R"({"onboardingCompleted":true,"rules":[
         {"id":"A0000000-0000-0000-0000-000000000001","kind":"domain","value":"example.com","category":"Work","excluded":false},
         {"id":"A0000000-0000-0000-0000-000000000002","kind":"domain","value":"Example.COM","category":"Work","excluded":false},
         {"id":"A0000000-0000-0000-0000-000000000003","kind":"app","value":"example.com","category":"Work","excluded":false},
@@ -288,7 +283,7 @@ TEST(AppModelSettings, AddingARuleReplacesEveryRuleOfItsValue)
 TEST(AppModelSettings, BrowserSwitchesAndRetries)
 {
     AppModelHarness h;
-    setPreferences(h, R"({"onboardingCompleted":true,"trackingEnabled":true})");
+    h.setPreferences(R"({"onboardingCompleted":true,"trackingEnabled":true})");
     h.windows.bringToFront(QStringLiteral("firefox-esr"), QStringLiteral("Firefox"));
     AppModel &model = h.start();
     const QString firefox = QStringLiteral("org.mozilla.firefox");
@@ -325,7 +320,7 @@ TEST(AppModelSettings, FinishingTheRhythmSetup)
     {
         SCOPED_TRACE("closed again without a choice");
         AppModelHarness h;
-        setPreferences(h, R"({"onboardingCompleted":true})");
+        h.setPreferences(R"({"onboardingCompleted":true})");
         AppModel &model = h.start();
         model.setShowOnboarding(true);
         EXPECT_TRUE(model.finishRhythmSetup(std::nullopt));

@@ -82,8 +82,7 @@ TEST_P(AppModelStartup, FollowsTheStartupOrder)
         test::execOnFile(file,
                          "UPDATE timer_checkpoint SET payload = CAST('{\"session\":' AS BLOB);");
     if (c.storedPreferences)
-        h.defaults.put(
-            test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), *c.storedPreferences);
+        h.setPreferences(*c.storedPreferences);
     if (c.preview)
         h.defaults.readFailure = "preview must not read the settings";
 
@@ -195,7 +194,7 @@ TEST(AppModelStartup, UnreadableCheckpointNamesTheDecodingError)
 TEST(AppModelStartup, RefusesSettingsWhilePreferencesAreUnread)
 {
     AppModelHarness h;
-    h.defaults.put(test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), "[1,2");
+    h.setPreferences("[1,2");
     AppModel &model = h.start();
     EXPECT_FALSE(model.updatePreferences([](Preferences &p) { p.soundEnabled = true; }));
     EXPECT_EQ(model.errorMessage(),

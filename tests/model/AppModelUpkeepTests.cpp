@@ -1,9 +1,12 @@
 #include "AppModelHarness.h"
 #include "FileContents.h"
+#include "StartTracking.h"
 #include "TemporaryFolder.h"
 
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,15 +30,7 @@ constexpr Date kStart = AppModelHarness::kStart;
 const QString kFailure =
     QStringLiteral("Local history is unavailable. Tracking has stopped to protect your data. ");
 
-AppModel &startTracking(AppModelHarness &h)
-{
-    h.defaults.put(test::FakeDefaultsStore::kDomain,
-                   std::string(Preferences::kKey),
-                   R"({"onboardingCompleted":true,"trackingEnabled":true})");
-    h.windows.front = platform::RunningApplication{
-        QStringLiteral("org.gnome.Nautilus"), QStringLiteral("Files"), 7};
-    return h.start();
-}
+using test::startTracking;
 
 // Polls `done` without running the event loop, so nothing of the model runs meanwhile.
 bool pollFor(const std::function<bool()> &done)
@@ -52,14 +47,7 @@ bool pollFor(const std::function<bool()> &done)
 // Runs the event loop until the upkeep's result has come back.
 bool waitForUpkeep(const AppModel &model)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (model.upkeepRunning()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return QTest::qWaitFor([&] { return !model.upkeepRunning(); }, 20000);
 }
 
 QString damagedMessage(const fs::path &file)

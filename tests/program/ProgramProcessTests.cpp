@@ -1,3 +1,4 @@
+#include "TemporaryFolder.h"
 #include "TestEnvironment.h"
 #include "X11Session.h"
 #include "platform/linux/DefaultsStoreFiles.h"
@@ -161,14 +162,9 @@ TEST_F(ProgramProcess, APreviewBesideTheRealCopyLeavesItsBrowserSocketAlone)
 {
     saveSettings([](Preferences &p) { p.showInDock = false; });
     // A socket's path has room for about a hundred bytes, fewer than the test's own folders take.
-    char folder[] = "/tmp/ombrel-run-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::unique_ptr<char, void (*)(char *)> removeFolder(folder, [](char *path) {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    });
-    ::setenv("XDG_RUNTIME_DIR", folder, 1);
-    const std::filesystem::path socket = std::filesystem::path(folder) / "ombrel" / "browser.sock";
+    const test::TemporaryFolder folder{"/tmp"};
+    ::setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
+    const std::filesystem::path socket = folder.path() / "ombrel" / "browser.sock";
     QProcess &real = start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(socket); }, kWaitMs));
     // The real copy's dashboard leaves at launch, so a dashboard on screen later is the preview's.

@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "TrayClicks.h"
 #include "app/OmbrelApplication.h"
 #include "app/ShellState.h"
 #include "app/TimerCommands.h"
@@ -325,22 +326,10 @@ TEST(TrayPanel, ALeftClickOnTheIconOpensThePanelAndTheNextClosesIt)
     ASSERT_FALSE(shell.dashboard().isVisible()) << "ordered out at launch";
     ASSERT_NE(shell.tray(), nullptr);
     QWidget *panel = shell.tray()->panel();
-    // The tray host reports clicks on the icon through this signal.
-    auto *icon = shell.tray()->findChild<QSystemTrayIcon *>();
-    ASSERT_NE(icon, nullptr);
+    // The tray host reports clicks on the icon through its activation signal.
+    ASSERT_NE(shell.tray()->findChild<QSystemTrayIcon *>(), nullptr);
     const auto activate = [&](QSystemTrayIcon::ActivationReason reason) {
-        Q_EMIT icon->activated(reason);
-        QCoreApplication::processEvents();
-    };
-    // Clicks until the panel is open, since a click within a moment of its closing is taken for
-    // the end of the press that closed it.
-    const auto openByClicks = [&] {
-        return QTest::qWaitFor(
-            [&] {
-                activate(QSystemTrayIcon::Trigger);
-                return panel->isVisible();
-            },
-            5000);
+        test::clickTrayIcon(*shell.tray(), reason);
     };
 
     // The right click has the menu; the middle button does nothing.
@@ -363,7 +352,7 @@ TEST(TrayPanel, ALeftClickOnTheIconOpensThePanelAndTheNextClosesIt)
 
     // A click on the icon while the panel is open: its press, outside the popup, closes the
     // panel first, and the click that it ends must not open the panel again.
-    ASSERT_TRUE(openByClicks());
+    ASSERT_TRUE(test::openPanelByClicks(*shell.tray()));
     QTest::mousePress(panel->windowHandle(), Qt::LeftButton, {}, QPoint(-20, -20));
     QCoreApplication::processEvents();
     ASSERT_FALSE(panel->isVisible()) << "a press outside the popup closes it";
@@ -371,7 +360,7 @@ TEST(TrayPanel, ALeftClickOnTheIconOpensThePanelAndTheNextClosesIt)
     EXPECT_FALSE(panel->isVisible());
 
     // A later click opens it again, and its buttons lead into the dashboard.
-    ASSERT_TRUE(openByClicks());
+    ASSERT_TRUE(test::openPanelByClicks(*shell.tray()));
     auto *reports = panel->findChild<QPushButton *>(QStringLiteral("panelOpenReports"));
     ASSERT_NE(reports, nullptr);
     QTest::mouseClick(reports, Qt::LeftButton);

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 namespace ombrel::test {
 
@@ -67,10 +68,23 @@ struct AppModelHarness
         return p;
     }
 
+    // Stores `json` as the user's preferences, which the model reads when it starts.
+    void setPreferences(const std::string &json)
+    {
+        defaults.put(FakeDefaultsStore::kDomain, std::string(Preferences::kKey), json);
+    }
+
     // Makes and starts the model, then lets the queued answers of start-up arrive.
     AppModel &start(bool development = false, const QStringList &arguments = {})
     {
-        model = std::make_unique<AppModel>(ports(), development, arguments);
+        return start(ports(), development, arguments);
+    }
+
+    // The same on `ports`, the harness's with some replaced.
+    AppModel &
+    start(const AppModelPorts &ports, bool development = false, const QStringList &arguments = {})
+    {
+        model = std::make_unique<AppModel>(ports, development, arguments);
         model->start();
         QCoreApplication::processEvents();
         return *model;

@@ -4,11 +4,9 @@
 #include "model/AppModel.h"
 #include "platform/linux/LinuxPlatform.h"
 
-#include <QCoreApplication>
 #include <QString>
 #include <QTest>
 
-#include <memory>
 #include <string>
 
 namespace ombrel::test {
@@ -18,19 +16,14 @@ namespace ombrel::test {
 // stay fakes.
 inline AppModel &startOnDesktop(AppModelHarness &h, platform::LinuxPlatform &desktop)
 {
-    h.defaults.put(FakeDefaultsStore::kDomain,
-                   std::string(Preferences::kKey),
-                   R"({"onboardingCompleted":true,"trackingEnabled":true})");
+    h.setPreferences(R"({"onboardingCompleted":true,"trackingEnabled":true})");
     AppModelPorts ports = h.ports();
     ports.windows = &desktop.windows();
     ports.idle = &desktop.idle();
     ports.sessionEvents = &desktop.sessionEvents();
     ports.notifier = &desktop.notifier();
     ports.loginItem = &desktop.loginItem();
-    h.model = std::make_unique<AppModel>(ports, false, QStringList());
-    h.model->start();
-    QCoreApplication::processEvents();
-    return *h.model;
+    return h.start(ports);
 }
 
 // Runs the heartbeat until the model's tracking status reads `status`; false when `timeoutMs`

@@ -1,5 +1,6 @@
 #include "AppModelHarness.h"
 #include "FakeMotionPreference.h"
+#include "TrayClicks.h"
 
 #include "BreathGuide.h"
 #include "app/OmbrelApplication.h"
@@ -17,7 +18,6 @@
 #include "views/TimerView.h"
 #include "views/TodayView.h"
 
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,11 +34,6 @@ namespace ombrel {
 namespace {
 
 using test::AppModelHarness;
-
-void setPreferences(AppModelHarness &h, const std::string &json)
-{
-    h.defaults.put(test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), json);
-}
 
 // What a card shows, for comparing the tray's card with the Today page's.
 struct CardFace
@@ -81,11 +76,7 @@ CardFace face(const TimerView &card)
 
 void waitForMountain(const TimerView &card)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!card.mountainReady() && waited.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(card.mountainReady());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card.mountainReady(); }, 30000));
 }
 
 // The program as it is assembled: the compact card in the tray's panel, opened by a click on
@@ -96,7 +87,7 @@ class TimerViewFlow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setPreferences(h, R"({"onboardingCompleted":true,"trackingEnabled":true})");
+        h.setPreferences(R"({"onboardingCompleted":true,"trackingEnabled":true})");
         h.windows.front =
             platform::RunningApplication{u"org.gnome.TextEditor"_s, u"Text Editor"_s, 7};
         h.start();
@@ -117,28 +108,9 @@ protected:
         ASSERT_TRUE(today->isVisible());
     }
 
-    // A left click on the tray icon, as the tray host reports it.
-    void clickTrayIcon()
-    {
-        auto *icon = shell->tray()->findChild<QSystemTrayIcon *>();
-        ASSERT_NE(icon, nullptr);
-        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
-        QCoreApplication::processEvents();
-    }
+    void clickTrayIcon() { ASSERT_TRUE(test::clickTrayIcon(*shell->tray())); }
 
-    // Clicks the icon until the panel opens: right after it closed, a click is taken for the
-    // one that closed it.
-    void openPanel()
-    {
-        QWidget *popup = shell->tray()->panel();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                if (!popup->isVisible())
-                    clickTrayIcon();
-                return popup->isVisible();
-            },
-            5000));
-    }
+    void openPanel() { ASSERT_TRUE(test::openPanelByClicks(*shell->tray())); }
 
     void click(QPushButton *button)
     {
@@ -275,7 +247,7 @@ TEST_F(TimerViewFlow, FocusInsteadAndTheDotsOfACompletedSession)
 TEST(TimerViewGuidedStart, TheBreathReplacesTheCardUntilStartNowOrCancel)
 {
     AppModelHarness h;
-    setPreferences(h, R"({"onboardingCompleted":true,"guidedStart":true})");
+    h.setPreferences(R"({"onboardingCompleted":true,"guidedStart":true})");
     h.start();
     TimerView card(*h.model, false);
     card.show();
@@ -317,7 +289,7 @@ void commit(QLineEdit *field, const QString &text)
 TEST(TimerViewMotion, TheBreakLandscapeFollowsTheDesktopsWishForLessMotion)
 {
     AppModelHarness h;
-    setPreferences(h, R"({"onboardingCompleted":true})");
+    h.setPreferences(R"({"onboardingCompleted":true})");
     h.start();
     test::FakeMotionPreference motion(true);
     ViewServices services;
@@ -356,10 +328,9 @@ TEST(TaskLineWidget, ReturnStartsFocusAndTheDisplayShowsTheModelsCut)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         AppModelHarness h;
-        setPreferences(h,
-                       c.guided
-                           ? R"({"onboardingCompleted":true,"taskEnabled":true,"guidedStart":true})"
-                           : R"({"onboardingCompleted":true,"taskEnabled":true})");
+        h.setPreferences(
+            c.guided ? R"({"onboardingCompleted":true,"taskEnabled":true,"guidedStart":true})"
+                     : R"({"onboardingCompleted":true,"taskEnabled":true})");
         h.start();
         TimerView card(*h.model, false);
         card.show();
@@ -400,7 +371,7 @@ TEST(TaskLineWidget, ReturnStartsFocusAndTheDisplayShowsTheModelsCut)
 TEST(TaskLineWidget, TwoCopiesMirrorKeystrokesWithoutMovingTheCursor)
 {
     AppModelHarness h;
-    setPreferences(h, R"({"onboardingCompleted":true,"taskEnabled":true})");
+    h.setPreferences(R"({"onboardingCompleted":true,"taskEnabled":true})");
     h.start();
     TimerView panel(*h.model, true);
     TimerView page(*h.model, false);
@@ -443,7 +414,7 @@ TEST(TaskLineWidget, TwoCopiesMirrorKeystrokesWithoutMovingTheCursor)
 TEST(ProfileSelectionWidget, ChipsStoreTheChoiceAndTheCardQuotesIt)
 {
     AppModelHarness h;
-    setPreferences(h, R"({"onboardingCompleted":true})");
+    h.setPreferences(R"({"onboardingCompleted":true})");
     h.start();
     FocusProfile deep;
     deep.id = Uuid::random();
@@ -486,7 +457,7 @@ TEST(ProfileSelectionWidget, ChipsStoreTheChoiceAndTheCardQuotesIt)
 TEST(BlockingLineWidget, IconsAndBadgePerFormAndTheChooseButton)
 {
     AppModelHarness h;
-    setPreferences(h, R"({"onboardingCompleted":true})");
+    h.setPreferences(R"({"onboardingCompleted":true})");
     h.start();
     TimerView page(*h.model, false);
     TimerView panel(*h.model, true);

@@ -51,8 +51,7 @@ struct TodayFixture
         HistoryStore store = platform::openHistoryFile(file);
         store.checkpoint(stored, {}, TimerSnapshot{}, {});
         h.historyStores.file = file;
-        h.defaults.put(
-            test::FakeDefaultsStore::kDomain, std::string(Preferences::kKey), preferences);
+        h.setPreferences(preferences);
         h.start();
         page = std::make_unique<TodayView>(*h.model);
         page->resize(900, 800);

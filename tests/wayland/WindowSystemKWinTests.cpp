@@ -398,9 +398,6 @@ TEST(OtherWayland, TrackingIsUnavailableAndNothingIsRecorded)
     environment.executable = u"/usr/bin/ombrel"_s;
     test::AppModelHarness h;
     h.historyStores.file = home.path() / "history.store";
-    h.defaults.put(test::FakeDefaultsStore::kDomain,
-                   std::string(Preferences::kKey),
-                   R"({"onboardingCompleted":true,"trackingEnabled":true})");
     platform::LinuxPlatform desktop(environment,
                                     QDBusConnection(u"no-system-bus"_s),
                                     QDBusConnection::sessionBus(),
@@ -408,14 +405,7 @@ TEST(OtherWayland, TrackingIsUnavailableAndNothingIsRecorded)
     EXPECT_EQ(desktop.windows().capabilities(), WindowSystem::Capabilities());
     EXPECT_FALSE(desktop.idle().idleSeconds(60.0).has_value());
 
-    AppModelPorts ports = h.ports();
-    ports.windows = &desktop.windows();
-    ports.idle = &desktop.idle();
-    ports.sessionEvents = &desktop.sessionEvents();
-    ports.notifier = &desktop.notifier();
-    ports.loginItem = &desktop.loginItem();
-    h.model = std::make_unique<AppModel>(ports, false, QStringList());
-    h.model->start();
+    test::startOnDesktop(h, desktop);
     h.advance(10.0);
     EXPECT_EQ(h.model->trackingStatus(), u"Tracking unavailable on this desktop"_s);
     h.model->checkpoint(true);

@@ -38,14 +38,10 @@ protected:
         ASSERT_NE(windows, nullptr);
         panels = std::make_unique<PausePanels>(PausePanels::Ports{windows.get()});
 
-        h.defaults.put(test::FakeDefaultsStore::kDomain,
-                       std::string(Preferences::kKey),
-                       R"({"onboardingCompleted":true})");
+        h.setPreferences(R"({"onboardingCompleted":true})");
         AppModelPorts ports = h.ports();
         ports.windows = windows.get();
-        h.model = std::make_unique<AppModel>(ports, false, QStringList());
-        h.model->start();
-        QCoreApplication::processEvents();
+        h.start(ports);
         blocker = std::make_unique<AppBlocker>(*windows, h.scheduler, panels.get());
         blocker->start(*h.model);
         ASSERT_TRUE(h.model->updatePreferences([](Preferences &p) {
