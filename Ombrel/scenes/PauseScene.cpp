@@ -18,6 +18,7 @@
 #include "scenes/Tween.h"
 #include "services/AppBlocker.h"
 #include "views/AppIdentityView.h"
+#include "views/ViewKit.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -342,16 +343,10 @@ void PauseScene::refresh()
     // The heartbeat calls this every second: only what changed is laid out and drawn again.
     bool changed = false;
     const auto setText = [&](auto *widget, const QString &text) {
-        if (widget->text() == text)
-            return;
-        widget->setText(text);
-        changed = true;
+        changed |= ViewKit::setTextIfChanged(widget, text);
     };
     const auto setShown = [&](QWidget *widget, bool shown) {
-        if (widget->isHidden() == !shown)
-            return;
-        widget->setVisible(shown);
-        changed = true;
+        changed |= ViewKit::setShown(widget, shown);
     };
 
     if (!m_icon || m_iconFor != id) {
@@ -362,11 +357,13 @@ void PauseScene::refresh()
         changed = true;
     }
     setText(m_name, name + localized(QStringLiteral(" en pausa"), QStringLiteral(" is paused")));
-    m_header->setAccessibleName(m_name->text());
+    if (m_header->accessibleName() != m_name->text())
+        m_header->setAccessibleName(m_name->text());
 
     const QString headingText = heading(m_breathed, taskEnabled, task);
     setText(m_heading, headingText);
-    m_heading->setAccessibleName(headingText);
+    if (m_heading->accessibleName() != headingText)
+        m_heading->setAccessibleName(headingText);
 
     if (!m_breathed) {
         setText(m_sentence,

@@ -1,5 +1,6 @@
 #include "views/ViewKit.h"
 
+#include <QAbstractButton>
 #include <QPalette>
 
 namespace ombrel::ViewKit {
@@ -54,6 +55,14 @@ bool setTextIfChanged(QLabel *label, const QString &text)
     return true;
 }
 
+bool setTextIfChanged(QAbstractButton *button, const QString &text)
+{
+    if (button->text() == text)
+        return false;
+    button->setText(text);
+    return true;
+}
+
 bool setToolTipIfChanged(QWidget *widget, const QString &tip)
 {
     if (widget->toolTip() == tip)
@@ -87,10 +96,12 @@ QFrame *divider(QWidget *parent)
     return line;
 }
 
-void setShown(QWidget *widget, bool shown)
+bool setShown(QWidget *widget, bool shown)
 {
-    if (widget->isHidden() == shown)
-        widget->setVisible(shown);
+    if (widget->isHidden() != shown)
+        return false;
+    widget->setVisible(shown);
+    return true;
 }
 
 QString plainToolTip(const QString &text)

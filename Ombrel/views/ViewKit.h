@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QString>
 
+class QAbstractButton;
+
 namespace ombrel::ViewKit {
 
 // The text styles of the views, in logical pixels.
@@ -21,13 +23,14 @@ namespace ombrel::ViewKit {
 // Assigns only a different text, so that an unchanged tick neither relayouts nor repaints.
 // Answers whether the text changed.
 bool setTextIfChanged(QLabel *label, const QString &text);
+bool setTextIfChanged(QAbstractButton *button, const QString &text);
 bool setToolTipIfChanged(QWidget *widget, const QString &tip);
 // Colours the widget's text with `color` as resolved for the widget now.
 void setForeground(QWidget *widget, const AdaptiveColor &color);
 // A thin horizontal rule in the line colour.
 [[nodiscard]] QFrame *divider(QWidget *parent = nullptr);
-// Shows or hides only on a change.
-void setShown(QWidget *widget, bool shown);
+// Shows or hides only on a change; answers whether it changed.
+bool setShown(QWidget *widget, bool shown);
 // A tooltip of outside text, shown verbatim.
 [[nodiscard]] QString plainToolTip(const QString &text);
 

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -106,6 +108,24 @@ void readEnabled(QObject *owner, std::function<void(std::optional<QString>)> the
                 QStringLiteral("enabled-extensions")});
 }
 
+// The Shell versions each form of the extension is written for.
+QStringList shellVersions(int shellMajor)
+{
+    return shellMajor >= kFirstModuleShell
+               ? QStringList{QStringLiteral("45"), QStringLiteral("46")}
+               : QStringList{QStringLiteral("43"), QStringLiteral("44")};
+}
+
+// The extension's files below its folder, with their contents: the script, its description and
+// the one program it answers.
+std::array<std::pair<QString, QByteArray>, 3> extensionFiles(int shellMajor,
+                                                             const QString &executable)
+{
+    return {{{QStringLiteral("/extension.js"), GnomeShellExtension::script(shellMajor).toUtf8()},
+             {QStringLiteral("/metadata.json"), GnomeShellExtension::metadata(shellMajor).toUtf8()},
+             {QStringLiteral("/trusted-executable"), executable.toUtf8()}}};
+}
+
 QDBusMessage shellCall(const QString &interface, const QString &method)
 {
     return QDBusMessage::createMethodCall(
@@ -127,9 +147,7 @@ QString GnomeShellExtension::script(int shellMajor)
 
 QString GnomeShellExtension::metadata(int shellMajor)
 {
-    const QJsonArray versions = shellMajor >= kFirstModuleShell
-                                    ? QJsonArray{QStringLiteral("45"), QStringLiteral("46")}
-                                    : QJsonArray{QStringLiteral("43"), QStringLiteral("44")};
+    const QJsonArray versions = QJsonArray::fromStringList(shellVersions(shellMajor));
     const QJsonObject object{
         {QStringLiteral("uuid"), uuid()},
         {QStringLiteral("name"), QStringLiteral("Tarvel Focus")},
@@ -146,9 +164,10 @@ bool GnomeShellExtension::isInstalled(const QString &dataHome,
                                       const QString &executable)
 {
     const QString at = folder(dataHome);
-    return read(at + QStringLiteral("/extension.js")) == script(shellMajor).toUtf8() &&
-           read(at + QStringLiteral("/metadata.json")) == metadata(shellMajor).toUtf8() &&
-           read(at + QStringLiteral("/trusted-executable")) == executable.toUtf8();
+    const auto files = extensionFiles(shellMajor, executable);
+    return std::all_of(files.begin(), files.end(), [&](const auto &file) {
+        return read(at + file.first) == file.second;
+    });
 }
 
 bool GnomeShellExtension::install(const QString &dataHome,
@@ -160,9 +179,10 @@ bool GnomeShellExtension::install(const QString &dataHome,
     const QString at = folder(dataHome);
     if (!QDir().mkpath(at))
         return false;
-    return write(at + QStringLiteral("/extension.js"), script(shellMajor).toUtf8()) &&
-           write(at + QStringLiteral("/metadata.json"), metadata(shellMajor).toUtf8()) &&
-           write(at + QStringLiteral("/trusted-executable"), executable.toUtf8());
+    const auto files = extensionFiles(shellMajor, executable);
+    return std::all_of(files.begin(), files.end(), [&](const auto &file) {
+        return write(at + file.first, file.second);
+    });
 }
 
 QString GnomeShellExtension::enabledWithOurs(const QString &printed)
@@ -202,10 +222,7 @@ void GnomeShellExtension::enable(QObject *owner)
 
 bool GnomeShellExtension::loadsOn(int shellMajor)
 {
-    const QJsonArray versions =
-        QJsonDocument::fromJson(metadata(shellMajor).toUtf8())[QStringLiteral("shell-version")]
-            .toArray();
-    return versions.contains(QString::number(shellMajor));
+    return shellVersions(shellMajor).contains(QString::number(shellMajor));
 }
 
 void GnomeShellExtension::prepare(QDBusConnection bus,
