@@ -1,5 +1,6 @@
 #include "AppModelHarness.h"
 #include "FileContents.h"
+#include "RawDatabase.h"
 #include "StartTracking.h"
 #include "TemporaryFolder.h"
 
@@ -9,8 +10,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -60,19 +59,10 @@ QString damagedMessage(const fs::path &file)
 // One number the engine answers about `file`, read through a connection of the test's own.
 std::int64_t askFile(const fs::path &file, const char *sql)
 {
-    sqlite3 *db = nullptr;
-    std::int64_t answer = -1;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            answer = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    if (answer < 0)
+    const std::optional<std::string> answer = test::RawDatabase(file).text(sql);
+    if (!answer)
         throw std::runtime_error(std::string("no answer to ") + sql);
-    return answer;
+    return std::stoll(*answer);
 }
 
 // A store with a year-old history, one page of whose oldest activity records is then
@@ -112,26 +102,15 @@ class LeftOpen
 {
 public:
     explicit LeftOpen(const fs::path &file)
+        : m_db(file)
     {
-        if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open " + file.string());
-        sqlite3_stmt *read = nullptr;
-        sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &read, nullptr);
-        sqlite3_step(read);
-        const std::string version = std::to_string(sqlite3_column_int64(read, 0));
-        sqlite3_finalize(read);
-        const std::string write = "PRAGMA user_version = " + version;
-        if (sqlite3_exec(m_db, write.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot write " + file.string());
+        m_db.execute("PRAGMA user_version = " + m_db.text("PRAGMA user_version").value());
         if (fs::file_size(file.string() + "-wal") == 0)
             throw std::runtime_error("nothing was left in the log");
     }
-    ~LeftOpen() { sqlite3_close(m_db); }
-    LeftOpen(const LeftOpen &) = delete;
-    LeftOpen &operator=(const LeftOpen &) = delete;
 
 private:
-    sqlite3 *m_db = nullptr;
+    test::RawDatabase m_db;
 };
 
 // What the store file holds on its own, without its log.

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <sqlite3.h>
+#include "RawDatabase.h"
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 namespace ombrel::test {
@@ -12,19 +11,7 @@ namespace ombrel::test {
 // records the application cannot write, or a trigger that makes its next write fail.
 inline void execOnFile(const std::filesystem::path &file, const std::string &sql)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw std::runtime_error("cannot open " + file.string());
-    }
-    sqlite3_busy_timeout(db, 2000);
-    char *message = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    const std::string text = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("SQL failed: " + text);
+    RawDatabase(file, 2000).execute(sql);
 }
 
 // Makes every following insert of activity fail, until allowWrites.

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
 
 #include <chrono>
@@ -132,6 +133,30 @@ QStringList X11Session::managedWindows(const QString &wmClass)
             windows.append(fields[0]);
     }
     return windows;
+}
+
+QStringList X11Session::visibleWindows(const QStringList &criteria)
+{
+    return run(QStringLiteral("xdotool"),
+               QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + criteria)
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString X11Session::waitForVisibleWindow(const QString &namePattern, int timeoutMs)
+{
+    QStringList windows;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            windows = visibleWindows({QStringLiteral("--name"), namePattern});
+            return windows.size() == 1;
+        },
+        timeoutMs);
+    return found ? windows.first() : QString();
+}
+
+QString X11Session::property(const QString &window, const QString &name)
+{
+    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name});
 }
 
 QString X11Session::waitForWindow(const QString &wmClass)

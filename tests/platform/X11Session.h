@@ -46,10 +46,18 @@ public:
     QStringList managedWindows(const QString &wmClass);
     // The first of them, waiting until there is one.
     QString waitForWindow(const QString &wmClass);
+    // The ids of the shown windows that `xdotool search` finds with `criteria`.
+    QStringList visibleWindows(const QStringList &criteria);
+    // The one shown window whose name matches `namePattern`, waiting up to `timeoutMs` with the
+    // event loop running; empty when there is not exactly one by then.
+    QString waitForVisibleWindow(const QString &namePattern, int timeoutMs);
+    // A property of `window` as xprop prints it.
+    QString property(const QString &window, const QString &name);
 
-private:
+    // The environment of a program on the display: this process's, with DISPLAY set.
     [[nodiscard]] QProcessEnvironment environment() const;
 
+private:
     TemporaryFolder m_folder;
     QString m_display;
     std::unique_ptr<QProcess> m_server;

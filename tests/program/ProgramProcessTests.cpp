@@ -85,8 +85,7 @@ protected:
     QProcess &start(const QStringList &arguments = {})
     {
         auto program = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_session->display());
+        QProcessEnvironment environment = m_session->environment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -101,17 +100,7 @@ protected:
     // The ids of the shown windows whose title starts with `title`.
     QStringList shownWindows(const QString &title)
     {
-        QProcess search;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_session->display());
-        search.setProcessEnvironment(environment);
-        search.start(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"),
-                      QStringLiteral("--onlyvisible"),
-                      QStringLiteral("--name"),
-                      QStringLiteral("^") + title});
-        search.waitForFinished(kWaitMs);
-        return QString::fromUtf8(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        return m_session->visibleWindows({QStringLiteral("--name"), QStringLiteral("^") + title});
     }
 
     bool activate(const QString &window)

@@ -19,24 +19,13 @@ protected:
             GTEST_SKIP() << missing.toStdString() << " is not installed";
         session = std::make_unique<test::X11Session>();
         session->startClient(QStringLiteral(OMBREL_DESKTOP_TIMER_PROBE));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                window = session
-                             ->run(QStringLiteral("xdotool"),
-                                   {QStringLiteral("search"),
-                                    QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"),
-                                    QStringLiteral("^Tarvel Focus timer$")})
-                             .trimmed();
-                return !window.isEmpty() && !window.contains(u'\n');
-            },
-            kWaitMs))
-            << "the desktop timer was never shown";
+        window = session->waitForVisibleWindow(QStringLiteral("^Tarvel Focus timer$"), kWaitMs);
+        ASSERT_FALSE(window.isEmpty()) << "the desktop timer was never shown";
     }
 
     [[nodiscard]] QString property(const QString &name) const
     {
-        return session->run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name});
+        return session->property(window, name);
     }
     [[nodiscard]] QString activeWindow() const
     {

@@ -31,12 +31,10 @@ constexpr int kWaitMs = 15000;
 
 // The window's pixels as the X server holds them, read with xwd (24-bit TrueColor, 32 bits a
 // pixel, as Xvfb gives them).
-QImage grabWindow(const QString &display, const QString &window)
+QImage grabWindow(const test::X11Session &session, const QString &window)
 {
     QProcess xwd;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    xwd.setProcessEnvironment(environment);
+    xwd.setProcessEnvironment(session.environment());
     xwd.start(QStringLiteral("xwd"), {QStringLiteral("-silent"), QStringLiteral("-id"), window});
     if (!xwd.waitForFinished(10000) || xwd.exitCode() != 0)
         return {};
@@ -112,34 +110,7 @@ QString startHost(test::X11Session &session)
                          QStringLiteral(OMBREL_WIDGET_HOST),
                          QStringLiteral("--family"),
                          QStringLiteral("medium")});
-    QString window;
-    const bool shown = QTest::qWaitFor(
-        [&] {
-            window = session
-                         .run(QStringLiteral("xdotool"),
-                              {QStringLiteral("search"),
-                               QStringLiteral("--onlyvisible"),
-                               QStringLiteral("--name"),
-                               QStringLiteral("^Tarvel Focus$")})
-                         .trimmed();
-            return !window.isEmpty() && !window.contains(u'\n');
-        },
-        kWaitMs);
-    return shown ? window : QString();
-}
-
-// The visible windows that `xdotool search` finds with these criteria.
-QStringList visibleWindows(test::X11Session &session, const QStringList &criteria)
-{
-    return session
-        .run(QStringLiteral("xdotool"),
-             QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + criteria)
-        .split(u'\n', Qt::SkipEmptyParts);
-}
-
-QString property(test::X11Session &session, const QString &window, const QString &name)
-{
-    return session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name});
+    return session.waitForVisibleWindow(QStringLiteral("^Tarvel Focus$"), kWaitMs);
 }
 
 TEST(WidgetHostUnderX11, ShowsTheRunningTimerTheApplicationPublishesOnItsReloadSignal)
@@ -162,7 +133,7 @@ TEST(WidgetHostUnderX11, ShowsTheRunningTimerTheApplicationPublishesOnItsReloadS
     const QString window = startHost(session);
     ASSERT_FALSE(window.isEmpty()) << "the widget was never shown";
     const auto grab = [&] {
-        return grabWindow(session.display(), window);
+        return grabWindow(session, window);
     };
 
     // Nothing published yet: the face asks the user to open the timer.
@@ -262,7 +233,7 @@ TEST(WidgetHostUnderX11, StaysBelowOnEveryWorkspaceOutOfTheTaskbar)
     QString states;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            states = property(session, window, QStringLiteral("_NET_WM_STATE"));
+            states = session.property(window, QStringLiteral("_NET_WM_STATE"));
             return states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
         },
         kWaitMs))
@@ -271,28 +242,27 @@ TEST(WidgetHostUnderX11, StaysBelowOnEveryWorkspaceOutOfTheTaskbar)
          {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
         EXPECT_TRUE(states.contains(QString::fromLatin1(state)))
             << state << " in " << states.toStdString();
-    EXPECT_TRUE(property(session, window, QStringLiteral("_NET_WM_DESKTOP"))
+    EXPECT_TRUE(session.property(window, QStringLiteral("_NET_WM_DESKTOP"))
                     .contains(QStringLiteral("4294967295")));
 
     // On another workspace the widget is still shown, and an ordinary window is not.
     session.startClient(QStringLiteral("xlogo"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return !visibleWindows(session, {QStringLiteral("--class"), QStringLiteral("xlogo")})
+            return !session.visibleWindows({QStringLiteral("--class"), QStringLiteral("xlogo")})
                         .isEmpty();
         },
         kWaitMs));
     session.run(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QStringLiteral("2")});
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return visibleWindows(session, {QStringLiteral("--class"), QStringLiteral("xlogo")})
+            return session.visibleWindows({QStringLiteral("--class"), QStringLiteral("xlogo")})
                 .isEmpty();
         },
         kWaitMs))
         << "the workspace did not change";
-    EXPECT_TRUE(
-        visibleWindows(session, {QStringLiteral("--name"), QStringLiteral("^Tarvel Focus$")})
-            .contains(window));
+    EXPECT_TRUE(session.visibleWindows({QStringLiteral("--name"), QStringLiteral("^Tarvel Focus$")})
+                    .contains(window));
 }
 
 TEST(WidgetHostOnABareXServer, AsksToBeStickyBelowAndOutOfTheTaskbarAndPager)
@@ -303,14 +273,14 @@ TEST(WidgetHostOnABareXServer, AsksToBeStickyBelowAndOutOfTheTaskbarAndPager)
     test::X11Session session(test::X11Session::Manager::none);
     const QString window = startHost(session);
     ASSERT_FALSE(window.isEmpty()) << "the widget was never shown";
-    const QString states = property(session, window, QStringLiteral("_NET_WM_STATE"));
+    const QString states = session.property(window, QStringLiteral("_NET_WM_STATE"));
     for (const char *state : {"_NET_WM_STATE_STICKY",
                               "_NET_WM_STATE_BELOW",
                               "_NET_WM_STATE_SKIP_TASKBAR",
                               "_NET_WM_STATE_SKIP_PAGER"})
         EXPECT_TRUE(states.contains(QString::fromLatin1(state)))
             << state << " in " << states.toStdString();
-    EXPECT_TRUE(property(session, window, QStringLiteral("_NET_WM_DESKTOP"))
+    EXPECT_TRUE(session.property(window, QStringLiteral("_NET_WM_DESKTOP"))
                     .contains(QStringLiteral("4294967295")));
 }
 
@@ -324,8 +294,7 @@ TEST(WidgetHostUnderX11, QuitsNormallyWhenAskedToEnd)
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         QProcess host;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), session.display());
+        QProcessEnvironment environment = session.environment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         host.setProcessEnvironment(environment);
         host.start(QStringLiteral(OMBREL_WIDGET_HOST),
@@ -333,8 +302,9 @@ TEST(WidgetHostUnderX11, QuitsNormallyWhenAskedToEnd)
         ASSERT_TRUE(host.waitForStarted(kWaitMs));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return !visibleWindows(session,
-                                       {QStringLiteral("--pid"), QString::number(host.processId())})
+                return !session
+                            .visibleWindows(
+                                {QStringLiteral("--pid"), QString::number(host.processId())})
                             .isEmpty();
             },
             kWaitMs))

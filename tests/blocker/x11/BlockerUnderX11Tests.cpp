@@ -51,10 +51,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QString wmState(const QString &window)
-    {
-        return session->run(u"xprop"_s, {u"-id"_s, window, u"WM_STATE"_s});
-    }
+    QString wmState(const QString &window) { return session->property(window, u"WM_STATE"_s); }
 
     // The pause panel as the X server sees it; empty when there is none.
     QString panelInfo()
