@@ -2,13 +2,11 @@
 
 #include "Base64.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
-#include <chrono>
-#include <ctime>
-#include <optional>
+#include <stdexcept>
+#include <string_view>
 
 namespace ombrel::syncserver {
 
@@ -21,7 +19,11 @@ static_assert(kLargestListReply <= 7340032, "the device list must fit a client's
 // The smallest sealed box: a 12-byte nonce and a 16-byte tag around an empty ciphertext.
 constexpr std::size_t kMinimumBox = 28;
 
-bool isLowerHex64(const std::string &text)
+constexpr std::string_view kAccount = "/v1/account";
+constexpr std::string_view kDevices = "/v1/devices";
+constexpr std::string_view kDevicePrefix = "/v1/devices/";
+
+bool isLowerHex64(std::string_view text)
 {
     if (text.size() != 64)
         return false;
@@ -31,40 +33,46 @@ bool isLowerHex64(const std::string &text)
     return true;
 }
 
-// The account's stored name, or none for a missing or malformed bearer token.
-std::optional<std::string> accountOf(const httplib::Request &request)
+// The account's stored name, or none for a missing, repeated or malformed bearer token.
+std::optional<std::string> accountOf(const SyncRequest &request)
 {
     constexpr std::string_view kPrefix = "Bearer ";
-    if (request.get_header_value_count("Authorization") != 1)
+    if (request.authorization.size() != 1)
         return std::nullopt;
-    std::string value = request.get_header_value("Authorization");
-    if (value.compare(0, kPrefix.size(), kPrefix) != 0)
+    std::string_view value = request.authorization.front();
+    // Surrounding white space is not part of a header's value.
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+        value.remove_suffix(1);
+    if (value.substr(0, kPrefix.size()) != kPrefix)
         return std::nullopt;
-    std::string token = value.substr(kPrefix.size());
+    std::string_view token = value.substr(kPrefix.size());
     if (!isLowerHex64(token))
         return std::nullopt;
-    return tokenHash(token);
+    return tokenHash(std::string(token));
 }
 
-std::string timestamp()
+bool isGet(const std::string &method)
 {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
+    return method == "GET" || method == "HEAD";
 }
 
-// The path as logged: a device identifier is shortened, since it needs no more to be told apart.
-std::string loggedPath(const std::string &path)
+// The device named by a /v1/devices/<device> path, which may be empty; none for other paths.
+std::optional<std::string_view> deviceOf(const std::string &path)
 {
-    constexpr std::string_view kDevices = "/v1/devices/";
-    if (path.size() > kDevices.size() + 12 && path.compare(0, kDevices.size(), kDevices) == 0)
-        return path.substr(0, kDevices.size() + 12) + "...";
-    if (path.size() > 80)
-        return path.substr(0, 80) + "...";
-    return path;
+    std::string_view view = path;
+    if (view.substr(0, kDevicePrefix.size()) != kDevicePrefix)
+        return std::nullopt;
+    std::string_view device = view.substr(kDevicePrefix.size());
+    if (device.find('/') != std::string_view::npos)
+        return std::nullopt;
+    return device;
+}
+
+bool isUpload(const SyncRequest &request)
+{
+    return request.method == "PUT" && deviceOf(request.path);
 }
 
 } // namespace
@@ -78,112 +86,120 @@ std::string tokenHash(const std::string &token)
     return std::string(reinterpret_cast<const char *>(digest), size);
 }
 
-void installSyncService(httplib::Server &server,
-                        SyncStore &store,
-                        std::function<void(const std::string &)> log)
+SyncService::SyncService(SyncStore &store, std::optional<std::size_t> maximumAccounts)
+    : m_store(store)
+    , m_maximumAccounts(maximumAccounts)
+{}
+
+bool SyncService::keepsBody(const SyncRequest &head)
 {
-    using httplib::Request;
-    using httplib::Response;
+    return isUpload(head);
+}
 
-    server.set_payload_max_length(kMaximumBoxText);
+std::optional<int> SyncService::screen(const SyncRequest &head,
+                                       std::optional<std::uint64_t> contentLength) const
+{
+    if (contentLength && *contentLength > kMaximumBoxText)
+        return 413;
+    if (isUpload(head)) {
+        // Only a known account may have the server hold an upload; the answer is the same as
+        // after reading it.
+        auto account = accountOf(head);
+        if (!account || !m_store.hasAccount(*account))
+            return 401;
+    }
+    return std::nullopt;
+}
 
-    server.Post("/v1/account", [&store](const Request &request, Response &response) {
-        auto account = accountOf(request);
-        if (!account) {
-            response.status = 401;
-            return;
-        }
-        // Creating an account that exists is harmless: a second device may create it again.
-        response.status = store.createAccount(*account) ? 201 : 200;
-    });
+SyncReply SyncService::handle(const SyncRequest &request) const
+{
+    SyncReply reply;
+    const std::string &method = request.method;
+    std::optional<std::string> account = accountOf(request);
 
-    server.Get("/v1/account", [&store](const Request &request, Response &response) {
-        auto account = accountOf(request);
-        response.status = account && store.hasAccount(*account) ? 200 : 401;
-    });
-
-    server.Delete("/v1/account", [&store](const Request &request, Response &response) {
-        auto account = accountOf(request);
-        response.status = account && store.deleteAccount(*account) ? 204 : 401;
-    });
-
-    server.Get("/v1/devices", [&store](const Request &request, Response &response) {
-        auto account = accountOf(request);
-        if (!account || !store.hasAccount(*account)) {
-            response.status = 401;
-            return;
-        }
-        nlohmann::ordered_json list = nlohmann::ordered_json::object();
-        for (auto &[device, box] : store.boxes(*account))
-            list[device] = box;
-        response.status = 200;
-        response.set_content(list.dump(), "application/json");
-    });
-
-    server.Put(R"(/v1/devices/([^/]*))", [&store](const Request &request, Response &response) {
-        auto account = accountOf(request);
-        if (!account) {
-            response.status = 401;
-            return;
-        }
-        if (request.body.size() > kMaximumBoxText) {
-            response.status = 413;
-            return;
-        }
-        std::string device = request.matches[1];
-        // Only canonical base64 of a plausible box is kept: the list reply must stay valid JSON
-        // for every device of the account.
-        std::optional<std::vector<std::uint8_t>> box = base64::decode(request.body);
-        if (!isLowerHex64(device) || !box || box->size() < kMinimumBox) {
-            response.status = store.hasAccount(*account) ? 400 : 401;
-            return;
-        }
-        switch (store.putBox(*account, device, request.body, kMaximumDevices)) {
-        case SyncStore::PutResult::stored:
-            response.status = 204;
-            break;
-        case SyncStore::PutResult::noAccount:
-            response.status = 401;
-            break;
-        case SyncStore::PutResult::tooManyDevices:
-            response.status = 409;
-            break;
-        }
-    });
-
-    server.Delete(R"(/v1/devices/([^/]*))", [&store](const Request &request, Response &response) {
-        auto account = accountOf(request);
-        if (!account) {
-            response.status = 401;
-            return;
-        }
-        std::string device = request.matches[1];
-        if (!isLowerHex64(device)) {
-            response.status = store.hasAccount(*account) ? 400 : 401;
-            return;
-        }
-        response.status = store.removeBox(*account, device) ? 204 : 401;
-    });
-
-    server.set_exception_handler(
-        [log](const Request &, Response &response, std::exception_ptr failure) {
-            std::string what = "unknown error";
-            try {
-                std::rethrow_exception(failure);
-            } catch (const std::exception &error) {
-                what = error.what();
-            } catch (...) {
+    if (request.path == kAccount) {
+        if (method == "POST") {
+            if (!account) {
+                reply.status = 401;
+                return reply;
             }
-            log(timestamp() + " error: " + what);
-            response.status = 500;
-        });
+            // Creating an account that exists is harmless: a second device may create it again.
+            switch (m_store.createAccount(*account, m_maximumAccounts)) {
+            case SyncStore::CreateResult::created:
+                reply.status = 201;
+                break;
+            case SyncStore::CreateResult::existed:
+                reply.status = 200;
+                break;
+            case SyncStore::CreateResult::full:
+                reply.status = 403;
+                break;
+            }
+        } else if (isGet(method)) {
+            reply.status = account && m_store.hasAccount(*account) ? 200 : 401;
+        } else if (method == "DELETE") {
+            reply.status = account && m_store.deleteAccount(*account) ? 204 : 401;
+        } else {
+            reply.status = 404;
+        }
+        return reply;
+    }
 
-    server.set_logger([log](const Request &request, const Response &response) {
-        log(timestamp() + " " + request.remote_addr + " " + request.method + " " +
-            loggedPath(request.path) + " " + std::to_string(response.status) + " " +
-            std::to_string(request.body.size()) + "B in, " + std::to_string(response.body.size()) +
-            "B out");
-    });
+    if (request.path == kDevices) {
+        if (!isGet(method)) {
+            reply.status = 404;
+        } else if (!account || !m_store.hasAccount(*account)) {
+            reply.status = 401;
+        } else {
+            nlohmann::ordered_json list = nlohmann::ordered_json::object();
+            for (auto &[device, box] : m_store.boxes(*account))
+                list[device] = std::move(box);
+            reply.status = 200;
+            reply.body = list.dump();
+            reply.json = true;
+        }
+        return reply;
+    }
+
+    std::optional<std::string_view> device = deviceOf(request.path);
+    if (!device || (method != "PUT" && method != "DELETE")) {
+        reply.status = 404;
+        return reply;
+    }
+    if (!account) {
+        reply.status = 401;
+        return reply;
+    }
+    if (method == "DELETE") {
+        if (!isLowerHex64(*device))
+            reply.status = m_store.hasAccount(*account) ? 400 : 401;
+        else
+            reply.status = m_store.removeBox(*account, std::string(*device)) ? 204 : 401;
+        return reply;
+    }
+    if (request.body.size() > kMaximumBoxText) {
+        reply.status = 413;
+        return reply;
+    }
+    // Only canonical base64 of a plausible box is kept: the list reply must stay valid JSON for
+    // every device of the account.
+    std::optional<std::vector<std::uint8_t>> box = base64::decode(request.body);
+    if (!isLowerHex64(*device) || !box || box->size() < kMinimumBox) {
+        reply.status = m_store.hasAccount(*account) ? 400 : 401;
+        return reply;
+    }
+    switch (m_store.putBox(*account, std::string(*device), request.body, kMaximumDevices)) {
+    case SyncStore::PutResult::stored:
+        reply.status = 204;
+        break;
+    case SyncStore::PutResult::noAccount:
+        reply.status = 401;
+        break;
+    case SyncStore::PutResult::tooManyDevices:
+        reply.status = 409;
+        break;
+    }
+    return reply;
 }
 
 } // namespace ombrel::syncserver

@@ -117,12 +117,22 @@ void SyncStore::execute(const char *sql)
     }
 }
 
-bool SyncStore::createAccount(const std::string &tokenHash)
+SyncStore::CreateResult SyncStore::createAccount(const std::string &tokenHash,
+                                                 std::optional<std::size_t> maximumAccounts)
 {
     std::lock_guard lock(m_mutex);
+    Statement known(m_db, "SELECT 1 FROM accounts WHERE token_hash = ?1");
+    if (known.bindBlob(1, tokenHash).step())
+        return CreateResult::existed;
+    if (maximumAccounts) {
+        Statement count(m_db, "SELECT count(*) FROM accounts");
+        count.step();
+        if (static_cast<std::size_t>(count.integer(0)) >= *maximumAccounts)
+            return CreateResult::full;
+    }
     Statement insert(m_db, "INSERT OR IGNORE INTO accounts (token_hash) VALUES (?1)");
     insert.bindBlob(1, tokenHash).step();
-    return sqlite3_changes(m_db) > 0;
+    return sqlite3_changes(m_db) > 0 ? CreateResult::created : CreateResult::existed;
 }
 
 bool SyncStore::hasAccount(const std::string &tokenHash)
@@ -151,35 +161,80 @@ std::vector<std::pair<std::string, std::string>> SyncStore::boxes(const std::str
     return result;
 }
 
+struct SyncStore::PendingPut
+{
+    std::string tokenHash;
+    std::string device;
+    std::string box;
+    std::size_t maximumDevices = 0;
+    bool done = false; // written and read under m_mutex
+    PutResult result = PutResult::stored;
+    std::exception_ptr failure;
+};
+
 SyncStore::PutResult SyncStore::putBox(const std::string &tokenHash,
                                        const std::string &device,
                                        const std::string &box,
                                        std::size_t maximumDevices)
 {
-    std::lock_guard lock(m_mutex);
-    execute("BEGIN IMMEDIATE");
-    try {
-        Statement account(m_db, "SELECT 1 FROM accounts WHERE token_hash = ?1");
-        if (!account.bindBlob(1, tokenHash).step()) {
-            execute("ROLLBACK");
-            return PutResult::noAccount;
-        }
-        Statement others(m_db, "SELECT count(*) FROM boxes WHERE token_hash = ?1 AND device <> ?2");
-        others.bindBlob(1, tokenHash).bind(2, device).step();
-        if (static_cast<std::size_t>(others.integer(0)) >= maximumDevices) {
-            execute("ROLLBACK");
-            return PutResult::tooManyDevices;
-        }
-        Statement store(m_db,
-                        "INSERT INTO boxes (token_hash, device, box) VALUES (?1, ?2, ?3)"
-                        " ON CONFLICT (token_hash, device) DO UPDATE SET box = excluded.box");
-        store.bindBlob(1, tokenHash).bind(2, device).bind(3, box).step();
-        execute("COMMIT");
-        return PutResult::stored;
-    } catch (...) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+    auto put = std::make_shared<PendingPut>();
+    put->tokenHash = tokenHash;
+    put->device = device;
+    put->box = box;
+    put->maximumDevices = maximumDevices;
+    {
+        std::lock_guard pending(m_pendingMutex);
+        m_pending.push_back(put);
     }
+    // Each commit waits for the disk; uploads that queue up meanwhile share the next one, so
+    // concurrent devices are not served one disk flush at a time.
+    std::lock_guard lock(m_mutex);
+    if (!put->done)
+        commitPending();
+    if (put->failure)
+        std::rethrow_exception(put->failure);
+    return put->result;
+}
+
+void SyncStore::commitPending()
+{
+    std::vector<std::shared_ptr<PendingPut>> group;
+    {
+        std::lock_guard pending(m_pendingMutex);
+        group.swap(m_pending);
+    }
+    try {
+        execute("BEGIN IMMEDIATE");
+        try {
+            for (auto &put : group)
+                put->result = applyPut(*put);
+            execute("COMMIT");
+        } catch (...) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    } catch (...) {
+        for (auto &put : group)
+            put->failure = std::current_exception();
+    }
+    for (auto &put : group)
+        put->done = true;
+}
+
+SyncStore::PutResult SyncStore::applyPut(const PendingPut &put)
+{
+    Statement account(m_db, "SELECT 1 FROM accounts WHERE token_hash = ?1");
+    if (!account.bindBlob(1, put.tokenHash).step())
+        return PutResult::noAccount;
+    Statement others(m_db, "SELECT count(*) FROM boxes WHERE token_hash = ?1 AND device <> ?2");
+    others.bindBlob(1, put.tokenHash).bind(2, put.device).step();
+    if (static_cast<std::size_t>(others.integer(0)) >= put.maximumDevices)
+        return PutResult::tooManyDevices;
+    Statement store(m_db,
+                    "INSERT INTO boxes (token_hash, device, box) VALUES (?1, ?2, ?3)"
+                    " ON CONFLICT (token_hash, device) DO UPDATE SET box = excluded.box");
+    store.bindBlob(1, put.tokenHash).bind(2, put.device).bind(3, put.box).step();
+    return PutResult::stored;
 }
 
 bool SyncStore::removeBox(const std::string &tokenHash, const std::string &device)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +15,8 @@ struct sqlite3;
 namespace ombrel::syncserver {
 
 // The server's storage in one SQLite file: accounts known only by the hash of their token, and
-// one opaque box per device of an account. Safe to use from several threads at once.
+// one opaque box per device of an account. Safe to use from several threads at once; uploads that
+// arrive together are committed in one transaction, each answered once it is durable.
 class SyncStore
 {
 public:
@@ -21,8 +26,11 @@ public:
     SyncStore(const SyncStore &) = delete;
     SyncStore &operator=(const SyncStore &) = delete;
 
-    // True when the account is new, false when it already existed.
-    bool createAccount(const std::string &tokenHash);
+    enum class CreateResult { created, existed, full };
+    // Creates the account unless it exists; with `maximumAccounts`, a new one is refused (`full`)
+    // once the store holds that many.
+    CreateResult createAccount(const std::string &tokenHash,
+                               std::optional<std::size_t> maximumAccounts = std::nullopt);
     [[nodiscard]] bool hasAccount(const std::string &tokenHash);
     // Drops the account with every box; false when there was none.
     bool deleteAccount(const std::string &tokenHash);
@@ -41,10 +49,18 @@ public:
     bool removeBox(const std::string &tokenHash, const std::string &device);
 
 private:
-    void execute(const char *sql);
+    struct PendingPut;
 
+    void execute(const char *sql);
+    void commitPending();
+    PutResult applyPut(const PendingPut &put);
+
+    // The connection and everything done with it; held while a group of uploads commits.
     std::mutex m_mutex;
     sqlite3 *m_db = nullptr;
+    // Uploads waiting for the next commit, taken by whichever caller holds m_mutex next.
+    std::mutex m_pendingMutex;
+    std::vector<std::shared_ptr<PendingPut>> m_pending;
 };
 
 } // namespace ombrel::syncserver

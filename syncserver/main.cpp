@@ -1,12 +1,12 @@
 // ombrel-sync-server: keeps the sealed snapshots of a household's devices. It never sees an
 // account key, a snapshot key or a token in a form it could store: accounts are known by the
 // hash of their token, and every box is opaque.
+#include "HttpServer.h"
 #include "SyncService.h"
 #include "SyncStore.h"
+#include "TlsFiles.h"
 
-#include <httplib.h>
-#include <openssl/ssl.h>
-
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -19,12 +19,14 @@
 #include <thread>
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr const char *kUsage =
     "Usage: ombrel-sync-server --listen HOST:PORT [--store FILE] [--cert FILE --key FILE]\n"
+    "                          [--max-accounts N]\n"
     "\n"
     "Keeps the end-to-end encrypted snapshots that the devices of one household share.\n"
     "\n"
@@ -34,10 +36,14 @@ constexpr const char *kUsage =
     "  --store FILE        the SQLite store (default: $XDG_DATA_HOME/ombrel-sync-server/\n"
     "                      store.sqlite3, or ~/.local/share/... when that is unset)\n"
     "  --cert FILE         TLS certificate chain (PEM); needs --key\n"
-    "  --key FILE          TLS private key (PEM); needs --cert\n"
+    "  --key FILE          TLS private key (PEM, without a passphrase); needs --cert\n"
+    "  --max-accounts N    create no account once the store holds N (0: none at all);\n"
+    "                      the computers of known accounts still join. Default: no limit\n"
     "  --help              show this text\n"
     "\n"
-    "Limits: 12 devices per account, 524288 bytes per snapshot.\n";
+    "Limits: 12 devices per account, 524288 bytes per snapshot; 32 connections per\n"
+    "address; a request's head within 10 s, the whole request within 60 s, 15 s\n"
+    "without traffic at most, 2 s of keep-alive.\n";
 
 struct Options
 {
@@ -46,6 +52,7 @@ struct Options
     std::filesystem::path store;
     std::string cert;
     std::string key;
+    std::optional<std::size_t> maxAccounts;
 };
 
 [[noreturn]] void refuse(const std::string &problem)
@@ -107,6 +114,11 @@ Options parseOptions(int argc, char **argv)
             options.cert = value;
         } else if (argument == "--key") {
             options.key = value;
+        } else if (argument == "--max-accounts") {
+            if (value.empty() || value.size() > 9 ||
+                value.find_first_not_of("0123456789") != std::string::npos)
+                refuse("--max-accounts takes a whole number of accounts");
+            options.maxAccounts = std::stoul(value);
         } else {
             refuse("unknown option " + argument);
         }
@@ -123,6 +135,20 @@ Options parseOptions(int argc, char **argv)
     return options;
 }
 
+// Every connection needs a descriptor: take what the system allows this process, and keep some
+// for the store and the log.
+unsigned connectionBudget()
+{
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return 256;
+    files.rlim_cur = files.rlim_max == RLIM_INFINITY ? 65536 : files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    rlim_t usable = files.rlim_cur > 128 ? files.rlim_cur - 64 : 64;
+    return static_cast<unsigned>(std::min<rlim_t>(usable, 4096));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,6 +156,16 @@ int main(int argc, char **argv)
     Options options = parseOptions(argc, argv);
     // The store and its journal are for this user only.
     ::umask(077);
+
+    std::optional<ombrel::syncserver::TlsCredentials> tls;
+    if (!options.cert.empty()) {
+        try {
+            tls = ombrel::syncserver::readTlsCredentials(options.cert, options.key);
+        } catch (const std::exception &failure) {
+            std::cerr << "ombrel-sync-server: " << failure.what() << '\n';
+            return 1;
+        }
+    }
 
     std::error_code error;
     if (options.store.has_parent_path())
@@ -147,64 +183,50 @@ int main(int argc, char **argv)
         std::cerr << "ombrel-sync-server: " << failure.what() << '\n';
         return 1;
     }
-
-    std::unique_ptr<httplib::Server> server;
-    bool tls = !options.cert.empty();
-    if (tls) {
-        auto secure =
-            std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str());
-        if (!secure->is_valid()) {
-            std::cerr << "ombrel-sync-server: cannot use the certificate " << options.cert
-                      << " with the key " << options.key << '\n';
-            return 1;
-        }
-        SSL_CTX_set_min_proto_version(secure->ssl_context(), TLS1_2_VERSION);
-        server = std::move(secure);
-    } else {
-        server = std::make_unique<httplib::Server>();
-    }
-
-    std::mutex logMutex;
-    ombrel::syncserver::installSyncService(*server, *store, [&logMutex](const std::string &line) {
-        std::lock_guard lock(logMutex);
-        std::cerr << line << std::endl;
-    });
+    ombrel::syncserver::SyncService service(*store, options.maxAccounts);
 
     // Stop cleanly on SIGINT and SIGTERM: a thread waits for them, since a signal handler may
-    // not stop the server itself.
+    // not stop the server itself. Blocked before any thread starts, so that every thread
+    // inherits the mask. A client that goes away must not end the process either.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 
-    int port = options.port;
-    if (port == 0) {
-        port = server->bind_to_any_port(options.host);
-        if (port < 0)
-            port = 0;
-    } else if (!server->bind_to_port(options.host, port)) {
-        port = 0;
-    }
-    if (port == 0) {
-        std::cerr << "ombrel-sync-server: cannot listen on " << options.host << ':' << options.port
-                  << '\n';
+    ombrel::syncserver::ListeningSocket socket;
+    try {
+        socket = ombrel::syncserver::listenOn(options.host, options.port);
+    } catch (const std::exception &failure) {
+        std::cerr << "ombrel-sync-server: cannot listen on " << failure.what() << '\n';
         return 1;
     }
+    const int port = socket.port;
 
-    std::thread stopper([&server, stopSignals] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        server->stop();
-    });
+    std::mutex logMutex;
+    ombrel::syncserver::ServerLimits limits;
+    limits.connections = connectionBudget();
+    limits.threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    ombrel::syncserver::HttpServer server(
+        service,
+        [&logMutex](const std::string &line) {
+            std::lock_guard lock(logMutex);
+            std::cerr << line << std::endl;
+        },
+        limits);
+    try {
+        server.start(socket, tls);
+    } catch (const std::exception &failure) {
+        std::cerr << "ombrel-sync-server: " << failure.what() << '\n';
+        return 1;
+    }
 
     std::cout << "ombrel-sync-server listening on " << (tls ? "https://" : "http://")
               << options.host << ':' << port << " with the store " << options.store.string()
               << std::endl;
-    bool served = server->listen_after_bind();
-
-    // The stopper waits for a signal; give it one if the server ended on its own.
-    pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
-    return served ? 0 : 1;
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.stop();
+    return 0;
 }
