@@ -34,6 +34,14 @@ bool writePieces(httplib::DataSink &sink, std::size_t total)
     return true;
 }
 
+// A zlib stream, as "Content-Encoding: deflate" carries it: Qt's own compression without the
+// four bytes of length it puts in front.
+std::string deflated(const std::string &data)
+{
+    QByteArray compressed = qCompress(QByteArray::fromStdString(data), 9);
+    return compressed.mid(4).toStdString();
+}
+
 class QtTransportTest : public ::testing::Test
 {
 protected:
@@ -99,6 +107,18 @@ protected:
         server.Get("/v1/elsewhere", [](const httplib::Request &, httplib::Response &response) {
             response.status = 200;
         });
+        // Replies that Qt cannot decompress: one that is not deflate at all, and one that
+        // inflates a thousandfold, far past the reply cap.
+        const std::string bomb = deflated(std::string(64 * 1024 * 1024, '\0'));
+        const auto deflatedReply = [](std::string body) {
+            return [body](const httplib::Request &, httplib::Response &response) {
+                response.set_header("Content-Encoding", "deflate");
+                response.set_content(body, "application/octet-stream");
+            };
+        };
+        server.Get("/deflate/garbage", deflatedReply("this is not a deflate stream"));
+        server.Get("/deflate/bomb", deflatedReply(bomb));
+        server.Get("/v1/devices", deflatedReply("{\"not deflate\": true}"));
         server.set_logger([this](const httplib::Request &request, const httplib::Response &) {
             std::lock_guard lock(m_mutex);
             m_seen.push_back(request);
@@ -150,6 +170,27 @@ TEST_F(QtTransportTest, ReadsRepliesUpToTheCapAndRefusesLarger)
             EXPECT_TRUE(reply.body.empty());
         }
     }
+}
+
+TEST_F(QtTransportTest, ASuccessThatFailsToDecompressIsUnavailable)
+{
+    for (const char *path : {"/deflate/garbage", "/deflate/bomb"}) {
+        SCOPED_TRACE(path);
+        HttpRequest request = get(m_server.url(path));
+        HttpReply reply = exchange(m_transport, request);
+        EXPECT_EQ(reply.outcome, HttpReply::Outcome::transportFailure);
+        EXPECT_TRUE(reply.body.empty());
+        EXPECT_EQ(replyError(reply), AccountError(AccountError::Kind::unavailable));
+    }
+
+    // So a device list that does not arrive whole is a connection problem, not a bad snapshot.
+    auto transport = std::shared_ptr<platform::HttpTransport>(&m_transport, [](auto *) {});
+    DeviceAccount account(
+        m_server.url(""), test::kVectorKey, test::uuid(test::kVectorInstallation), transport);
+    test::Outcome outcome;
+    account.devices(test::recordDevices(outcome));
+    ASSERT_TRUE(test::spinUntil([&] { return outcome.called; }));
+    EXPECT_EQ(outcome.error, AccountError(AccountError::Kind::unavailable));
 }
 
 TEST_F(QtTransportTest, ATricklingReplyIsCutByTheDeadline)

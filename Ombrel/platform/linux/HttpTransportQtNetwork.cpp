@@ -153,7 +153,11 @@ void HttpTransportQtNetwork::finish(Exchange *exchange)
 
     HttpReply result;
     QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (exchange->cut || isTransportError(reply->error()) ||
+    // A success whose body Qt could not read to its end (a reply that fails to decompress, for
+    // one) has no body to trust; error statuses carry an error of their own and keep it.
+    bool brokenSuccess = reply->error() != QNetworkReply::NoError && status.isValid() &&
+                         status.toInt() >= 200 && status.toInt() < 300;
+    if (exchange->cut || isTransportError(reply->error()) || brokenSuccess ||
         static_cast<std::uint64_t>(exchange->body.size()) > exchange->limit) {
         result.outcome = HttpReply::Outcome::transportFailure;
     } else if (!status.isValid()) {
