@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,8 +97,11 @@ private:
 class SyncServerProcess
 {
 public:
+    // `log`: a file that receives the server's standard error (its request log) in place of
+    // the test's own.
     explicit SyncServerProcess(const std::filesystem::path &store,
-                               std::vector<std::string> extra = {})
+                               std::vector<std::string> extra = {},
+                               const std::filesystem::path &log = {})
     {
         int out[2];
         if (::pipe(out) != 0)
@@ -106,6 +110,9 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
+        if (!log.empty())
+            posix_spawn_file_actions_addopen(
+                &actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::string storeText = store.string();
         std::vector<std::string> arguments = {
             OMBREL_SYNC_SERVER, "--listen", "127.0.0.1:0", "--store", storeText};
