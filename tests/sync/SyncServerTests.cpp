@@ -289,5 +289,106 @@ TEST(SyncServerCommandLine, PlainHttpOnlyOnTheLoopbackAddress)
               1);
 }
 
+// A self-signed certificate for 127.0.0.1 and its key, made with the openssl command.
+bool makeCertificate(const std::filesystem::path &cert, const std::filesystem::path &key)
+{
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+                             " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                             key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
+    return std::system(make.c_str()) == 0;
+}
+
+TEST(SyncServerTls, OffersTls12OnlyWithForwardSecretAeadSuites)
+{
+    test::TemporaryFolder folder;
+    const std::filesystem::path cert = folder.path() / "cert.pem";
+    const std::filesystem::path key = folder.path() / "key.pem";
+    ASSERT_TRUE(makeCertificate(cert, key));
+    SyncServerProcess server(folder.path() / "store.sqlite3",
+                             {"--cert", cert.string(), "--key", key.string()});
+    ASSERT_GT(server.port(), 0);
+    struct Case
+    {
+        const char *offer;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"-tls1_3", true},
+        {"-tls1_2 -cipher ECDHE-RSA-AES128-GCM-SHA256", true},
+        {"-tls1_2 -cipher ECDHE-RSA-CHACHA20-POLY1305", true},
+        {"-tls1_2 -cipher ECDHE-RSA-AES128-SHA", false},
+        {"-tls1_2 -cipher AES256-SHA256", false},
+        {"-tls1_2 -cipher AES128-GCM-SHA256", false},
+        {"-tls1_1", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.offer);
+        const std::string command =
+            "timeout 20 openssl s_client -connect 127.0.0.1:" + std::to_string(server.port()) +
+            " " + c.offer + " </dev/null >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()) == 0, c.accepted);
+    }
+}
+
+TEST(SyncServerCommandLine, SaysWhichCertificateOrKeyCannotBeUsedAndWhy)
+{
+    test::TemporaryFolder folder;
+    const std::string cert = (folder.path() / "cert.pem").string();
+    const std::string key = (folder.path() / "key.pem").string();
+    const std::string otherCert = (folder.path() / "other-cert.pem").string();
+    const std::string otherKey = (folder.path() / "other-key.pem").string();
+    ASSERT_TRUE(makeCertificate(cert, key));
+    ASSERT_TRUE(makeCertificate(otherCert, otherKey));
+    const std::string junk = (folder.path() / "junk.pem").string();
+    test::writeBytes(junk, "not a PEM file\n");
+    const std::string missing = (folder.path() / "missing.pem").string();
+    const std::string locked = (folder.path() / "locked.pem").string();
+    test::writeBytes(locked, test::fileBytes(key));
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+
+    struct Case
+    {
+        std::string cert, key, says;
+    };
+    std::vector<Case> cases = {
+        {missing, key, "the certificate " + missing + " does not exist"},
+        {cert, missing, "the key " + missing + " does not exist"},
+        {key, cert, "the certificate " + key + " holds a private key, not a certificate"},
+        {junk, key, "the certificate " + junk + " holds no PEM certificate"},
+        {cert, junk, "the key " + junk + " holds no PEM private key"},
+        {cert, otherKey, "the key " + otherKey + " does not belong to the certificate " + cert},
+    };
+    // Permissions hold for every user but root.
+    if (::geteuid() != 0)
+        cases.push_back({cert, locked, "the key " + locked + " cannot be read: permission denied"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.says);
+        std::string text;
+        EXPECT_EQ(runServer({"--listen",
+                             "127.0.0.1:0",
+                             "--store",
+                             (folder.path() / "store.sqlite3").string(),
+                             "--cert",
+                             c.cert,
+                             "--key",
+                             c.key},
+                            &text),
+                  1);
+        // One cause, on one line.
+        EXPECT_EQ(text.find("ombrel-sync-server: " + c.says), 0u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+}
+
+TEST(SyncServerCommandLine, TakesAWholeNumberOfAccounts)
+{
+    for (const char *limit : {"", "-1", "1.5", "ten", "99999999999"}) {
+        SCOPED_TRACE(limit);
+        std::string text;
+        EXPECT_EQ(runServer({"--listen", "127.0.0.1:0", "--max-accounts", limit}, &text), 2);
+        EXPECT_NE(text.find("--max-accounts takes a whole number"), std::string::npos) << text;
+    }
+}
+
 } // namespace
 } // namespace ombrel
