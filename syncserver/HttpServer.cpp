@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -195,6 +196,7 @@ struct HttpServer::State
     std::condition_variable wake;
     bool stopping = false;
     std::unordered_set<Connection *> connections;
+    std::vector<std::string> cutLines; // to log once the sweep is done
 
     State(SyncService &s, Log l, ServerLimits lim)
         : service(s)
@@ -213,7 +215,7 @@ void HttpServer::State::cut(Connection &connection, const char *why)
     // which wakes that thread.
     ::shutdown(connection.fd, SHUT_RDWR);
     if (why)
-        log(timestamp() + " " + connection.address + " closed: " + why);
+        cutLines.push_back(timestamp() + " " + connection.address + " closed: " + why);
 }
 
 void HttpServer::State::sweep()
@@ -243,6 +245,13 @@ void HttpServer::State::sweep()
             else if (headDone != 0 && at - start > whole)
                 cut(*connection, "the request did not end within the deadline");
         }
+        // Written without the lock, so that a slow log never holds up new connections.
+        std::vector<std::string> lines;
+        lines.swap(cutLines);
+        lock.unlock();
+        for (const std::string &line : lines)
+            log(line);
+        lock.lock();
     }
 }
 
@@ -446,10 +455,11 @@ void onCompleted(void *cls,
     if (!exchange)
         return;
     if (Connection *connection = exchange->connection) {
-        connection->requestLine = 0;
-        connection->head = 0;
+        // The new start first: the sweeper may look in between.
         connection->since = now();
         connection->kept = true;
+        connection->requestLine = 0;
+        connection->head = 0;
     }
     std::string status = exchange->status ? std::to_string(exchange->status) : std::string("-");
     if (code != MHD_REQUEST_TERMINATED_COMPLETED_OK)
@@ -461,7 +471,9 @@ void onCompleted(void *cls,
                "B out");
 }
 
-void onLibraryMessage(void *cls, const char *format, va_list arguments)
+// The library's own messages, in the log's form; it gives them printf-style.
+__attribute__((format(printf, 2, 0))) void
+onLibraryMessage(void *cls, const char *format, va_list arguments)
 {
     char text[512];
     std::vsnprintf(text, sizeof text, format, arguments);
