@@ -55,7 +55,7 @@ AppModel::AppModel(const AppModelPorts &ports,
     , m_trackingStatus(QStringLiteral("Tracking paused"))
     , m_notificationStatus(QStringLiteral("Not enabled"))
     , m_development(development)
-    , m_devices(new AccountSession(this))
+    , m_devices(new AccountSession(*m_ports.defaults, *m_ports.clock, m_ports.transports, this))
     , m_preview(development || arguments.contains(QStringLiteral("--preview")))
     , m_lastBrowserQuery(kDistantPast)
 {
