@@ -5,6 +5,7 @@
 #include "views/ActivityCharts.h"
 #include "views/DurationText.h"
 #include "views/MetricSummary.h"
+#include "views/SharedTotals.h"
 #include "views/UsageList.h"
 #include "views/ViewKit.h"
 
@@ -399,6 +400,11 @@ ReportsView::ReportsView(AppModel &model, const ViewServices &services, QWidget 
     m_sharedTotals->setObjectName(u"sharedTotals"_s);
     m_sharedTotals->setLayout(new QVBoxLayout);
     m_sharedTotals->layout()->setContentsMargins(0, 0, 0, 0);
+    m_totals = new SharedTotals(
+        m_model.devices(), [model = &m_model] { return model->calendar(); }, m_sharedTotals);
+    m_sharedTotals->layout()->addWidget(m_totals);
+    // Preview has no history of its own to share.
+    m_sharedTotals->setEnabled(!m_model.preview());
     page->addWidget(m_sharedTotals);
     page->addStretch(1);
     setWidget(m_content);
