@@ -1,17 +1,17 @@
-#include "views/settings/SettingsForm.h"
+#include "model/AppModel.h"
+#include "views/settings/AccountSection.h"
 #include "views/settings/SettingsSlots.h"
 
 namespace ombrel {
 
-using namespace Qt::StringLiterals;
-
-// The account section takes this place; until then it is its titled section with nothing in
-// it.
-QWidget *makeAccountSection(AppModel &, const ViewServices &, QWidget *parent)
+QWidget *makeAccountSection(AppModel &model, const ViewServices &, QWidget *parent)
 {
-    auto *section = new FormSection(u"Across devices"_s, parent);
-    section->setObjectName(u"accountSection"_s);
-    return section;
+    AppModel *source = &model;
+    return new AccountSection(
+        model.devices(),
+        [source](const DateInterval &range) { return source->deviceMetrics(range); },
+        [source] { return source->calendar(); },
+        parent);
 }
 
 } // namespace ombrel
