@@ -40,7 +40,7 @@ struct AppModelPorts
     platform::FolderPicker *folders = nullptr;
     platform::Scheduler *scheduler = nullptr;
     Presentation *presentation = nullptr;
-    platform::HttpTransportFactory *transports = nullptr;
+    const platform::HttpTransportFactory *transports = nullptr;
 };
 
 } // namespace ombrel
