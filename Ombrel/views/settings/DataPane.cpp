@@ -7,7 +7,7 @@
 #include "views/settings/SettingsState.h"
 #include "views/settings/SettingsView.h"
 
-#include <QCheckBox>
+#include "views/settings/ToggleSwitch.h"
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFormLayout>
@@ -62,6 +62,8 @@ QDateEdit *dateEdit(const QString &name, QWidget *parent)
     edit->setKeyboardTracking(false);
     edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     edit->setMinimumDate(QDate(1, 1, 1));
+    edit->setMinimumWidth(150);
+    edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return edit;
 }
 
@@ -130,12 +132,13 @@ DataPane::DataPane(AppModel &model,
     auto *controls = new QVBoxLayout(m_deleteControls);
     controls->setContentsMargins(18, 4, 0, 0);
     controls->setSpacing(10);
-    m_all = new QCheckBox(u"All history"_s, m_deleteControls);
+    m_all = new ToggleSwitch(u"All history"_s, m_deleteControls);
     m_all->setObjectName(u"allHistory"_s);
     controls->addWidget(m_all);
     m_dates = new QWidget(m_deleteControls);
     auto *dates = new QFormLayout(m_dates);
     dates->setContentsMargins(0, 0, 0, 0);
+    dates->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     m_from = dateEdit(u"deleteFrom"_s, m_dates);
     m_through = dateEdit(u"deleteThrough"_s, m_dates);
     dates->addRow(u"From"_s, m_from);
@@ -154,7 +157,7 @@ DataPane::DataPane(AppModel &model,
         m_disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         m_deleteControls->setVisible(open);
     });
-    connect(m_all, &QCheckBox::toggled, this, [this](bool all) {
+    connect(m_all, &QAbstractButton::toggled, this, [this](bool all) {
         m_page.deleteChoice().all = all;
         redraw();
     });

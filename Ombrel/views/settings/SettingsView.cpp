@@ -81,16 +81,53 @@ SettingsView::SettingsView(AppModel &model, ViewServices services, QWidget *pare
     cancel->setObjectName(u"cancelDeleteHistory"_s);
     m_confirmation->setEscapeButton(cancel);
     m_confirmation->setDefaultButton(qobject_cast<QPushButton *>(cancel));
-    connect(confirm, &QAbstractButton::clicked, this, [this] { m_deleteChosen = true; });
+    // Announced before the box closes, so the choice is known when it has closed.
+    connect(m_confirmation, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton *b) {
+        m_deleteChosen = b == confirm;
+    });
     connect(m_confirmation, &QDialog::finished, this, &SettingsView::confirmationClosed);
 
     connect(&m_model, &AppModel::settingsPaneChanged, this, &SettingsView::showPane);
-    connect(
-        &AppearanceResolver::instance(), &AppearanceResolver::changed, this, [this] { update(); });
+    connect(&AppearanceResolver::instance(),
+            &AppearanceResolver::changed,
+            this,
+            &SettingsView::applyPalette);
+    applyPalette();
     m_shown = m_model.settingsPane();
     m_picker->setCurrent(static_cast<int>(indexOf(m_shown)));
     m_pane = makePane(m_shown);
-    m_scroll->setWidget(m_pane);
+    setPane(m_pane);
+}
+
+void SettingsView::setPane(QWidget *pane)
+{
+    m_scroll->setWidget(pane);
+    // The scroll area fills what it holds; the page background must show through instead.
+    pane->setAutoFillBackground(false);
+}
+
+void SettingsView::applyPalette()
+{
+    // The standard controls of the panes draw in the theme's colours.
+    QPalette palette = this->palette();
+    const QColor paper = OmbrelTheme::paper().resolve(this);
+    const QColor surface = OmbrelTheme::surface().resolve(this);
+    const QColor ink = OmbrelTheme::ink().resolve(this);
+    palette.setColor(QPalette::Window, paper);
+    palette.setColor(QPalette::Base, paper);
+    palette.setColor(QPalette::AlternateBase, surface);
+    palette.setColor(QPalette::Button, surface);
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::Text, ink);
+    palette.setColor(QPalette::ButtonText, ink);
+    palette.setColor(QPalette::PlaceholderText, OmbrelTheme::muted().resolve(this));
+    palette.setColor(QPalette::Highlight, OmbrelTheme::accent().resolve(this));
+    palette.setColor(QPalette::HighlightedText, OmbrelTheme::onAccent().resolve(this));
+    const QColor disabled = OmbrelTheme::muted().resolve(this);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
+    setPalette(palette);
+    update();
 }
 
 void SettingsView::showPane()
@@ -103,7 +140,7 @@ void SettingsView::showPane()
     if (QWidget *old = m_scroll->takeWidget())
         old->deleteLater();
     m_pane = makePane(pane);
-    m_scroll->setWidget(m_pane);
+    setPane(m_pane);
 }
 
 QWidget *SettingsView::makePane(SettingsPane pane)
@@ -126,7 +163,6 @@ QWidget *SettingsView::makePane(SettingsPane pane)
         made = new DataPane(m_model, m_services, *this, this);
         break;
     }
-    made->setAutoFillBackground(false);
     return made;
 }
 

@@ -52,6 +52,8 @@ protected:
 
 private:
     void showPane();
+    void setPane(QWidget *pane);
+    void applyPalette();
     [[nodiscard]] QWidget *makePane(SettingsPane pane);
     void confirmationClosed();
 
