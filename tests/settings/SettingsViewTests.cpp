@@ -284,14 +284,27 @@ TEST(SettingsPage, PreviewDisablesWhatReachesTheSystemOrTheHistory)
 
 TEST(DataPane, StorageFailureDisablesExportAndDelete)
 {
-    SettingsFixture t;
-    t.h.historyStores.failure = "not a store";
-    t.start();
-    ASSERT_TRUE(t.h.model->collectionFailed());
-    DataPane &data = t.show<DataPane>(SettingsPane::data);
-    EXPECT_FALSE(data.exportCSV()->isEnabled());
-    EXPECT_FALSE(data.deleteHistory()->isEnabled());
-    EXPECT_TRUE(data.account()->isEnabled());
+    {
+        SettingsFixture t;
+        t.h.historyStores.failure = "not a store";
+        t.start();
+        ASSERT_TRUE(t.h.model->collectionFailed());
+        DataPane &data = t.show<DataPane>(SettingsPane::data);
+        EXPECT_FALSE(data.exportCSV()->isEnabled());
+        EXPECT_FALSE(data.deleteHistory()->isEnabled());
+        EXPECT_TRUE(data.account()->isEnabled());
+    }
+    {
+        // A failure while the pane is on screen disables both at once.
+        SettingsFixture t;
+        t.start();
+        DataPane &data = t.show<DataPane>(SettingsPane::data);
+        EXPECT_TRUE(data.exportCSV()->isEnabled());
+        EXPECT_TRUE(data.deleteHistory()->isEnabled());
+        t.h.model->handleStorageFailure(std::runtime_error("disk gone"));
+        EXPECT_FALSE(data.exportCSV()->isEnabled());
+        EXPECT_FALSE(data.deleteHistory()->isEnabled());
+    }
 }
 
 TEST(DataPane, TheDeleteRangeLivesAsLongAsThePage)

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ombrel {
@@ -201,13 +202,18 @@ void DataPane::redraw()
     const QTimeZone zone = zoneOf(m_model);
     {
         const QSignalBlocker all(m_all);
-        m_all->setChecked(choice.all);
+        if (m_all->isChecked() != choice.all)
+            m_all->setChecked(choice.all);
         const QSignalBlocker from(m_from);
         const QSignalBlocker through(m_through);
         const QDate start = toDateTime(choice.start, zone).date();
-        m_from->setDate(start);
-        m_through->setMinimumDate(start);
-        m_through->setDate(toDateTime(choice.end, zone).date());
+        const QDate end = toDateTime(choice.end, zone).date();
+        if (m_from->date() != start)
+            m_from->setDate(start);
+        if (m_through->minimumDate() != start)
+            m_through->setMinimumDate(start);
+        if (m_through->date() != std::max(start, end))
+            m_through->setDate(end);
     }
     ViewKit::setShown(m_dates, !choice.all);
     const SettingsState::Availability a =
