@@ -76,13 +76,8 @@ protected:
         painter.drawText(rect().adjusted(6, 0, -6, 0),
                          Qt::AlignCenter,
                          QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 12));
-        if (hasFocus()) {
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(isChecked() ? OmbrelTheme::ink().resolve(this)
-                                            : OmbrelTheme::accent().resolve(this),
-                                2));
-            painter.drawRoundedRect(frame.adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
-        }
+        if (hasFocus())
+            ViewKit::paintFocusRing(painter, QRectF(rect()), 6, this);
     }
 };
 

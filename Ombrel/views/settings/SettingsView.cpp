@@ -1,8 +1,8 @@
 #include "views/settings/SettingsView.h"
 
 #include "OmbrelTheme.h"
-#include "SystemColorScheme.h"
 #include "model/AppModel.h"
+#include "views/ViewKit.h"
 #include "views/settings/AppearancePane.h"
 #include "views/settings/DataPane.h"
 #include "views/settings/FocusPane.h"
@@ -88,11 +88,8 @@ SettingsView::SettingsView(AppModel &model, ViewServices services, QWidget *pare
     connect(m_confirmation, &QDialog::finished, this, &SettingsView::confirmationClosed);
 
     connect(&m_model, &AppModel::settingsPaneChanged, this, &SettingsView::showPane);
-    connect(&AppearanceResolver::instance(),
-            &AppearanceResolver::changed,
-            this,
-            &SettingsView::applyPalette);
-    applyPalette();
+    // The standard controls of the panes draw in the theme's colours, in either scheme.
+    ViewKit::setPagePalette(this);
     m_shown = m_model.settingsPane();
     m_picker->setCurrent(static_cast<int>(indexOf(m_shown)));
     m_pane = makePane(m_shown);
@@ -104,30 +101,6 @@ void SettingsView::setPane(QWidget *pane)
     m_scroll->setWidget(pane);
     // The scroll area fills what it holds; the page background must show through instead.
     pane->setAutoFillBackground(false);
-}
-
-void SettingsView::applyPalette()
-{
-    // The standard controls of the panes draw in the theme's colours.
-    QPalette palette = this->palette();
-    const QColor paper = OmbrelTheme::paper().resolve(this);
-    const QColor surface = OmbrelTheme::surface().resolve(this);
-    const QColor ink = OmbrelTheme::ink().resolve(this);
-    palette.setColor(QPalette::Window, paper);
-    palette.setColor(QPalette::Base, paper);
-    palette.setColor(QPalette::AlternateBase, surface);
-    palette.setColor(QPalette::Button, surface);
-    palette.setColor(QPalette::WindowText, ink);
-    palette.setColor(QPalette::Text, ink);
-    palette.setColor(QPalette::ButtonText, ink);
-    palette.setColor(QPalette::PlaceholderText, OmbrelTheme::muted().resolve(this));
-    palette.setColor(QPalette::Highlight, OmbrelTheme::accent().resolve(this));
-    palette.setColor(QPalette::HighlightedText, OmbrelTheme::onAccent().resolve(this));
-    const QColor disabled = OmbrelTheme::muted().resolve(this);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, disabled);
-    setPalette(palette);
-    update();
 }
 
 void SettingsView::showPane()

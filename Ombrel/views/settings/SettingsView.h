@@ -53,7 +53,6 @@ protected:
 private:
     void showPane();
     void setPane(QWidget *pane);
-    void applyPalette();
     [[nodiscard]] QWidget *makePane(SettingsPane pane);
     void confirmationClosed();
 

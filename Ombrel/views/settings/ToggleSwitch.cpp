@@ -81,10 +81,8 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
 
     if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(OmbrelTheme::accent().resolve(this), 2));
         const QRectF ring = track.adjusted(-2, -2, 2, 2);
-        painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
+        ViewKit::paintFocusRing(painter, ring, ring.height() / 2, this);
     }
 }
 
