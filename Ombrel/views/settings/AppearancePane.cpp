@@ -5,7 +5,7 @@
 #include "store/DesktopWidgetSize.h"
 #include "views/settings/SettingsBinder.h"
 
-#include <QCheckBox>
+#include "views/settings/ToggleSwitch.h"
 
 #include <algorithm>
 #include <array>
@@ -62,7 +62,7 @@ AppearancePane::AppearancePane(AppModel &model, QWidget *parent)
     if (!model.development()) {
         FormSection *menuBar = addSection(u"Menu bar"_s);
         menuBar->setObjectName(u"taskbarSection"_s);
-        m_taskbar = new QCheckBox(u"Show Tarvel Focus in the taskbar"_s, menuBar);
+        m_taskbar = new ToggleSwitch(u"Show Tarvel Focus in the taskbar"_s, menuBar);
         m_taskbar->setObjectName(u"showInTaskbar"_s);
         menuBar->addRow(m_taskbar);
         m_binder->toggle(m_taskbar, m_binder->preference(&Preferences::showInDock));

@@ -2,7 +2,7 @@
 
 #include "views/settings/SettingsForm.h"
 
-class QCheckBox;
+class QAbstractButton;
 
 namespace ombrel {
 
@@ -20,13 +20,13 @@ public:
 
     [[nodiscard]] SegmentedChoice *theme() const { return m_theme; }
     // None in a development build.
-    [[nodiscard]] QCheckBox *showInTaskbar() const { return m_taskbar; }
+    [[nodiscard]] QAbstractButton *showInTaskbar() const { return m_taskbar; }
     [[nodiscard]] SegmentedChoice *timerSize() const { return m_size; }
 
 private:
     SettingsBinder *m_binder = nullptr;
     SegmentedChoice *m_theme = nullptr;
-    QCheckBox *m_taskbar = nullptr;
+    QAbstractButton *m_taskbar = nullptr;
     SegmentedChoice *m_size = nullptr;
 };
 

@@ -7,7 +7,7 @@
 #include "views/settings/SettingsState.h"
 #include "views/settings/SettingsView.h"
 
-#include <QCheckBox>
+#include "views/settings/ToggleSwitch.h"
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFormLayout>
@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ombrel {
@@ -62,6 +63,8 @@ QDateEdit *dateEdit(const QString &name, QWidget *parent)
     edit->setKeyboardTracking(false);
     edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     edit->setMinimumDate(QDate(1, 1, 1));
+    edit->setMinimumWidth(150);
+    edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return edit;
 }
 
@@ -130,12 +133,13 @@ DataPane::DataPane(AppModel &model,
     auto *controls = new QVBoxLayout(m_deleteControls);
     controls->setContentsMargins(18, 4, 0, 0);
     controls->setSpacing(10);
-    m_all = new QCheckBox(u"All history"_s, m_deleteControls);
+    m_all = new ToggleSwitch(u"All history"_s, m_deleteControls);
     m_all->setObjectName(u"allHistory"_s);
     controls->addWidget(m_all);
     m_dates = new QWidget(m_deleteControls);
     auto *dates = new QFormLayout(m_dates);
     dates->setContentsMargins(0, 0, 0, 0);
+    dates->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     m_from = dateEdit(u"deleteFrom"_s, m_dates);
     m_through = dateEdit(u"deleteThrough"_s, m_dates);
     dates->addRow(u"From"_s, m_from);
@@ -154,7 +158,7 @@ DataPane::DataPane(AppModel &model,
         m_disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         m_deleteControls->setVisible(open);
     });
-    connect(m_all, &QCheckBox::toggled, this, [this](bool all) {
+    connect(m_all, &QAbstractButton::toggled, this, [this](bool all) {
         m_page.deleteChoice().all = all;
         redraw();
     });
@@ -198,13 +202,18 @@ void DataPane::redraw()
     const QTimeZone zone = zoneOf(m_model);
     {
         const QSignalBlocker all(m_all);
-        m_all->setChecked(choice.all);
+        if (m_all->isChecked() != choice.all)
+            m_all->setChecked(choice.all);
         const QSignalBlocker from(m_from);
         const QSignalBlocker through(m_through);
         const QDate start = toDateTime(choice.start, zone).date();
-        m_from->setDate(start);
-        m_through->setMinimumDate(start);
-        m_through->setDate(toDateTime(choice.end, zone).date());
+        const QDate end = toDateTime(choice.end, zone).date();
+        if (m_from->date() != start)
+            m_from->setDate(start);
+        if (m_through->minimumDate() != start)
+            m_through->setMinimumDate(start);
+        if (m_through->date() != std::max(start, end))
+            m_through->setDate(end);
     }
     ViewKit::setShown(m_dates, !choice.all);
     const SettingsState::Availability a =

@@ -3,7 +3,7 @@
 #include "views/ViewServices.h"
 #include "views/settings/SettingsForm.h"
 
-class QCheckBox;
+class QAbstractButton;
 class QDateEdit;
 class QPushButton;
 class QToolButton;
@@ -31,7 +31,7 @@ public:
     // The "Delete history…" disclosure and what it opens.
     [[nodiscard]] QToolButton *disclosure() const { return m_disclosure; }
     [[nodiscard]] QWidget *deleteControls() const { return m_deleteControls; }
-    [[nodiscard]] QCheckBox *allHistory() const { return m_all; }
+    [[nodiscard]] QAbstractButton *allHistory() const { return m_all; }
     [[nodiscard]] QDateEdit *from() const { return m_from; }
     [[nodiscard]] QDateEdit *through() const { return m_through; }
     [[nodiscard]] QPushButton *deleteHistory() const { return m_delete; }
@@ -48,7 +48,7 @@ private:
     QPushButton *m_export = nullptr;
     QToolButton *m_disclosure = nullptr;
     QWidget *m_deleteControls = nullptr;
-    QCheckBox *m_all = nullptr;
+    QAbstractButton *m_all = nullptr;
     QWidget *m_dates = nullptr;
     QDateEdit *m_from = nullptr;
     QDateEdit *m_through = nullptr;

@@ -8,7 +8,7 @@
 #include "views/settings/SettingsState.h"
 #include "views/settings/Stepper.h"
 
-#include <QCheckBox>
+#include "views/settings/ToggleSwitch.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -82,7 +82,7 @@ FocusPane::FocusPane(AppModel &model, const ViewServices &services, QWidget *par
                               timer));
 
     FormSection *sound = addSection(u"Sound & notifications"_s);
-    m_sound = new QCheckBox(u"Completion sound"_s, sound);
+    m_sound = new ToggleSwitch(u"Completion sound"_s, sound);
     m_sound->setObjectName(u"completionSound"_s);
     sound->addRow(m_sound);
     m_binder->toggle(m_sound, m_binder->preference(&Preferences::soundEnabled));

@@ -3,7 +3,7 @@
 #include "views/ViewServices.h"
 #include "views/settings/SettingsForm.h"
 
-class QCheckBox;
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 
@@ -25,7 +25,7 @@ public:
     [[nodiscard]] Stepper *focusStepper() const { return m_focus; }
     [[nodiscard]] Stepper *shortBreakStepper() const { return m_shortBreak; }
     [[nodiscard]] Stepper *longBreakStepper() const { return m_longBreak; }
-    [[nodiscard]] QCheckBox *completionSound() const { return m_sound; }
+    [[nodiscard]] QAbstractButton *completionSound() const { return m_sound; }
     [[nodiscard]] QLabel *notificationStatus() const { return m_status; }
     [[nodiscard]] QPushButton *enableNotifications() const { return m_enable; }
 
@@ -36,7 +36,7 @@ private:
     Stepper *m_focus = nullptr;
     Stepper *m_shortBreak = nullptr;
     Stepper *m_longBreak = nullptr;
-    QCheckBox *m_sound = nullptr;
+    QAbstractButton *m_sound = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_enable = nullptr;
 };

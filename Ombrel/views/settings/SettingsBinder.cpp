@@ -14,7 +14,13 @@ SettingsBinder::SettingsBinder(AppModel &model, QObject *parent)
     : QObject(parent)
     , m_model(model)
 {
-    connect(&m_model, &AppModel::changed, this, &SettingsBinder::refresh);
+    // What the controls show; the heartbeat's clock is not among it.
+    for (auto signal : {&AppModel::preferencesChanged,
+                        &AppModel::browserStatusChanged,
+                        &AppModel::notificationStatusChanged,
+                        &AppModel::loginEnabledChanged,
+                        &AppModel::errorMessageChanged})
+        connect(&m_model, signal, this, &SettingsBinder::refresh);
 }
 
 const Preferences &SettingsBinder::preferencesOf(const AppModel &model)

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ombrel {
@@ -32,6 +31,53 @@ protected:
         painter.setPen(QPen(OmbrelTheme::line().resolve(this), 1));
         painter.setBrush(OmbrelTheme::surface().resolve(this));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+// One segment: filled with the accent while chosen, outlined in the line colour otherwise.
+class SegmentButton : public QAbstractButton
+{
+public:
+    SegmentButton(const QString &text, QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setText(text);
+        setCheckable(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setFont(ViewKit::bodyFont());
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 24, metrics.height() + 12};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QColor fill = isChecked() ? OmbrelTheme::accent().resolve(this)
+                                  : OmbrelTheme::surface().resolve(this);
+        QColor textColor =
+            isChecked() ? OmbrelTheme::onAccent().resolve(this) : OmbrelTheme::ink().resolve(this);
+        if (!isEnabled()) {
+            fill.setAlphaF(0.5);
+            textColor = OmbrelTheme::muted().resolve(this);
+        }
+        painter.setPen(QPen(OmbrelTheme::line().resolve(this), 1));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(frame, 6, 6);
+        painter.setPen(textColor);
+        painter.setFont(font());
+        painter.drawText(rect().adjusted(6, 0, -6, 0),
+                         Qt::AlignCenter,
+                         QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 12));
+        if (hasFocus())
+            ViewKit::paintFocusRing(painter, QRectF(rect()), 6, this);
     }
 };
 
@@ -129,20 +175,13 @@ SegmentedChoice::SegmentedChoice(const QString &accessibleName,
     setAccessibleName(accessibleName);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    row->setSpacing(4);
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
     for (int i = 0; i < options.size(); ++i) {
-        auto *button = new QToolButton(this);
-        // "&" would mark a shortcut letter.
-        button->setText(QString(options[i]).replace(u"&"_s, u"&&"_s));
+        auto *button = new SegmentButton(options[i], this);
         button->setAccessibleName(options[i]);
         button->setObjectName(u"segment"_s + QString(options[i]).remove(u' ').remove(u'&'));
-        button->setCheckable(true);
-        button->setFocusPolicy(Qt::StrongFocus);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setMinimumHeight(26);
         row->addWidget(button, 1);
         m_group->addButton(button, i);
     }

@@ -1,8 +1,8 @@
 #include "views/settings/SettingsView.h"
 
 #include "OmbrelTheme.h"
-#include "SystemColorScheme.h"
 #include "model/AppModel.h"
+#include "views/ViewKit.h"
 #include "views/settings/AppearancePane.h"
 #include "views/settings/DataPane.h"
 #include "views/settings/FocusPane.h"
@@ -81,16 +81,26 @@ SettingsView::SettingsView(AppModel &model, ViewServices services, QWidget *pare
     cancel->setObjectName(u"cancelDeleteHistory"_s);
     m_confirmation->setEscapeButton(cancel);
     m_confirmation->setDefaultButton(qobject_cast<QPushButton *>(cancel));
-    connect(confirm, &QAbstractButton::clicked, this, [this] { m_deleteChosen = true; });
+    // Announced before the box closes, so the choice is known when it has closed.
+    connect(m_confirmation, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton *b) {
+        m_deleteChosen = b == confirm;
+    });
     connect(m_confirmation, &QDialog::finished, this, &SettingsView::confirmationClosed);
 
     connect(&m_model, &AppModel::settingsPaneChanged, this, &SettingsView::showPane);
-    connect(
-        &AppearanceResolver::instance(), &AppearanceResolver::changed, this, [this] { update(); });
+    // The standard controls of the panes draw in the theme's colours, in either scheme.
+    ViewKit::setPagePalette(this);
     m_shown = m_model.settingsPane();
     m_picker->setCurrent(static_cast<int>(indexOf(m_shown)));
     m_pane = makePane(m_shown);
-    m_scroll->setWidget(m_pane);
+    setPane(m_pane);
+}
+
+void SettingsView::setPane(QWidget *pane)
+{
+    m_scroll->setWidget(pane);
+    // The scroll area fills what it holds; the page background must show through instead.
+    pane->setAutoFillBackground(false);
 }
 
 void SettingsView::showPane()
@@ -103,7 +113,7 @@ void SettingsView::showPane()
     if (QWidget *old = m_scroll->takeWidget())
         old->deleteLater();
     m_pane = makePane(pane);
-    m_scroll->setWidget(m_pane);
+    setPane(m_pane);
 }
 
 QWidget *SettingsView::makePane(SettingsPane pane)
@@ -126,7 +136,6 @@ QWidget *SettingsView::makePane(SettingsPane pane)
         made = new DataPane(m_model, m_services, *this, this);
         break;
     }
-    made->setAutoFillBackground(false);
     return made;
 }
 

@@ -52,6 +52,7 @@ protected:
 
 private:
     void showPane();
+    void setPane(QWidget *pane);
     [[nodiscard]] QWidget *makePane(SettingsPane pane);
     void confirmationClosed();
 

@@ -45,9 +45,10 @@ Stepper::Stepper(SettingsState::StepRange range, QWidget *parent)
 
 void Stepper::setValue(std::int64_t value, const QString &label)
 {
+    const bool changed = ViewKit::setTextIfChanged(m_label, label) || m_value != value;
     m_value = value;
-    ViewKit::setTextIfChanged(m_label, label);
-    updateButtons();
+    if (changed)
+        updateButtons();
 }
 
 void Stepper::updateButtons()

@@ -7,7 +7,7 @@
 #include "views/settings/SettingsState.h"
 #include "views/settings/Stepper.h"
 
-#include <QCheckBox>
+#include "views/settings/ToggleSwitch.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -40,7 +40,7 @@ TrackingPane::TrackingPane(AppModel &model, const ViewServices &services, QWidge
 
     FormSection *activity = addSection(u"Activity"_s);
     activity->setObjectName(u"activitySection"_s);
-    m_tracking = new QCheckBox(u"Track app activity"_s, activity);
+    m_tracking = new ToggleSwitch(u"Track app activity"_s, activity);
     m_tracking->setObjectName(u"trackActivity"_s);
     activity->addRow(m_tracking);
     m_binder->toggle(m_tracking, m_binder->preference(&Preferences::trackingEnabled));
@@ -65,9 +65,10 @@ TrackingPane::TrackingPane(AppModel &model, const ViewServices &services, QWidge
         auto *toggleRow = new QHBoxLayout;
         auto *identity = new AppIdentityView(id, name, false, 24, services.icons, block);
         toggleRow->addWidget(identity, 1, Qt::AlignVCenter);
-        row.toggle = new QCheckBox(block);
+        row.toggle = new ToggleSwitch(QString(), block);
         row.toggle->setObjectName(u"browser"_s + name);
         row.toggle->setAccessibleName(name);
+        row.toggle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         toggleRow->addWidget(row.toggle, 0, Qt::AlignVCenter);
         column->addLayout(toggleRow);
 
@@ -118,7 +119,7 @@ TrackingPane::TrackingPane(AppModel &model, const ViewServices &services, QWidge
 
     FormSection *startup = addSection(u"Startup"_s);
     startup->setObjectName(u"startupSection"_s);
-    m_login = new QCheckBox(u"Launch at login"_s, startup);
+    m_login = new ToggleSwitch(u"Launch at login"_s, startup);
     m_login->setObjectName(u"launchAtLogin"_s);
     startup->addRow(m_login);
     m_binder->toggle(m_login,

@@ -6,7 +6,7 @@
 
 #include <array>
 
-class QCheckBox;
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 
@@ -26,24 +26,24 @@ public:
 
     struct BrowserRow
     {
-        QCheckBox *toggle = nullptr;
+        QAbstractButton *toggle = nullptr;
         QWidget *statusRow = nullptr;
         QLabel *status = nullptr;
         QPushButton *retry = nullptr;
     };
 
-    [[nodiscard]] QCheckBox *trackActivity() const { return m_tracking; }
+    [[nodiscard]] QAbstractButton *trackActivity() const { return m_tracking; }
     [[nodiscard]] Stepper *idleStepper() const { return m_idle; }
     [[nodiscard]] const BrowserRow &browser(SupportedBrowser browser) const;
-    [[nodiscard]] QCheckBox *launchAtLogin() const { return m_login; }
+    [[nodiscard]] QAbstractButton *launchAtLogin() const { return m_login; }
 
 private:
     AppModel &m_model;
     SettingsBinder *m_binder = nullptr;
-    QCheckBox *m_tracking = nullptr;
+    QAbstractButton *m_tracking = nullptr;
     Stepper *m_idle = nullptr;
     std::array<BrowserRow, 3> m_browsers{};
-    QCheckBox *m_login = nullptr;
+    QAbstractButton *m_login = nullptr;
 };
 
 } // namespace ombrel
