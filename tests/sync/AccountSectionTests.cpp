@@ -31,16 +31,23 @@ using Fields = AccountSection::Fields;
 
 const std::string kOther(64, 'c');
 
-void keepPicture(QWidget &widget, const char *name)
+void settleLayouts()
 {
     for (int i = 0; i < 4; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    // As tall as its content wants, the way the settings form's column lays it out.
-    const int height = widget.hasHeightForWidth() ? widget.heightForWidth(widget.width())
-                                                  : widget.sizeHint().height();
-    widget.resize(widget.width(), std::max(height, widget.minimumSizeHint().height()));
-    for (int i = 0; i < 4; ++i)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// Saves the look of `widget` when OMBREL_ACCOUNT_PNG names a folder, for a person to look at;
+// with `fitContent`, first as tall as its content wants, as the settings form lays it out.
+void keepPicture(QWidget &widget, const char *name, bool fitContent = true)
+{
+    settleLayouts();
+    if (fitContent) {
+        const int wanted = widget.hasHeightForWidth() ? widget.heightForWidth(widget.width())
+                                                      : widget.sizeHint().height();
+        widget.resize(widget.width(), std::max(wanted, widget.minimumSizeHint().height()));
+        settleLayouts();
+    }
     if (const char *folder = std::getenv("OMBREL_ACCOUNT_PNG"))
         widget.grab().save(QString::fromUtf8(folder) + u'/' + QString::fromUtf8(name) + u".png"_s);
 }
@@ -294,6 +301,8 @@ TEST_F(AccountSectionTest, DeletingTheAccountSignsOutAndHidesTheTotalsOnTheRepor
     finish();
     EXPECT_TRUE(reports.sharedTotals()->isVisibleTo(&reports));
     EXPECT_EQ(reports.sharedTotals()->headerLabel()->text(), u"Last 7 days · 1 device"_s);
+    reports.ensureWidgetVisible(reports.sharedTotals());
+    keepPicture(reports, "reports-shared-totals", false);
 
     section->manage()->setExpanded(true);
     QTest::mouseClick(section->deleteButton(), Qt::LeftButton);
