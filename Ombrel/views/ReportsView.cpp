@@ -120,6 +120,8 @@ QWidget *makeNothingRecorded(QWidget *parent)
         label->setAlignment(Qt::AlignHCenter);
         layout->addWidget(label);
     }
+    layout->removeWidget(description);
+    layout->addLayout(ViewKit::centred(description, 480));
     return box;
 }
 

@@ -34,6 +34,10 @@ bool setToolTipIfChanged(QWidget *widget, const QString &tip);
 // one cut with an ellipsis when the text goes on; the lines joined by line breaks.
 [[nodiscard]] QString elidedLines(const QString &text, const QFont &font, int width, int lines);
 
+// A row that centres `widget` at up to `maximumWidth` pixels, narrower only when the row is:
+// a wrapped label in it gets the whole width and the height its lines need.
+[[nodiscard]] QLayout *centred(QWidget *widget, int maximumWidth);
+
 // Colours follow the scheme: every colour given through the functions below is resolved again
 // whenever the appearance or the desktop's scheme changes, and when the widget is shown or moved
 // into another window, so a view sets each colour once, when it is built (or when its meaning
