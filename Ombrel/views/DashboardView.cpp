@@ -534,9 +534,15 @@ void DashboardView::retryStorage()
 
 void DashboardView::closeEvent(QCloseEvent *event)
 {
-    // Closing only hides the window; the application lives on in the tray.
-    event->accept();
-    hide();
+    // Closing never ends the program: it lives on in the tray, or, without one, in the taskbar,
+    // where a window with no tray icon to bring it back must stay.
+    if (m_hidesOnClose) {
+        event->accept();
+        hide();
+        return;
+    }
+    event->ignore();
+    showMinimized();
 }
 
 void DashboardView::showEvent(QShowEvent *event)
