@@ -135,13 +135,8 @@ void SidebarRow::paintEvent(QPaintEvent *)
     painter.drawText(textRect,
                      Qt::AlignVCenter | Qt::AlignLeft,
                      QFontMetrics(font).elidedText(text(), Qt::ElideRight, textRect.width()));
-    if (hasFocus()) {
-        QColor ring = OmbrelTheme::accent().resolve(this);
-        ring.setAlphaF(0.6);
-        painter.setPen(QPen(ring, 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
-    }
+    if (ViewKit::showsFocus(this))
+        ViewKit::paintFocusRing(painter, QRectF(rect()), 6, this);
 }
 
 void SidebarRow::focusInEvent(QFocusEvent *event)
@@ -462,10 +457,8 @@ void DashboardView::refresh()
                 toolbar.trackingEnabled ? Symbol::pauseCircle : Symbol::playCircle, ink));
             m_toolIcon = icon;
         }
-        // The status can hold application names: never read as markup.
-        const QString tip = m_model.trackingStatus().toHtmlEscaped();
-        if (m_toolButton->toolTip() != tip)
-            m_toolButton->setToolTip(tip);
+        // The status can hold application names: shown as typed, never read as markup.
+        ViewKit::setToolTipIfChanged(m_toolButton, ViewKit::plainToolTip(m_model.trackingStatus()));
     }
     if (m_alert->isVisible())
         m_retryButton->setVisible(m_model.collectionFailed());
@@ -541,9 +534,15 @@ void DashboardView::retryStorage()
 
 void DashboardView::closeEvent(QCloseEvent *event)
 {
-    // Closing only hides the window; the application lives on in the tray.
-    event->accept();
-    hide();
+    // Closing never ends the program: it lives on in the tray, or, without one, in the taskbar,
+    // where a window with no tray icon to bring it back must stay.
+    if (m_hidesOnClose) {
+        event->accept();
+        hide();
+        return;
+    }
+    event->ignore();
+    showMinimized();
 }
 
 void DashboardView::showEvent(QShowEvent *event)
