@@ -185,6 +185,7 @@ TodayView::TodayView(AppModel &model, const ViewServices &services, QWidget *par
     , m_footnote(ViewKit::plainLabel(ViewKit::captionFont(), m_content))
 {
     setObjectName(u"todayPage"_s);
+    ViewKit::makeScrollingPage(this);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
