@@ -76,7 +76,7 @@ protected:
         painter.drawText(rect().adjusted(6, 0, -6, 0),
                          Qt::AlignCenter,
                          QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 12));
-        if (hasFocus())
+        if (ViewKit::showsFocus(this))
             ViewKit::paintFocusRing(painter, QRectF(rect()), 6, this);
     }
 };
