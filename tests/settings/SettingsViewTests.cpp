@@ -44,7 +44,7 @@ TEST(SettingsPage, PickerFollowsAndWritesTheModelsPane)
     t.start();
     SegmentedChoice *picker = t.view().picker();
     ASSERT_EQ(picker->count(), 5);
-    EXPECT_EQ(picker->button(3)->text(), u"Apps & sites"_s);
+    EXPECT_EQ(picker->button(3)->accessibleName(), u"Apps & sites"_s);
     EXPECT_EQ(picker->accessibleName(), u"Settings section"_s);
     EXPECT_EQ(picker->current(), 0);
     EXPECT_EQ(t.view().pane()->objectName(), u"focusPane"_s);
