@@ -293,6 +293,14 @@ TEST(DataPane, StorageFailureDisablesExportAndDelete)
         EXPECT_FALSE(data.exportCSV()->isEnabled());
         EXPECT_FALSE(data.deleteHistory()->isEnabled());
         EXPECT_TRUE(data.account()->isEnabled());
+
+        // The alert dismissed, then a retry that works: both come back.
+        t.h.model->setErrorMessage(std::nullopt);
+        t.h.historyStores.failure.reset();
+        t.h.model->retryStorage();
+        ASSERT_FALSE(t.h.model->collectionFailed());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return data.exportCSV()->isEnabled(); }));
+        EXPECT_TRUE(data.deleteHistory()->isEnabled());
     }
     {
         // A failure while the pane is on screen disables both at once.
