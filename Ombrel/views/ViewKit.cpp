@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPalette>
 #include <QScrollArea>
@@ -45,6 +46,12 @@ QFont figureFont(qreal size)
     return font;
 }
 
+QFont tabularFigures(QFont font)
+{
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    return font;
+}
+
 QLabel *plainLabel(const QFont &font, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -75,6 +82,22 @@ bool setToolTipIfChanged(QWidget *widget, const QString &tip)
         return false;
     widget->setToolTip(tip);
     return true;
+}
+
+QLayout *centred(QWidget *widget, int maximumWidth)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    widget->setMaximumWidth(maximumWidth);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
+    widget->setSizePolicy(policy);
+    // Only the widget stretches, up to its maximum; the spacers take what is left, evenly.
+    row->addStretch(0);
+    row->addWidget(widget, 1);
+    row->addStretch(0);
+    return row;
 }
 
 QString elidedLines(const QString &text, const QFont &font, int width, int lines)

@@ -23,6 +23,11 @@ namespace ombrel::ViewKit {
 // The system face at `size` pixels, light weight, for large figures.
 [[nodiscard]] QFont figureFont(qreal size);
 
+// `font` with figures of one width, so that columns of durations line up: the sans face of the
+// large figures, whose default digits are tabular (the toolkit cannot ask a face for them), at
+// the same size and weight. Never a typewriter face.
+[[nodiscard]] QFont tabularFigures(QFont font);
+
 // A label for outside or composed text: never read as rich text.
 [[nodiscard]] QLabel *plainLabel(const QFont &font, QWidget *parent = nullptr);
 // Assigns only a different text, so that an unchanged tick neither relayouts nor repaints.
@@ -33,6 +38,10 @@ bool setToolTipIfChanged(QWidget *widget, const QString &tip);
 // `text` wrapped at word boundaries to `width` pixels in `font`, at most `lines` lines, the last
 // one cut with an ellipsis when the text goes on; the lines joined by line breaks.
 [[nodiscard]] QString elidedLines(const QString &text, const QFont &font, int width, int lines);
+
+// A row that centres `widget` at up to `maximumWidth` pixels, narrower only when the row is:
+// a wrapped label in it gets the whole width and the height its lines need.
+[[nodiscard]] QLayout *centred(QWidget *widget, int maximumWidth);
 
 // Colours follow the scheme: every colour given through the functions below is resolved again
 // whenever the appearance or the desktop's scheme changes, and when the widget is shown or moved

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -108,12 +110,20 @@ TEST(Look, EveryPageReadsWellInBothSchemesAtBothSizes)
                                      schemeName(scheme));
                         shell.desktop.set(scheme);
                         EXPECT_TRUE(test::looksRight(dashboard.page(page)));
-                        saveRender(&dashboard,
-                                   std::string(start == Start::first ? "first" : "sample") + "-" +
-                                       (running ? "running" : "ready") + "-" +
-                                       std::to_string(size.width()) + "-" +
-                                       destinationTitle(page).toStdString() + "-" +
-                                       schemeName(scheme));
+                        // And what lies below the fold.
+                        auto *scrolling = qobject_cast<QScrollArea *>(dashboard.page(page));
+                        ASSERT_NE(scrolling, nullptr);
+                        scrolling->verticalScrollBar()->setValue(
+                            scrolling->verticalScrollBar()->maximum());
+                        EXPECT_TRUE(test::contrastFaults(scrolling).empty())
+                            << test::contrastFaults(scrolling).front();
+                        const std::string name =
+                            std::string(start == Start::first ? "first" : "sample") + "-" +
+                            (running ? "running" : "ready") + "-" + std::to_string(size.width()) +
+                            "-" + destinationTitle(page).toStdString() + "-" + schemeName(scheme);
+                        saveRender(&dashboard, name + "-end");
+                        scrolling->verticalScrollBar()->setValue(0);
+                        saveRender(&dashboard, name);
                     }
                 }
             }

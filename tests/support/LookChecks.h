@@ -221,12 +221,15 @@ inline LookFaults stateFaults(QWidget *root)
     return faults;
 }
 
-// Every shown label and button holds its whole text: wrapped labels get the height their text
-// needs, single lines the width, and nothing outside a scroll area is cut by its parents.
+// Every label and button that is shown, or would be once scrolled to, holds its whole text:
+// wrapped labels get the height their text needs, single lines the width, and nothing outside a
+// scroll area is cut by its parents.
 inline LookFaults clippingFaults(QWidget *root)
 {
     LookFaults faults;
-    for (QWidget *widget : look::shownWidgets(root)) {
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
         const QString text = look::shownText(widget);
         if (text.trimmed().isEmpty())
             continue;
