@@ -1,11 +1,12 @@
 #include "views/SharedTotals.h"
 
 #include "sync/AccountSession.h"
-#include "views/TodayState.h"
+#include "views/DateText.h"
 #include "views/ViewKit.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <array>
@@ -27,6 +28,17 @@ QFont monospacedDigits(QFont font)
     return font;
 }
 
+// The moment in the calendar's zone; none for a date no clock gives.
+QDateTime localTime(Date date, const Calendar &calendar)
+{
+    const double since1970 = (date + kSecondsFrom1970To2001) * 1000.0;
+    if (!std::isfinite(since1970) || std::abs(since1970) > 1e15)
+        return {};
+    const QTimeZone zone(QByteArray::fromStdString(std::string(calendar.zoneName())));
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(since1970)),
+                                          zone.isValid() ? zone : QTimeZone::utc());
+}
+
 QString deviceCount(std::size_t count)
 {
     if (count == 1)
@@ -45,8 +57,7 @@ std::optional<SharedTotals::Texts> SharedTotals::texts(const std::vector<DeviceM
         return std::nullopt;
     const DateInterval window(*refreshed - AccountSession::kWindow, *refreshed);
     const DeviceMetrics combined = DeviceMetrics::combined(snapshots, window);
-    const QString read = TodayState::dayText(*refreshed, calendar, locale) + u", "_s +
-                         TodayState::timeText(*refreshed, calendar, locale);
+    const QString read = DateText::dateTime(localTime(*refreshed, calendar), locale);
     return Texts{deviceCount(snapshots.size()),
                  duration(combined.focusSeconds()),
                  duration(combined.activeSeconds()),

@@ -210,6 +210,11 @@ inline LookFaults stateFaults(QWidget *root)
     for (QWidget *widget : shown) {
         if (!qobject_cast<QAbstractButton *>(widget))
             continue;
+        // A button inside a disabled group cannot be enabled on its own, and setting its own
+        // flag back would leave it disabled for good: the group's look is the style's disabled
+        // look, checked on the buttons that can change.
+        if (widget->parentWidget() != nullptr && !widget->parentWidget()->isEnabled())
+            continue;
         const bool enabled = widget->isEnabled();
         const QImage as = drawn(widget);
         widget->setEnabled(!enabled);

@@ -24,8 +24,8 @@ DeviceMetrics focused(Date start, double seconds, double activeSeconds)
 
 SharedTotals::Texts textsOf(const std::vector<DeviceMetrics> &snapshots)
 {
-    const std::optional<SharedTotals::Texts> texts =
-        SharedTotals::texts(snapshots, kRefreshed, Calendar::utc(), QLocale::c());
+    const std::optional<SharedTotals::Texts> texts = SharedTotals::texts(
+        snapshots, kRefreshed, Calendar::utc(), QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_TRUE(texts);
     return texts.value_or(SharedTotals::Texts{});
 }
@@ -97,7 +97,8 @@ TEST(SharedTotals, TheWindowIsTheSevenDaysBeforeTheRefresh)
     EXPECT_EQ(texts.focus, u"24h"_s);
     EXPECT_EQ(texts.activity, u"0s"_s);
     EXPECT_EQ(texts.footer,
-              u"Read Mar 2, 09:00. Overlaps count once. Timer time includes time away from the "
+              u"Read Mar 2, 2026, 9:00 AM. Overlaps count once. Timer time includes time away "
+              u"from the "
               u"screen."_s);
 }
 
