@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Base64.h"
 #include "DeviceAccount.h"
 #include "FakeHttpTransport.h"
-#include "SnapshotCrypto.h"
+#include "SealedDeviceList.h"
 
 #include <gtest/gtest.h>
 
@@ -52,25 +51,6 @@ inline DeviceAccount::DevicesCompletion recordDevices(Outcome &outcome)
         outcome.error = std::move(error);
         outcome.devices = std::move(devices);
     };
-}
-
-// A device list as a server sends it: each snapshot sealed under the metrics key of `keyText`
-// for its device name (64 hexadecimal characters).
-inline std::string deviceListBody(const std::string &keyText,
-                                  const std::vector<std::pair<std::string, DeviceMetrics>> &devices)
-{
-    const auto bytes = base64::decode(keyText);
-    const snapshot_crypto::Key key = snapshot_crypto::derive(*bytes, "metrics");
-    std::string body = "{";
-    for (const auto &[device, metrics] : devices) {
-        const std::string plaintext =
-            json::dump(metrics.toJson(json::DateCoding::millisecondsSince1970));
-        if (body.size() > 1)
-            body += ",";
-        body += "\"" + device + "\":\"" +
-                base64::encode(snapshot_crypto::seal(key, plaintext, device)) + "\"";
-    }
-    return body + "}";
 }
 
 inline std::string describe(const std::optional<AccountError> &error)
