@@ -67,6 +67,8 @@ QLabel *caption(const QString &text, QWidget *parent)
     return label;
 }
 
+constexpr int kAlertTextWidth = 440;
+
 std::size_t indexOf(Destination destination)
 {
     return static_cast<std::size_t>(destination);
@@ -504,9 +506,12 @@ void DashboardView::presentAlert()
     m_alert->setInformativeText(*message);
     // The message carries outside text (paths, descriptions): never read it as markup. The
     // box's own format setting covers only its title line.
+    // A message that names a file is long: the box is wide enough to hold it in a few lines.
     for (QLabel *label : m_alert->findChildren<QLabel *>())
-        if (label->text() == *message)
+        if (label->text() == *message) {
             label->setTextFormat(Qt::PlainText);
+            label->setMinimumWidth(kAlertTextWidth);
+        }
     m_retryButton->setVisible(m_model.collectionFailed());
     if (!m_alert->isVisible() && isVisible())
         m_alert->open();

@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "LookChecks.h"
 #include "OmbrelTheme.h"
 #include "views/DashboardState.h"
 #include "views/DashboardView.h"
@@ -290,6 +291,23 @@ TEST(DashboardView, TheAlertShowsTheMessageAndOffersRetryOnlyAfterAStorageFailur
         if (c.storageFails)
             saveRender(*alert, QStringLiteral("alert-storage"));
     }
+}
+
+TEST(DashboardView, TheAlertIsWideEnoughForAMessageThatNamesItsFile)
+{
+    AppModelHarness harness;
+    harness.setPreferences(R"({"idleMinutes":"five"})");
+    AppModel &model = harness.start();
+    DashboardView view(model);
+    view.show();
+    QCoreApplication::processEvents();
+    auto *alert = view.findChild<QMessageBox *>(QStringLiteral("attentionAlert"));
+    ASSERT_TRUE(alert->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
+    EXPECT_TRUE(alert->informativeText().startsWith(QStringLiteral("Your settings could not")));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("Ombrel.preferences.v1.json")));
+    EXPECT_GE(alert->width(), 440);
+    EXPECT_TRUE(test::clippingFaults(alert).empty()) << test::clippingFaults(alert).front();
 }
 
 TEST(DashboardView, DismissOrEscapeClearsTheMessage)
