@@ -22,10 +22,12 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace ombrel {
 
@@ -550,9 +552,23 @@ void DashboardView::closeEvent(QCloseEvent *event)
     showMinimized();
 }
 
+void DashboardView::keepInWorkArea()
+{
+    QScreen *shown = screen();
+    if (!shown || isMaximized() || isFullScreen())
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect fitted =
+        windowInWorkArea(geometry(), frame, shown->availableGeometry(), minimumSize());
+    if (fitted != geometry())
+        setGeometry(fitted);
+}
+
 void DashboardView::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // Every showing, the first and each reopening: the screens may have changed meanwhile.
+    keepInWorkArea();
     if (m_model.errorMessage() && !m_alert->isVisible())
         presentAlert();
 }
