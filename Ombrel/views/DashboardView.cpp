@@ -22,10 +22,12 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace ombrel {
 
@@ -66,6 +68,8 @@ QLabel *caption(const QString &text, QWidget *parent)
     label->setFont(font);
     return label;
 }
+
+constexpr int kAlertTextWidth = 440;
 
 std::size_t indexOf(Destination destination)
 {
@@ -504,9 +508,12 @@ void DashboardView::presentAlert()
     m_alert->setInformativeText(*message);
     // The message carries outside text (paths, descriptions): never read it as markup. The
     // box's own format setting covers only its title line.
+    // A message that names a file is long: the box is wide enough to hold it in a few lines.
     for (QLabel *label : m_alert->findChildren<QLabel *>())
-        if (label->text() == *message)
+        if (label->text() == *message) {
             label->setTextFormat(Qt::PlainText);
+            label->setMinimumWidth(kAlertTextWidth);
+        }
     m_retryButton->setVisible(m_model.collectionFailed());
     if (!m_alert->isVisible() && isVisible())
         m_alert->open();
@@ -545,9 +552,23 @@ void DashboardView::closeEvent(QCloseEvent *event)
     showMinimized();
 }
 
+void DashboardView::keepInWorkArea()
+{
+    QScreen *shown = screen();
+    if (!shown || isMaximized() || isFullScreen())
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect fitted =
+        windowInWorkArea(geometry(), frame, shown->availableGeometry(), minimumSize());
+    if (fitted != geometry())
+        setGeometry(fitted);
+}
+
 void DashboardView::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // Every showing, the first and each reopening: the screens may have changed meanwhile.
+    keepInWorkArea();
     if (m_model.errorMessage() && !m_alert->isVisible())
         presentAlert();
 }

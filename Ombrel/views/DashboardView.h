@@ -83,6 +83,8 @@ private:
     void alertClosed();
     void retryStorage();
     void syncSheet();
+    // Sizes and moves the window into its screen's work area where it reaches past it.
+    void keepInWorkArea();
 
     AppModel &m_model;
     std::array<SidebarRow *, 3> m_rows{};
