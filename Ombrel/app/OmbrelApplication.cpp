@@ -15,10 +15,12 @@
 #include "services/PausePanel.h"
 #include "views/DashboardView.h"
 #include "views/MenuBarView.h"
+#include "views/OmbrelStyle.h"
 #include "views/ReportsView.h"
 #include "views/TimerView.h"
 #include "views/TodayView.h"
 #include "views/ViewServices.h"
+#include "views/settings/SettingsView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,9 +65,11 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
     , m_options(std::move(options))
     , m_guard([this] { m_model.prepareForTermination(); })
 {
+    OmbrelStyle::install();
     m_commands = new TimerCommands(model, this);
     m_dashboard = std::make_unique<DashboardView>(model);
     m_dashboard->setWindowIcon(applicationIcon());
+    m_dashboard->setHidesOnClose(m_options.trayAvailable);
     QMenu *file = m_dashboard->fileMenu();
     file->addAction(m_commands->startFocus());
     file->addAction(m_commands->pauseResume());
@@ -81,6 +85,7 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
     services.announcer = m_announcer.get();
     m_dashboard->setPage(Destination::today, new TodayView(model, services));
     m_dashboard->setPage(Destination::reports, new ReportsView(model, services));
+    m_dashboard->setPage(Destination::settings, new SettingsPage(model, services));
 
     if (m_options.trayAvailable) {
         TrayController::Actions actions;

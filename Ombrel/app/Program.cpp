@@ -9,6 +9,7 @@
 #include "platform/linux/DefaultsStoreFiles.h"
 #include "platform/linux/FolderPickerDialog.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
+#include "platform/linux/HttpTransportFactoryQtNetwork.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/MotionPreferencePortal.h"
 #include "platform/linux/SchedulerQt.h"
@@ -96,6 +97,7 @@ int runProgram(int argc, char **argv, bool development)
         platform::CalendarSystem calendar;
         platform::SchedulerQt scheduler;
         platform::FolderPickerDialog folders;
+        platform::HttpTransportFactoryQtNetwork transports;
 
         DesktopPresentation::Ports presentationPorts;
         presentationPorts.container = &desktop.sharedContainer();
@@ -121,6 +123,7 @@ int runProgram(int argc, char **argv, bool development)
         ports.folders = &folders;
         ports.scheduler = &scheduler;
         ports.presentation = &presentation;
+        ports.transports = &transports;
 
         AppModel model(ports, development, arguments);
         presentation.attach(model);

@@ -10,6 +10,7 @@ class CalendarSource;
 class DefaultsStore;
 class FolderPicker;
 class HistoryStoreFactory;
+class HttpTransportFactory;
 class IdleSource;
 class LoginItem;
 class Notifier;
@@ -22,7 +23,7 @@ class WindowSystem;
 
 // Everything AppModel reads of the platform. Not owned: each must outlive the model. Every
 // pointer is required except `presentation`, which may be null (nothing shown outside the
-// model's own windows).
+// model's own windows), and `transports`, which may be null (the account reaches no server).
 struct AppModelPorts
 {
     platform::WallClock *clock = nullptr;
@@ -39,6 +40,7 @@ struct AppModelPorts
     platform::FolderPicker *folders = nullptr;
     platform::Scheduler *scheduler = nullptr;
     Presentation *presentation = nullptr;
+    const platform::HttpTransportFactory *transports = nullptr;
 };
 
 } // namespace ombrel

@@ -3,13 +3,13 @@
 #include "BrandTheme.h"
 #include "LanguagePick.h"
 #include "OmbrelTheme.h"
-#include "SystemColorScheme.h"
 #include "model/AppModel.h"
 #include "model/Presentation.h"
 #include "scenes/OmbrelMark.h"
 #include "views/DashboardState.h"
 #include "views/FitLabel.h"
 #include "views/Symbols.h"
+#include "views/ViewKit.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -22,10 +22,12 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace ombrel {
 
@@ -67,13 +69,7 @@ QLabel *caption(const QString &text, QWidget *parent)
     return label;
 }
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
+constexpr int kAlertTextWidth = 440;
 
 std::size_t indexOf(Destination destination)
 {
@@ -143,13 +139,8 @@ void SidebarRow::paintEvent(QPaintEvent *)
     painter.drawText(textRect,
                      Qt::AlignVCenter | Qt::AlignLeft,
                      QFontMetrics(font).elidedText(text(), Qt::ElideRight, textRect.width()));
-    if (hasFocus()) {
-        QColor ring = OmbrelTheme::accent().resolve(this);
-        ring.setAlphaF(0.6);
-        painter.setPen(QPen(ring, 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
-    }
+    if (ViewKit::showsFocus(this))
+        ViewKit::paintFocusRing(painter, QRectF(rect()), 6, this);
 }
 
 void SidebarRow::focusInEvent(QFocusEvent *event)
@@ -239,12 +230,7 @@ DashboardView::DashboardView(AppModel &model, QWidget *parent)
     connect(&m_model, &AppModel::changed, this, &DashboardView::refresh);
     connect(&m_model, &AppModel::errorMessageChanged, this, &DashboardView::presentAlert);
     connect(&m_model, &AppModel::showOnboardingChanged, this, &DashboardView::syncSheet);
-    connect(&AppearanceResolver::instance(),
-            &AppearanceResolver::changed,
-            this,
-            &DashboardView::applyPalette);
     applyPalette();
-    refresh();
 }
 
 DashboardView::~DashboardView() = default;
@@ -475,10 +461,8 @@ void DashboardView::refresh()
                 toolbar.trackingEnabled ? Symbol::pauseCircle : Symbol::playCircle, ink));
             m_toolIcon = icon;
         }
-        // The status can hold application names: never read as markup.
-        const QString tip = m_model.trackingStatus().toHtmlEscaped();
-        if (m_toolButton->toolTip() != tip)
-            m_toolButton->setToolTip(tip);
+        // The status can hold application names: shown as typed, never read as markup.
+        ViewKit::setToolTipIfChanged(m_toolButton, ViewKit::plainToolTip(m_model.trackingStatus()));
     }
     if (m_alert->isVisible())
         m_retryButton->setVisible(m_model.collectionFailed());
@@ -486,28 +470,19 @@ void DashboardView::refresh()
 
 void DashboardView::applyPalette()
 {
-    const QColor paper = OmbrelTheme::paper().resolve(this);
-    const QColor ink = OmbrelTheme::ink().resolve(this);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, paper);
-    palette.setColor(QPalette::Base, paper);
-    palette.setColor(QPalette::WindowText, ink);
-    palette.setColor(QPalette::Text, ink);
-    palette.setColor(QPalette::ButtonText, ink);
-    setPalette(palette);
-    setTextColor(m_title, ink);
-    QPalette linePalette = m_separator->palette();
-    linePalette.setColor(QPalette::Window, OmbrelTheme::line().resolve(this));
-    m_separator->setPalette(linePalette);
-    setTextColor(m_mark, OmbrelTheme::accent().resolve(this));
-    setTextColor(m_devLabel, OmbrelTheme::accent().resolve(this));
-    setTextColor(m_devNote, OmbrelTheme::muted().resolve(this));
-    setTextColor(m_trackingText, OmbrelTheme::muted().resolve(this));
-    setTextColor(m_sampleText, OmbrelTheme::amber().resolve(this));
-    setTextColor(m_localText, OmbrelTheme::muted().resolve(this));
-    for (SidebarRow *row : m_rows)
-        row->update();
-    refresh();
+    ViewKit::setPagePalette(this);
+    ViewKit::setColor(m_separator, QPalette::Window, OmbrelTheme::line());
+    ViewKit::setForeground(m_mark, OmbrelTheme::accent());
+    ViewKit::setForeground(m_devLabel, OmbrelTheme::accent());
+    ViewKit::setForeground(m_devNote, OmbrelTheme::muted());
+    ViewKit::setForeground(m_trackingText, OmbrelTheme::muted());
+    ViewKit::setForeground(m_sampleText, OmbrelTheme::amber());
+    ViewKit::setForeground(m_localText, OmbrelTheme::muted());
+    // The tracking dot and the toolbar's icon are drawn in resolved colours.
+    ViewKit::whenColorsChange(this, [this] {
+        m_toolIcon.reset();
+        refresh();
+    });
 }
 
 void DashboardView::move(bool up)
@@ -533,9 +508,12 @@ void DashboardView::presentAlert()
     m_alert->setInformativeText(*message);
     // The message carries outside text (paths, descriptions): never read it as markup. The
     // box's own format setting covers only its title line.
+    // A message that names a file is long: the box is wide enough to hold it in a few lines.
     for (QLabel *label : m_alert->findChildren<QLabel *>())
-        if (label->text() == *message)
+        if (label->text() == *message) {
             label->setTextFormat(Qt::PlainText);
+            label->setMinimumWidth(kAlertTextWidth);
+        }
     m_retryButton->setVisible(m_model.collectionFailed());
     if (!m_alert->isVisible() && isVisible())
         m_alert->open();
@@ -563,14 +541,34 @@ void DashboardView::retryStorage()
 
 void DashboardView::closeEvent(QCloseEvent *event)
 {
-    // Closing only hides the window; the application lives on in the tray.
-    event->accept();
-    hide();
+    // Closing never ends the program: it lives on in the tray, or, without one, in the taskbar,
+    // where a window with no tray icon to bring it back must stay.
+    if (m_hidesOnClose) {
+        event->accept();
+        hide();
+        return;
+    }
+    event->ignore();
+    showMinimized();
+}
+
+void DashboardView::keepInWorkArea()
+{
+    QScreen *shown = screen();
+    if (!shown || isMaximized() || isFullScreen())
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect fitted =
+        windowInWorkArea(geometry(), frame, shown->availableGeometry(), minimumSize());
+    if (fitted != geometry())
+        setGeometry(fitted);
 }
 
 void DashboardView::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // Every showing, the first and each reopening: the screens may have changed meanwhile.
+    keepInWorkArea();
     if (m_model.errorMessage() && !m_alert->isVisible())
         presentAlert();
 }

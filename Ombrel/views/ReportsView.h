@@ -27,6 +27,7 @@ class AppModel;
 class CategoryActivityChart;
 class HourChart;
 class MetricSummary;
+class SharedTotals;
 class UsageList;
 
 // A titled group whose content shows only once it is opened; closed at first.
@@ -114,8 +115,9 @@ public:
     [[nodiscard]] QLabel *noSessionsLabel() const { return m_noSessions; }
     [[nodiscard]] QLabel *sessionFootnote() const { return m_sessionFootnote; }
     [[nodiscard]] DisclosureSection *explanation() const { return m_explanation; }
-    // The place of the account's shared totals, last on the page; empty for now.
+    // The place of the account's shared totals, last on the page.
     [[nodiscard]] QWidget *sharedTotalsSlot() const { return m_sharedTotals; }
+    [[nodiscard]] SharedTotals *sharedTotals() const { return m_totals; }
     // The texts of the shown session rows, top to bottom: start, subtitle, duration, status.
     [[nodiscard]] std::vector<std::array<QString, 4>> sessionRowTexts() const;
     [[nodiscard]] std::vector<QString> profileNames() const;
@@ -168,6 +170,7 @@ private:
     QLabel *m_sessionFootnote = nullptr;
     DisclosureSection *m_explanation = nullptr;
     QWidget *m_sharedTotals = nullptr;
+    SharedTotals *m_totals = nullptr;
 
     // The report the page shows; the page rebuilds its report part when the model's differs.
     bool m_reportStale = true;

@@ -1,7 +1,14 @@
 #include "views/ViewKit.h"
 
+#include "views/AdaptivePalette.h"
+
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPainter>
 #include <QPalette>
+#include <QScrollArea>
+#include <QTextLayout>
 
 namespace ombrel::ViewKit {
 
@@ -39,6 +46,12 @@ QFont figureFont(qreal size)
     return font;
 }
 
+QFont tabularFigures(QFont font)
+{
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    return font;
+}
+
 QLabel *plainLabel(const QFont &font, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -71,17 +84,70 @@ bool setToolTipIfChanged(QWidget *widget, const QString &tip)
     return true;
 }
 
+QLayout *centred(QWidget *widget, int maximumWidth)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    widget->setMaximumWidth(maximumWidth);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
+    widget->setSizePolicy(policy);
+    // Only the widget stretches, up to its maximum; the spacers take what is left, evenly.
+    row->addStretch(0);
+    row->addWidget(widget, 1);
+    row->addStretch(0);
+    return row;
+}
+
+QString elidedLines(const QString &text, const QFont &font, int width, int lines)
+{
+    if (width <= 0 || lines <= 0 || text.isEmpty())
+        return text;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList shown;
+    layout.beginLayout();
+    for (int i = 0; i < lines; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        const QString part = text.mid(line.textStart(), line.textLength());
+        if (i == lines - 1 && line.textStart() + line.textLength() < text.size()) {
+            // The rest goes on the last line, cut where it no longer fits.
+            const QString rest = text.mid(line.textStart()).simplified();
+            shown << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+        } else {
+            shown << part.trimmed();
+        }
+    }
+    layout.endLayout();
+    return shown.join(u'\n');
+}
+
 void setForeground(QWidget *widget, const AdaptiveColor &color)
 {
-    const QColor resolved = color.resolve(widget);
-    QPalette palette = widget->palette();
-    if (palette.color(QPalette::WindowText) == resolved &&
-        palette.color(QPalette::ButtonText) == resolved)
-        return;
-    palette.setColor(QPalette::WindowText, resolved);
-    palette.setColor(QPalette::ButtonText, resolved);
-    palette.setColor(QPalette::Text, resolved);
-    widget->setPalette(palette);
+    AdaptivePalette &palette = AdaptivePalette::of(widget);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.bind(role, color, AdaptivePalette::Disabled::dimmed);
+}
+
+void setColor(QWidget *widget, QPalette::ColorRole role, const AdaptiveColor &color)
+{
+    AdaptivePalette::of(widget).bind(role, color, AdaptivePalette::Disabled::same);
+}
+
+void setPagePalette(QWidget *root, const AdaptiveColor &background)
+{
+    AdaptivePalette::of(root).bindPage(background);
+}
+
+void whenColorsChange(QWidget *widget, std::function<void()> apply)
+{
+    AdaptivePalette::of(widget).onRefresh(std::move(apply));
 }
 
 QFrame *divider(QWidget *parent)
@@ -90,10 +156,32 @@ QFrame *divider(QWidget *parent)
     line->setFrameShape(QFrame::NoFrame);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, OmbrelTheme::line().resolve(line));
-    line->setPalette(palette);
+    setColor(line, QPalette::Window, OmbrelTheme::line());
     return line;
+}
+
+void makeScrollingPage(QScrollArea *area)
+{
+    area->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget *, QWidget *now) {
+        if (now && area->widget() && area->widget()->isAncestorOf(now))
+            area->ensureWidgetVisible(now, 24, 48);
+    });
+}
+
+bool showsFocus(const QWidget *widget)
+{
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, const QWidget *widget)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(OmbrelTheme::focus().resolve(widget), 2));
+    painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
+    painter.restore();
 }
 
 bool setShown(QWidget *widget, bool shown)

@@ -5,6 +5,7 @@
 #include "views/ActivityCharts.h"
 #include "views/MetricSummary.h"
 #include "views/ReportsView.h"
+#include "views/SharedTotals.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -164,7 +165,7 @@ TEST_F(ReportsPage, ShowsTheReportsPartsAndHistory)
     EXPECT_EQ(view.sessionRowTexts()[0][1], u"No profile · Focus"_s);
     EXPECT_EQ(view.sessionRowTexts()[0][3], u"Completed"_s);
     EXPECT_TRUE(view.noProfilesLabel()->isHidden());
-    EXPECT_TRUE(view.sharedTotalsSlot()->layout()->isEmpty());
+    EXPECT_FALSE(view.sharedTotals()->isVisibleTo(&view)) << "no totals before a refresh";
     keepPicture(view, "reports-open");
 
     // A day without screen time: the unavailable view, but the tiles, the profiles and the

@@ -2,6 +2,7 @@
 
 #include "DeviceAccount.h"
 #include "FakeHttpTransport.h"
+#include "SealedDeviceList.h"
 
 #include <gtest/gtest.h>
 
