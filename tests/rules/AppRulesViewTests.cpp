@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -132,6 +133,8 @@ TEST(RulesEditor, AppRowsInNameOrderOneForEveryCaseOfAnIdAndRuleOnlyAppsByTheirI
     EXPECT_EQ(t.appRow(u"Zebra"_s)->removeButton(), nullptr);
     EXPECT_EQ(t.appRow(u"org.never.seen"_s)->categoryPicker()->currentText(), u"Work"_s);
     EXPECT_EQ(t.appRow(u"Zebra"_s)->categoryPicker()->currentText(), u"Uncategorized"_s);
+    QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
+    t.view->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/rules.png"));
 
     // The search: part of an id, any case; it filters websites on their host.
     t.view->searchField()->setText(u"EXAMPLE.Z"_s);

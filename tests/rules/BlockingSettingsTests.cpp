@@ -6,6 +6,7 @@
 #include "views/settings/BlockingSettings.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +106,17 @@ TEST(BlockedAppPicker, SpinnerAndCountBeforeTheCatalogThenTheGroupsInOrder)
     EXPECT_FALSE(t.picker->distractingTitle()->isHidden());
     EXPECT_FALSE(t.picker->otherTitle()->isHidden());
     EXPECT_EQ(t.picker->cell(u"cafe-racer"_s)->accessibleName(), u"Café Racer"_s);
+    // Once laid out, every row of cells has its room.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (PickerCell *cell : t.picker->cells())
+                if (cell->parentWidget()->height() < cell->geometry().bottom())
+                    return false;
+            return true;
+        },
+        kWaitMs));
+    QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
+    t.picker->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/picker.png"));
 }
 
 TEST(BlockedAppPicker, EveryTapIsWrittenAndTheLookFollowsWhatTheHostKept)
@@ -275,6 +287,10 @@ TEST(BlockingSheetDialog, EveryTapIsSavedAndReturnMeansDone)
     EXPECT_EQ(t.h.defaults.writes > 0, true);
     // The settings row shows the choice at once, behind the sheet.
     EXPECT_EQ(t.settings->icons()->shownIcons(), 1);
+    QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
+    QCoreApplication::processEvents();
+    sheet->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/blocking-sheet.png"));
+    t.settings->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/blocking-settings.png"));
 
     // Return, wherever the focus is in the sheet, presses "Done".
     picker->searchField()->setFocus();

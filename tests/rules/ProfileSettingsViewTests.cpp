@@ -4,6 +4,7 @@
 #include "views/settings/MinuteStepper.h"
 #include "views/settings/ProfileSettingsView.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,6 +86,11 @@ TEST(ProfileList, RowsShowNameSummaryAndTheSelectedMark)
     EXPECT_EQ(deep.more->accessibleName(), u"More actions for Deep work"_s);
     EXPECT_FALSE(deep.use->isChecked());
     EXPECT_TRUE(reading.use->isChecked());
+    t.view->rows()[0].edit->click();
+    QCoreApplication::processEvents();
+    QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
+    t.view->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/profiles.png"));
+    t.view->cancelEdit();
 
     // Choosing moves the mark at once, also while a session runs.
     t.h.model->startFocus();

@@ -417,14 +417,16 @@ void BlockedAppPicker::rebuildGrid()
             }
             built.push_back(cell);
         }
-        grid->setCells(std::move(built));
+        // Shown before it takes the cells, so that its new height reaches the layout.
         ViewKit::setShown(grid, !list.empty());
+        grid->setCells(std::move(built));
     };
     build(groups.distracting, m_distracting);
     build(groups.other, m_other);
     ViewKit::setShown(m_distractingTitle, !groups.distracting.empty());
     ViewKit::setShown(m_otherTitle, !groups.other.empty());
     ViewKit::setShown(m_otherGap, !groups.distracting.empty() && !groups.other.empty());
+    m_groups->updateGeometry();
 }
 
 void BlockedAppPicker::updateLooks(bool animated)

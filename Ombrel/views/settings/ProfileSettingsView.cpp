@@ -143,6 +143,7 @@ ProfileSettingsView::ProfileSettingsView(AppModel &model, QWidget *parent)
     m_layout->addLayout(createRow);
     // The editor goes here, before the caption.
     m_layout->addWidget(m_caption);
+    m_layout->addStretch(1);
 
     connect(m_create, &QPushButton::clicked, this, &ProfileSettingsView::create);
     connect(&m_model, &AppModel::preferencesChanged, this, &ProfileSettingsView::refresh);
@@ -190,6 +191,8 @@ void ProfileSettingsView::rebuildRows()
         row.more->setIcon(symbolIcon(Symbol::ellipsis, OmbrelTheme::muted().resolve(this), 16));
         row.more->setAutoRaise(true);
         row.more->setPopupMode(QToolButton::InstantPopup);
+        // The symbol is the whole label: no arrow beside it.
+        row.more->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
         row.more->setAccessibleName(u"More actions for "_s + name);
         row.more->setToolTip(ViewKit::plainToolTip(u"More actions for "_s + name));
         auto *menu = new QMenu(row.more);
