@@ -19,6 +19,7 @@
 #include "views/TimerView.h"
 #include "views/TodayView.h"
 #include "views/ViewServices.h"
+#include "views/settings/SettingsView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,6 +82,7 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
     services.announcer = m_announcer.get();
     m_dashboard->setPage(Destination::today, new TodayView(model, services));
     m_dashboard->setPage(Destination::reports, new ReportsView(model, services));
+    m_dashboard->setPage(Destination::settings, new SettingsPage(model, services));
 
     if (m_options.trayAvailable) {
         TrayController::Actions actions;

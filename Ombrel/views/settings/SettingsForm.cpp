@@ -1,0 +1,216 @@
+#include "views/settings/SettingsForm.h"
+
+#include "OmbrelTheme.h"
+#include "views/ViewKit.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace ombrel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The rounded box of a section, drawn in the colours of the scheme it is drawn in.
+class SectionBox : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(OmbrelTheme::line().resolve(this), 1));
+        painter.setBrush(OmbrelTheme::surface().resolve(this));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+// One segment: filled with the accent while chosen, outlined in the line colour otherwise.
+class SegmentButton : public QAbstractButton
+{
+public:
+    SegmentButton(const QString &text, QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setText(text);
+        setCheckable(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setFont(ViewKit::bodyFont());
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 24, metrics.height() + 12};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QColor fill = isChecked() ? OmbrelTheme::accent().resolve(this)
+                                  : OmbrelTheme::surface().resolve(this);
+        QColor textColor =
+            isChecked() ? OmbrelTheme::onAccent().resolve(this) : OmbrelTheme::ink().resolve(this);
+        if (!isEnabled()) {
+            fill.setAlphaF(0.5);
+            textColor = OmbrelTheme::muted().resolve(this);
+        }
+        painter.setPen(QPen(OmbrelTheme::line().resolve(this), 1));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(frame, 6, 6);
+        painter.setPen(textColor);
+        painter.setFont(font());
+        painter.drawText(rect().adjusted(6, 0, -6, 0),
+                         Qt::AlignCenter,
+                         QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 12));
+        if (hasFocus())
+            ViewKit::paintFocusRing(painter, QRectF(rect()), 6, this);
+    }
+};
+
+} // namespace
+
+FormSection::FormSection(const QString &header, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_header = ViewKit::plainLabel(ViewKit::bodyFont(QFont::DemiBold), this);
+    m_header->setObjectName(u"sectionHeader"_s);
+    m_header->setText(header);
+    m_header->setVisible(!header.isEmpty());
+    ViewKit::setForeground(m_header, OmbrelTheme::ink());
+    column->addWidget(m_header);
+    m_box = new SectionBox(this);
+    m_box->setObjectName(u"sectionBox"_s);
+    m_rows = new QVBoxLayout(m_box);
+    m_rows->setContentsMargins(14, 12, 14, 12);
+    m_rows->setSpacing(10);
+    column->addWidget(m_box);
+    setAccessibleName(header);
+}
+
+void FormSection::addRow(QWidget *row)
+{
+    m_rows->addWidget(row);
+}
+
+void FormSection::addRow(QLayout *row)
+{
+    m_rows->addLayout(row);
+}
+
+SettingsForm::SettingsForm(QWidget *parent)
+    : QWidget(parent)
+{
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(32, 4, 32, 28);
+    m_column->setSpacing(22);
+    m_column->addStretch(1);
+}
+
+FormSection *SettingsForm::addSection(const QString &header)
+{
+    auto *section = new FormSection(header, this);
+    addSection(section);
+    return section;
+}
+
+void SettingsForm::addSection(QWidget *section)
+{
+    section->setParent(this);
+    // Before the closing stretch.
+    m_column->insertWidget(m_column->count() - 1, section);
+}
+
+std::vector<FormSection *> SettingsForm::sections() const
+{
+    std::vector<FormSection *> found;
+    for (int i = 0; i < m_column->count(); ++i)
+        if (auto *section = qobject_cast<FormSection *>(m_column->itemAt(i)->widget()))
+            found.push_back(section);
+    return found;
+}
+
+QLabel *formCaption(const QString &text, QWidget *parent)
+{
+    QLabel *label = ViewKit::plainLabel(ViewKit::captionFont(), parent);
+    label->setText(text);
+    label->setWordWrap(true);
+    ViewKit::setForeground(label, OmbrelTheme::muted());
+    return label;
+}
+
+QLayout *labelledRow(const QString &text, QWidget *control, QWidget *parent)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    QLabel *label = ViewKit::plainLabel(ViewKit::bodyFont(), parent);
+    label->setText(text);
+    label->setBuddy(control);
+    row->addWidget(label, 0, Qt::AlignVCenter);
+    row->addWidget(control, 1, Qt::AlignVCenter);
+    return row;
+}
+
+SegmentedChoice::SegmentedChoice(const QString &accessibleName,
+                                 const QStringList &options,
+                                 QWidget *parent)
+    : QWidget(parent)
+{
+    setAccessibleName(accessibleName);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    m_group = new QButtonGroup(this);
+    m_group->setExclusive(true);
+    for (int i = 0; i < options.size(); ++i) {
+        auto *button = new SegmentButton(options[i], this);
+        button->setAccessibleName(options[i]);
+        button->setObjectName(u"segment"_s + QString(options[i]).remove(u' ').remove(u'&'));
+        row->addWidget(button, 1);
+        m_group->addButton(button, i);
+    }
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT chosen(id); });
+}
+
+void SegmentedChoice::setCurrent(int index)
+{
+    const QSignalBlocker blocker(m_group);
+    QAbstractButton *button = m_group->button(index);
+    if (button && !button->isChecked())
+        button->setChecked(true);
+    for (QAbstractButton *b : m_group->buttons())
+        b->setAccessibleDescription(b->isChecked() ? u"selected"_s : QString());
+}
+
+int SegmentedChoice::current() const
+{
+    return m_group->checkedId();
+}
+
+QAbstractButton *SegmentedChoice::button(int index) const
+{
+    return m_group->button(index);
+}
+
+int SegmentedChoice::count() const
+{
+    return static_cast<int>(m_group->buttons().size());
+}
+
+} // namespace ombrel
