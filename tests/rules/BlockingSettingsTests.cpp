@@ -5,7 +5,7 @@
 #include "views/settings/BlockedAppPicker.h"
 #include "views/settings/BlockingSettings.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>

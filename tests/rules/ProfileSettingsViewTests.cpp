@@ -1,8 +1,8 @@
 #include "AppModelHarness.h"
 
 #include "views/settings/FocusProfileEditor.h"
-#include "views/settings/MinuteStepper.h"
 #include "views/settings/ProfileSettingsView.h"
+#include "views/settings/Stepper.h"
 
 #include <QDir>
 #include <QLabel>
@@ -158,7 +158,7 @@ TEST(ProfileEditor, SavingATrimmedNewProfileListsItLastAndClosesTheEditor)
     ProfilesFixture t;
     t.view->createButton()->click();
     t.typeName(u"  Study  "_s);
-    t.editor()->focusStepper()->upButton()->click();
+    t.editor()->focusStepper()->increment()->click();
     t.editor()->saveButton()->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(t.names(), (std::vector<std::string>{"Deep work", "Reading", "Study"}));
@@ -174,21 +174,23 @@ TEST(ProfileEditor, StepsInWholeMinutesWithinTheirRanges)
     ProfilesFixture t;
     t.view->rows()[1].edit->click();
     ASSERT_NE(t.editor(), nullptr);
-    MinuteStepper *focus = t.editor()->focusStepper();
+    Stepper *focus = t.editor()->focusStepper();
     // 90 s reads as one minute; one step up stores two whole minutes.
     EXPECT_EQ(focus->label()->text(), u"Focus: 1 minutes"_s);
-    EXPECT_FALSE(focus->downButton()->isEnabled());
-    focus->upButton()->click();
+    EXPECT_FALSE(focus->decrement()->isEnabled());
+    focus->increment()->click();
     EXPECT_EQ(t.editor()->profile().timer.focus, 120);
     // The long break already sits at its end; the short break stops at one.
-    EXPECT_FALSE(t.editor()->longBreakStepper()->upButton()->isEnabled());
-    t.editor()->longBreakStepper()->stepUp();
+    EXPECT_FALSE(t.editor()->longBreakStepper()->increment()->isEnabled());
+    t.editor()->longBreakStepper()->increment()->click();
     EXPECT_EQ(t.editor()->profile().timer.longBreak, 7200);
-    t.editor()->shortBreakStepper()->stepDown();
+    EXPECT_FALSE(t.editor()->shortBreakStepper()->decrement()->isEnabled());
+    t.editor()->shortBreakStepper()->decrement()->click();
     EXPECT_EQ(t.editor()->profile().timer.shortBreak, 60);
     for (int i = 0; i < 70; ++i)
-        t.editor()->shortBreakStepper()->stepUp();
+        t.editor()->shortBreakStepper()->increment()->click();
     EXPECT_EQ(t.editor()->profile().timer.shortBreak, 3600);
+    EXPECT_EQ(t.editor()->shortBreakStepper()->label()->text(), u"Short break: 60 minutes"_s);
     // Nothing is stored until saved, and saving keeps the profile's place.
     EXPECT_EQ(t.preferences().profiles[1].timer.focus, 90);
     t.editor()->saveButton()->click();

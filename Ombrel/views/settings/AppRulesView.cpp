@@ -62,18 +62,10 @@ QLabel *caption(const QString &text, const AdaptiveColor &color, QWidget *parent
     return label;
 }
 
-QWidget *section(const QString &header, QVBoxLayout *&layout, QWidget *parent)
+// The column of a section's rows, for rows that come and go in their place.
+QVBoxLayout *rowsOf(FormSection *section)
 {
-    auto *box = new QWidget(parent);
-    layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (!header.isEmpty()) {
-        QLabel *title = ViewKit::plainLabel(ViewKit::bodyFont(QFont::DemiBold), box);
-        title->setText(header);
-        title->setAccessibleDescription(u"heading"_s);
-        layout->addWidget(title);
-    }
-    return box;
+    return qobject_cast<QVBoxLayout *>(section->box()->layout());
 }
 
 } // namespace
@@ -109,8 +101,10 @@ TrackingRuleRow::TrackingRuleRow(AppModel &model,
         identityLayout->setContentsMargins(0, 0, 0, 0);
         identityLayout->setSpacing(6);
         QLabel *globe = ViewKit::plainLabel(ViewKit::bodyFont(), identity);
-        globe->setPixmap(
-            symbolIcon(Symbol::globe, OmbrelTheme::muted().resolve(this), 16).pixmap(16, 16));
+        ViewKit::whenColorsChange(globe, [globe] {
+            globe->setPixmap(
+                symbolIcon(Symbol::globe, OmbrelTheme::muted().resolve(globe), 16).pixmap(16, 16));
+        });
         QLabel *label = ViewKit::plainLabel(ViewKit::bodyFont(), identity);
         label->setObjectName(u"ruleName"_s);
         label->setText(name);
@@ -134,7 +128,10 @@ TrackingRuleRow::TrackingRuleRow(AppModel &model,
         m_remove = new QToolButton(this);
         m_remove->setObjectName(u"ruleRemove"_s);
         m_remove->setAutoRaise(true);
-        m_remove->setIcon(symbolIcon(Symbol::trash, OmbrelTheme::muted().resolve(this), 16));
+        QToolButton *remove = m_remove;
+        ViewKit::whenColorsChange(remove, [remove] {
+            remove->setIcon(symbolIcon(Symbol::trash, OmbrelTheme::muted().resolve(remove), 16));
+        });
         m_remove->setAccessibleName(u"Remove rule for "_s + name);
         m_remove->setToolTip(ViewKit::plainToolTip(u"Remove rule for "_s + name));
         m_remove->setCursor(Qt::PointingHandCursor);
@@ -282,73 +279,67 @@ void AddAppDialog::filter()
 // ---- AppRulesView
 
 AppRulesView::AppRulesView(AppModel &model, const ViewServices &services, QWidget *parent)
-    : QWidget(parent)
+    : SettingsForm(parent)
     , m_model(model)
     , m_services(services)
 {
-    setObjectName(u"appRulesView"_s);
+    setObjectName(u"appsPane"_s);
 
-    QVBoxLayout *searchLayout = nullptr;
-    m_searchSection = section(QString(), searchLayout, this);
-    m_search = new QLineEdit(m_searchSection);
+    FormSection *searchSection = addSection(QString());
+    searchSection->setObjectName(u"rulesSearchSection"_s);
+    m_search = new QLineEdit(searchSection);
     m_search->setObjectName(u"rulesSearch"_s);
     m_search->setPlaceholderText(u"Search apps & websites"_s);
     m_search->setAccessibleName(u"Search apps & websites"_s);
     m_search->setClearButtonEnabled(true);
-    searchLayout->addWidget(m_search);
-    searchLayout->addWidget(caption(u"Choose a category or exclude an item directly. Changes also "
-                                    u"apply to historical reports."_s,
-                                    OmbrelTheme::muted(),
-                                    m_searchSection));
+    searchSection->addRow(m_search);
+    searchSection->addRow(caption(u"Choose a category or exclude an item directly. Changes also "
+                                  u"apply to historical reports."_s,
+                                  OmbrelTheme::muted(),
+                                  searchSection));
 
-    m_appsSection = section(u"Apps"_s, m_appsLayout, this);
-    m_appsSection->setObjectName(u"rulesApps"_s);
-    m_noApps = ViewKit::plainLabel(ViewKit::bodyFont(), m_appsSection);
+    FormSection *apps = addSection(u"Apps"_s);
+    apps->setObjectName(u"rulesApps"_s);
+    m_appsLayout = rowsOf(apps);
+    m_noApps = ViewKit::plainLabel(ViewKit::bodyFont(), apps);
     m_noApps->setObjectName(u"rulesNoApps"_s);
     m_noApps->setText(u"No matching apps. Add one or enable tracking."_s);
     m_noApps->setWordWrap(true);
     ViewKit::setForeground(m_noApps, OmbrelTheme::muted());
-    m_appsLayout->addWidget(m_noApps);
-    m_addApp = new QPushButton(u"Add app…"_s, m_appsSection);
+    apps->addRow(m_noApps);
+    m_addApp = new QPushButton(u"Add app…"_s, apps);
     m_addApp->setObjectName(u"rulesAddApp"_s);
     auto *addAppRow = new QHBoxLayout;
     addAppRow->addWidget(m_addApp);
     addAppRow->addStretch(1);
-    m_appsLayout->addLayout(addAppRow);
+    apps->addRow(addAppRow);
 
-    m_websitesSection = section(u"Websites"_s, m_websitesLayout, this);
-    m_websitesSection->setObjectName(u"rulesWebsites"_s);
+    FormSection *websites = addSection(u"Websites"_s);
+    websites->setObjectName(u"rulesWebsites"_s);
+    m_websitesLayout = rowsOf(websites);
     auto *hostRow = new QHBoxLayout;
-    m_website = new QLineEdit(m_websitesSection);
+    m_website = new QLineEdit(websites);
     m_website->setObjectName(u"rulesHostname"_s);
     m_website->setPlaceholderText(u"Hostname, e.g. wikipedia.org"_s);
     m_website->setAccessibleName(u"Hostname, e.g. wikipedia.org"_s);
-    m_category = makeCategoryPicker(u"Category for new website"_s, m_websitesSection);
+    m_category = makeCategoryPicker(u"Category for new website"_s, websites);
     m_category->setObjectName(u"rulesNewCategory"_s);
     showCategory(m_category, ActivityCategory::work);
-    m_addWebsite = new QPushButton(u"Add"_s, m_websitesSection);
+    m_addWebsite = new QPushButton(u"Add"_s, websites);
     m_addWebsite->setObjectName(u"rulesAddWebsite"_s);
     m_addWebsite->setEnabled(false);
     hostRow->addWidget(m_website, 1, Qt::AlignVCenter);
     hostRow->addWidget(m_category, 0, Qt::AlignVCenter);
     hostRow->addWidget(m_addWebsite, 0, Qt::AlignVCenter);
-    m_websitesLayout->addLayout(hostRow);
-    m_validation = caption(QString(), kAlert, m_websitesSection);
+    websites->addRow(hostRow);
+    m_validation = caption(QString(), kAlert, websites);
     m_validation->setObjectName(u"rulesValidation"_s);
     m_validation->hide();
-    m_websitesLayout->addWidget(m_validation);
-    m_websitesLayout->addWidget(caption(u"Website categories override browser categories. Excluded "
-                                        u"apps and websites are hidden from reports and exports."_s,
-                                        OmbrelTheme::muted(),
-                                        m_websitesSection));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(20);
-    layout->addWidget(m_searchSection);
-    layout->addWidget(m_appsSection);
-    layout->addWidget(m_websitesSection);
-    layout->addStretch(1);
+    websites->addRow(m_validation);
+    websites->addRow(caption(u"Website categories override browser categories. Excluded apps "
+                             u"and websites are hidden from reports and exports."_s,
+                             OmbrelTheme::muted(),
+                             websites));
 
     connect(m_search, &QLineEdit::textChanged, this, &AppRulesView::refresh);
     connect(m_website, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -365,14 +356,6 @@ AppRulesView::AppRulesView(AppModel &model, const ViewServices &services, QWidge
 }
 
 AppRulesView::~AppRulesView() = default;
-
-std::vector<QWidget *> AppRulesView::takeSections()
-{
-    std::vector<QWidget *> sections = {m_searchSection, m_appsSection, m_websitesSection};
-    for (QWidget *s : sections)
-        layout()->removeWidget(s);
-    return sections;
-}
 
 std::vector<TrackingRuleRow *> AppRulesView::appRows() const
 {
@@ -426,9 +409,9 @@ void AppRulesView::refresh()
         websites.push_back({TrackingRule::Kind::domain, rule.value, rule.value});
 
     ViewKit::setShown(m_noApps, apps.empty());
-    // Rows go after the header (and the empty text) of their section.
-    rebuild(m_appsLayout, m_appRows, m_appKeys, std::move(apps), 2);
-    rebuild(m_websitesLayout, m_websiteRows, m_websiteKeys, std::move(websites), 1);
+    // The application rows go after the empty text, the website rows first.
+    rebuild(m_appsLayout, m_appRows, m_appKeys, std::move(apps), 1);
+    rebuild(m_websitesLayout, m_websiteRows, m_websiteKeys, std::move(websites), 0);
 }
 
 void AppRulesView::setCatalogEnvironment(AppCatalog::Environment environment)

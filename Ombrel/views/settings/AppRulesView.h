@@ -3,6 +3,7 @@
 #include "TrackingRule.h"
 #include "services/AppCatalog.h"
 #include "views/ViewServices.h"
+#include "views/settings/SettingsForm.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -63,11 +64,11 @@ private:
     QPushButton *m_add;
 };
 
-// The "Apps & sites" settings: a search over both lists, the applications seen in the report
-// window or named by a rule, each with its category and "Exclude", and the websites that have
-// a rule, which can also be removed; below them, adding a website by its hostname. Keeps no
-// rules of its own: every row reads the model and every change goes through it.
-class AppRulesView : public QWidget
+// The "Apps & sites" settings pane: a search over both lists, the applications seen in the
+// report window or named by a rule, each with its category and "Exclude", and the websites that
+// have a rule, which can also be removed; below them, adding a website by its hostname. Keeps
+// no rules of its own: every row reads the model and every change goes through it.
+class AppRulesView : public SettingsForm
 {
     Q_OBJECT
 
@@ -76,14 +77,6 @@ public:
                           const ViewServices &services = {},
                           QWidget *parent = nullptr);
     ~AppRulesView() override;
-
-    // The three sections, in order, for a host that lays out sections of its own: the search
-    // with its caption, "Apps" and "Websites". Each carries its header, when it has one.
-    [[nodiscard]] QWidget *searchSection() const { return m_searchSection; }
-    [[nodiscard]] QWidget *appsSection() const { return m_appsSection; }
-    [[nodiscard]] QWidget *websitesSection() const { return m_websitesSection; }
-    // Takes the sections out of this view's own column, for the host to place.
-    [[nodiscard]] std::vector<QWidget *> takeSections();
 
     // Reads the model again: the lists, every row's category and exclusion.
     void refresh();
@@ -132,9 +125,6 @@ private:
 
     AppModel &m_model;
     ViewServices m_services;
-    QWidget *m_searchSection;
-    QWidget *m_appsSection;
-    QWidget *m_websitesSection;
     QLineEdit *m_search;
     QLabel *m_noApps;
     QVBoxLayout *m_appsLayout;

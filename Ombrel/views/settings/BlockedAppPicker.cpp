@@ -143,12 +143,8 @@ void PickerCell::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    if (hasFocus()) {
-        QPen pen(OmbrelTheme::focus().resolve(this), 2);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-    }
+    if (hasFocus())
+        ViewKit::paintFocusRing(painter, QRectF(rect()), 8, this);
 
     const QRectF icon((width() - kIconSize) / 2.0, kVerticalPadding, kIconSize, kIconSize);
     const AppPresentation presentation =

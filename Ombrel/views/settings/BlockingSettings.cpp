@@ -8,8 +8,8 @@
 #include "views/BlockingLine.h"
 #include "views/ViewKit.h"
 #include "views/settings/BlockedAppPicker.h"
+#include "views/settings/ToggleSwitch.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,24 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace ombrel {
-
-namespace {
-
-void applySheetPalette(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    const QColor ink = OmbrelTheme::ink().resolve(widget);
-    const QColor paper = OmbrelTheme::paper().resolve(widget);
-    palette.setColor(QPalette::Window, paper);
-    palette.setColor(QPalette::Base, paper);
-    palette.setColor(QPalette::WindowText, ink);
-    palette.setColor(QPalette::Text, ink);
-    palette.setColor(QPalette::ButtonText, ink);
-    palette.setColor(QPalette::Highlight, OmbrelTheme::accent().resolve(widget));
-    widget->setPalette(palette);
-}
-
-} // namespace
 
 // ---- BlockingSheet
 
@@ -69,7 +51,8 @@ BlockingSheet::BlockingSheet(AppModel &model, const ViewServices &services, QWid
     setWindowModality(Qt::WindowModal);
     setFixedSize(kSide, kSide);
     setAutoFillBackground(true);
-    applySheetPalette(this);
+    ViewKit::setPagePalette(this);
+    ViewKit::setColor(this, QPalette::Highlight, OmbrelTheme::accent());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(26, 26, 26, 26);
@@ -112,7 +95,7 @@ BlockingSettings::BlockingSettings(AppModel &model, const ViewServices &services
     : QWidget(parent)
     , m_model(model)
     , m_services(services)
-    , m_toggle(new QCheckBox(
+    , m_toggle(new ToggleSwitch(
           localized(u"Bloquear apps durante las sesiones"_s, u"Block apps during focus"_s), this))
     , m_none(ViewKit::plainLabel(ViewKit::bodyFont(), this))
     , m_icons(new BlockedIcons(24, 9, services.icons, this))
@@ -148,7 +131,7 @@ BlockingSettings::BlockingSettings(AppModel &model, const ViewServices &services
     layout->addLayout(row);
     layout->addWidget(m_explanation);
 
-    connect(m_toggle, &QCheckBox::toggled, this, &BlockingSettings::toggled);
+    connect(m_toggle, &QAbstractButton::toggled, this, &BlockingSettings::toggled);
     connect(m_choose, &QPushButton::clicked, this, &BlockingSettings::choose);
     connect(&m_model, &AppModel::preferencesChanged, this, &BlockingSettings::refresh);
     refresh();

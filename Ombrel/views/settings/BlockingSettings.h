@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class QCheckBox;
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 
@@ -59,7 +59,7 @@ public:
     [[nodiscard]] BlockingSheet *sheet() const { return m_sheet; }
     [[nodiscard]] bool choosing() const { return m_sheet != nullptr; }
 
-    [[nodiscard]] QCheckBox *toggle() const { return m_toggle; }
+    [[nodiscard]] QAbstractButton *toggle() const { return m_toggle; }
     [[nodiscard]] QLabel *noneLabel() const { return m_none; }
     [[nodiscard]] BlockedIcons *icons() const { return m_icons; }
     [[nodiscard]] QPushButton *chooseButton() const { return m_choose; }
@@ -74,7 +74,7 @@ private:
 
     AppModel &m_model;
     ViewServices m_services;
-    QCheckBox *m_toggle;
+    QAbstractButton *m_toggle;
     QLabel *m_none;
     BlockedIcons *m_icons;
     QPushButton *m_choose;

@@ -2,14 +2,13 @@
 
 #include "OmbrelTheme.h"
 #include "views/ViewKit.h"
-#include "views/settings/MinuteStepper.h"
 #include "views/settings/ProfileListState.h"
+#include "views/settings/Stepper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -18,16 +17,9 @@ namespace ombrel {
 
 namespace {
 
-MinuteStepper *
-durationStepper(const ProfileList::StepperRange &range, double &duration, QWidget *parent)
+Stepper *durationStepper(const ProfileList::StepperRange &range, QWidget *parent)
 {
-    return new MinuteStepper(
-        range.title,
-        range.minimum,
-        range.maximum,
-        [&duration] { return ProfileList::minutes(duration); },
-        [&duration](int minutes) { duration = ProfileList::seconds(minutes); },
-        parent);
+    return new Stepper(SettingsState::StepRange{range.minimum, range.maximum}, parent);
 }
 
 } // namespace
@@ -39,10 +31,9 @@ FocusProfileEditor::FocusProfileEditor(const FocusProfile &draft,
     : QWidget(parent)
     , m_profile(draft)
     , m_name(new QLineEdit(this))
-    , m_focus(durationStepper(ProfileList::focusRange(), m_profile.timer.focus, this))
-    , m_shortBreak(
-          durationStepper(ProfileList::shortBreakRange(), m_profile.timer.shortBreak, this))
-    , m_longBreak(durationStepper(ProfileList::longBreakRange(), m_profile.timer.longBreak, this))
+    , m_focus(durationStepper(ProfileList::focusRange(), this))
+    , m_shortBreak(durationStepper(ProfileList::shortBreakRange(), this))
+    , m_longBreak(durationStepper(ProfileList::longBreakRange(), this))
     , m_save(new QPushButton(u"Save profile"_s, this))
     , m_cancel(new QPushButton(u"Cancel"_s, this))
 {
@@ -76,24 +67,47 @@ FocusProfileEditor::FocusProfileEditor(const FocusProfile &draft,
 
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_profile.name = text.toStdString();
-        updateSaveButton();
+        updateControls();
     });
-    for (MinuteStepper *stepper : {m_focus, m_shortBreak, m_longBreak}) {
-        connect(
-            stepper->upButton(), &QAbstractButton::clicked, this, [this] { updateSaveButton(); });
-        connect(
-            stepper->downButton(), &QAbstractButton::clicked, this, [this] { updateSaveButton(); });
+    const struct
+    {
+        Stepper *stepper;
+        double TimerConfiguration::*duration;
+    } steppers[] = {
+        {m_focus, &TimerConfiguration::focus},
+        {m_shortBreak, &TimerConfiguration::shortBreak},
+        {m_longBreak, &TimerConfiguration::longBreak},
+    };
+    for (const auto &s : steppers) {
+        connect(s.stepper, &Stepper::stepped, this, [this, duration = s.duration](std::int64_t m) {
+            m_profile.timer.*duration = ProfileList::seconds(static_cast<int>(m));
+            updateControls();
+        });
     }
     connect(m_save, &QPushButton::clicked, this, [this, save = std::move(save)] {
         if (m_profile.isValid())
             save(m_profile);
     });
     connect(m_cancel, &QPushButton::clicked, this, [cancel = std::move(cancel)] { cancel(); });
-    updateSaveButton();
+    updateControls();
 }
 
-void FocusProfileEditor::updateSaveButton()
+void FocusProfileEditor::updateControls()
 {
+    const struct
+    {
+        Stepper *stepper;
+        ProfileList::StepperRange range;
+        double seconds;
+    } steppers[] = {
+        {m_focus, ProfileList::focusRange(), m_profile.timer.focus},
+        {m_shortBreak, ProfileList::shortBreakRange(), m_profile.timer.shortBreak},
+        {m_longBreak, ProfileList::longBreakRange(), m_profile.timer.longBreak},
+    };
+    for (const auto &s : steppers) {
+        const int minutes = ProfileList::minutes(s.seconds);
+        s.stepper->setValue(minutes, ProfileList::stepperLabel(s.range.title, minutes));
+    }
     m_save->setEnabled(m_profile.isValid());
 }
 

@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace ombrel {
 
-class MinuteStepper;
+class Stepper;
 
 // The inline form of one profile: its name, the hint on its length, a stepper in whole
 // minutes for each duration, and "Save profile" (only while the profile is valid) with
@@ -30,20 +30,21 @@ public:
     [[nodiscard]] const FocusProfile &profile() const { return m_profile; }
 
     [[nodiscard]] QLineEdit *nameField() const { return m_name; }
-    [[nodiscard]] MinuteStepper *focusStepper() const { return m_focus; }
-    [[nodiscard]] MinuteStepper *shortBreakStepper() const { return m_shortBreak; }
-    [[nodiscard]] MinuteStepper *longBreakStepper() const { return m_longBreak; }
+    [[nodiscard]] Stepper *focusStepper() const { return m_focus; }
+    [[nodiscard]] Stepper *shortBreakStepper() const { return m_shortBreak; }
+    [[nodiscard]] Stepper *longBreakStepper() const { return m_longBreak; }
     [[nodiscard]] QPushButton *saveButton() const { return m_save; }
     [[nodiscard]] QPushButton *cancelButton() const { return m_cancel; }
 
 private:
-    void updateSaveButton();
+    // Shows the durations and whether the profile may be saved.
+    void updateControls();
 
     FocusProfile m_profile;
     QLineEdit *m_name;
-    MinuteStepper *m_focus;
-    MinuteStepper *m_shortBreak;
-    MinuteStepper *m_longBreak;
+    Stepper *m_focus;
+    Stepper *m_shortBreak;
+    Stepper *m_longBreak;
     QPushButton *m_save;
     QPushButton *m_cancel;
 };

@@ -75,11 +75,8 @@ void ProfileUseButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (hasFocus()) {
-        painter.setPen(QPen(OmbrelTheme::focus().resolve(this), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
-    }
+    if (hasFocus())
+        ViewKit::paintFocusRing(painter, QRectF(rect()), 5, this);
     const qreal dim = isEnabled() ? 1.0 : 0.5;
     painter.setOpacity(dim);
     const QColor markColor =
@@ -188,7 +185,10 @@ void ProfileSettingsView::rebuildRows()
         row.edit->setAccessibleName(u"Edit "_s + name);
         row.more = new QToolButton(row.widget);
         row.more->setObjectName(u"profileMore"_s);
-        row.more->setIcon(symbolIcon(Symbol::ellipsis, OmbrelTheme::muted().resolve(this), 16));
+        QToolButton *more = row.more;
+        ViewKit::whenColorsChange(more, [more] {
+            more->setIcon(symbolIcon(Symbol::ellipsis, OmbrelTheme::muted().resolve(more), 16));
+        });
         row.more->setAutoRaise(true);
         row.more->setPopupMode(QToolButton::InstantPopup);
         // The symbol is the whole label: no arrow beside it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FocusProfile.h"
+#include "views/settings/FocusProfileEditor.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -18,7 +19,6 @@ class QVBoxLayout;
 namespace ombrel {
 
 class AppModel;
-class FocusProfileEditor;
 
 // The choice of a profile for the next session: a mark (filled when selected), the name as
 // plain text over the summary of its durations. Read as "Use <name> for next session", checked
