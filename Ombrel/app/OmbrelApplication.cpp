@@ -15,6 +15,7 @@
 #include "services/PausePanel.h"
 #include "views/DashboardView.h"
 #include "views/MenuBarView.h"
+#include "views/OmbrelStyle.h"
 #include "views/ReportsView.h"
 #include "views/TimerView.h"
 #include "views/TodayView.h"
@@ -64,6 +65,7 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
     , m_options(std::move(options))
     , m_guard([this] { m_model.prepareForTermination(); })
 {
+    OmbrelStyle::install();
     m_commands = new TimerCommands(model, this);
     m_dashboard = std::make_unique<DashboardView>(model);
     m_dashboard->setWindowIcon(applicationIcon());

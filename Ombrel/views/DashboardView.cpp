@@ -135,13 +135,8 @@ void SidebarRow::paintEvent(QPaintEvent *)
     painter.drawText(textRect,
                      Qt::AlignVCenter | Qt::AlignLeft,
                      QFontMetrics(font).elidedText(text(), Qt::ElideRight, textRect.width()));
-    if (hasFocus()) {
-        QColor ring = OmbrelTheme::accent().resolve(this);
-        ring.setAlphaF(0.6);
-        painter.setPen(QPen(ring, 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
-    }
+    if (ViewKit::showsFocus(this))
+        ViewKit::paintFocusRing(painter, QRectF(rect()), 6, this);
 }
 
 void SidebarRow::focusInEvent(QFocusEvent *event)

@@ -5,6 +5,7 @@
 #include "views/ActivityCharts.h"
 #include "views/DurationText.h"
 #include "views/MetricSummary.h"
+#include "views/OmbrelStyle.h"
 #include "views/UsageList.h"
 #include "views/ViewKit.h"
 
@@ -119,6 +120,8 @@ QWidget *makeNothingRecorded(QWidget *parent)
         label->setAlignment(Qt::AlignHCenter);
         layout->addWidget(label);
     }
+    layout->removeWidget(description);
+    layout->addLayout(ViewKit::centred(description, 480));
     return box;
 }
 
@@ -361,6 +364,7 @@ ReportsView::ReportsView(AppModel &model, const ViewServices &services, QWidget 
     , m_content(new QWidget)
 {
     setObjectName(u"reportsPage"_s);
+    ViewKit::makeScrollingPage(this);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -438,11 +442,19 @@ void ReportsView::buildHeader(QVBoxLayout *page)
     segmentLayout->setSpacing(0);
     m_periods = new QButtonGroup(this);
     m_periods->setExclusive(true);
-    for (const ReportPeriod period : allReportPeriods()) {
+    const auto periods = allReportPeriods();
+    for (const ReportPeriod period : periods) {
         const std::string_view raw = rawValue(period);
         auto *button =
             new QPushButton(QString::fromUtf8(raw.data(), qsizetype(raw.size())), segments);
         button->setCheckable(true);
+        // One segmented control: the three buttons drawn as one rounded row.
+        const bool first = period == periods.front();
+        const bool last = period == periods.back();
+        button->setProperty(OmbrelStyle::kSegmentProperty,
+                            first  ? u"first"_s
+                            : last ? u"last"_s
+                                   : u"middle"_s);
         button->setObjectName(u"period"_s + button->text());
         segmentLayout->addWidget(button, 1);
         m_periods->addButton(button, static_cast<int>(period));
