@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -31,9 +32,26 @@ constexpr int kPickerWidth = 135;
 // The refusal under the hostname row.
 constexpr AdaptiveColor kAlert{0xB3261E, 0xFF8A80};
 
+// A pop-up of the six categories that shows the focus ring of the other controls.
+class CategoryPicker : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QComboBox::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        ViewKit::paintFocusRing(painter, QRectF(rect()), 4, this);
+    }
+};
+
 QComboBox *makeCategoryPicker(const QString &accessibleName, QWidget *parent)
 {
-    auto *picker = new QComboBox(parent);
+    auto *picker = new CategoryPicker(parent);
     for (const AppRulesState::CategoryOption &option : AppRulesState::categoryOptions())
         picker->addItem(option.label, static_cast<int>(option.category));
     picker->setFixedWidth(kPickerWidth);

@@ -67,6 +67,8 @@ BlockingSheet::BlockingSheet(AppModel &model, const ViewServices &services, QWid
     scroll->setObjectName(u"blockingSheetScroll"_s);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Not a Tab stop of its own: the keys move between the search and the applications.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *content = new QWidget(scroll);
