@@ -457,10 +457,8 @@ void DashboardView::refresh()
                 toolbar.trackingEnabled ? Symbol::pauseCircle : Symbol::playCircle, ink));
             m_toolIcon = icon;
         }
-        // The status can hold application names: never read as markup.
-        const QString tip = m_model.trackingStatus().toHtmlEscaped();
-        if (m_toolButton->toolTip() != tip)
-            m_toolButton->setToolTip(tip);
+        // The status can hold application names: shown as typed, never read as markup.
+        ViewKit::setToolTipIfChanged(m_toolButton, ViewKit::plainToolTip(m_model.trackingStatus()));
     }
     if (m_alert->isVisible())
         m_retryButton->setVisible(m_model.collectionFailed());

@@ -3,6 +3,7 @@
 #include "BrandTheme.h"
 #include "model/AppModel.h"
 #include "views/ActivityCharts.h"
+#include "views/DateText.h"
 #include "views/DurationText.h"
 #include "views/MetricSummary.h"
 #include "views/OmbrelStyle.h"
@@ -51,14 +52,6 @@ QLabel *sectionTitle(const QString &text, QWidget *parent)
     QLabel *label = ViewKit::plainLabel(BrandTheme::serif(24), parent);
     label->setText(text);
     return label;
-}
-
-QFont monospacedDigits(QFont font)
-{
-    // Tabular figures: a face whose digits all have one width.
-    font.setFamilies({u"DejaVu Sans Mono"_s, u"Monospace"_s});
-    font.setStyleHint(QFont::Monospace);
-    return font;
 }
 
 // A filled circle of one colour.
@@ -145,7 +138,7 @@ public:
         case RowStyle::total:
             // name, flexible space, figures
             m_labels = {ViewKit::plainLabel(subheadline, this),
-                        ViewKit::plainLabel(monospacedDigits(subheadline), this)};
+                        ViewKit::plainLabel(ViewKit::tabularFigures(subheadline), this)};
             row->addWidget(m_labels[0]);
             row->addStretch(1);
             row->addWidget(m_labels[1]);
@@ -163,9 +156,9 @@ public:
             auto *column = new QVBoxLayout;
             column->setSpacing(8);
             m_labels = {ViewKit::plainLabel(ViewKit::bodyFont(QFont::DemiBold), this),
-                        mutedLabel(monospacedDigits(subheadline), this),
-                        mutedLabel(monospacedDigits(subheadline), this),
-                        mutedLabel(monospacedDigits(subheadline), this)};
+                        mutedLabel(ViewKit::tabularFigures(subheadline), this),
+                        mutedLabel(ViewKit::tabularFigures(subheadline), this),
+                        mutedLabel(ViewKit::tabularFigures(subheadline), this)};
             column->addWidget(m_labels[0]);
             auto *figures = new QHBoxLayout;
             figures->setSpacing(20);
@@ -182,7 +175,7 @@ public:
             column->setSpacing(4);
             m_labels = {ViewKit::plainLabel(ViewKit::bodyFont(), this),
                         mutedLabel(ViewKit::captionFont(), this),
-                        ViewKit::plainLabel(monospacedDigits(ViewKit::bodyFont()), this),
+                        ViewKit::plainLabel(ViewKit::tabularFigures(ViewKit::bodyFont()), this),
                         mutedLabel(ViewKit::captionFont(), this)};
             column->addWidget(m_labels[0]);
             column->addWidget(m_labels[1]);
@@ -427,7 +420,8 @@ void ReportsView::buildHeader(QVBoxLayout *page)
     m_date->setCalendarPopup(true);
     // A typed date counts once it is complete, not at every keystroke that happens to form one.
     m_date->setKeyboardTracking(false);
-    m_date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    // The field writes its date as every line of the page does.
+    m_date->setDisplayFormat(DateText::datePattern());
     m_date->setMinimumDate(QDate(1, 1, 1));
     m_date->setFixedWidth(132);
     connect(m_date, &QDateEdit::dateChanged, this, &ReportsView::pickDate);

@@ -46,6 +46,12 @@ QFont figureFont(qreal size)
     return font;
 }
 
+QFont tabularFigures(QFont font)
+{
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    return font;
+}
+
 QLabel *plainLabel(const QFont &font, QWidget *parent)
 {
     auto *label = new QLabel(parent);

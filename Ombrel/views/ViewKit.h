@@ -23,6 +23,11 @@ namespace ombrel::ViewKit {
 // The system face at `size` pixels, light weight, for large figures.
 [[nodiscard]] QFont figureFont(qreal size);
 
+// `font` with figures of one width, so that columns of durations line up: the sans face of the
+// large figures, whose default digits are tabular (the toolkit cannot ask a face for them), at
+// the same size and weight. Never a typewriter face.
+[[nodiscard]] QFont tabularFigures(QFont font);
+
 // A label for outside or composed text: never read as rich text.
 [[nodiscard]] QLabel *plainLabel(const QFont &font, QWidget *parent = nullptr);
 // Assigns only a different text, so that an unchanged tick neither relayouts nor repaints.

@@ -44,7 +44,7 @@ TEST(SettingsPage, PickerFollowsAndWritesTheModelsPane)
     t.start();
     SegmentedChoice *picker = t.view().picker();
     ASSERT_EQ(picker->count(), 5);
-    EXPECT_EQ(picker->button(3)->text(), u"Apps & sites"_s);
+    EXPECT_EQ(picker->button(3)->accessibleName(), u"Apps & sites"_s);
     EXPECT_EQ(picker->accessibleName(), u"Settings section"_s);
     EXPECT_EQ(picker->current(), 0);
     EXPECT_EQ(t.view().pane()->objectName(), u"focusPane"_s);
@@ -293,6 +293,14 @@ TEST(DataPane, StorageFailureDisablesExportAndDelete)
         EXPECT_FALSE(data.exportCSV()->isEnabled());
         EXPECT_FALSE(data.deleteHistory()->isEnabled());
         EXPECT_TRUE(data.account()->isEnabled());
+
+        // The alert dismissed, then a retry that works: both come back.
+        t.h.model->setErrorMessage(std::nullopt);
+        t.h.historyStores.failure.reset();
+        t.h.model->retryStorage();
+        ASSERT_FALSE(t.h.model->collectionFailed());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return data.exportCSV()->isEnabled(); }));
+        EXPECT_TRUE(data.deleteHistory()->isEnabled());
     }
     {
         // A failure while the pane is on screen disables both at once.

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -228,12 +229,24 @@ TEST(DashboardView, TheToolbarButtonTogglesTrackingAndTheFooterFollows)
     EXPECT_EQ(tool->text(), QStringLiteral("Resume tracking"));
 }
 
-TEST(DashboardView, TheToolbarTooltipShowsTheStatusAsPlainText)
+TEST(DashboardView, TheToolbarTooltipShowsTheStatusAsTyped)
 {
     Dashboard dashboard;
-    auto *tool = dashboard.child<QToolButton>("toolbarButton");
-    EXPECT_EQ(tool->toolTip(), dashboard.model->trackingStatus().toHtmlEscaped());
-    EXPECT_FALSE(tool->toolTip().isEmpty());
+    ASSERT_TRUE(
+        dashboard.model->updatePreferences([](Preferences &p) { p.trackingEnabled = true; }));
+    const QString name = QStringLiteral("Tom & Jerry's \"Notes\" <b>");
+    dashboard.harness.windows.bringToFront(QStringLiteral("org.example.Notes"), name);
+    dashboard.harness.advance(1);
+    ASSERT_EQ(dashboard.model->trackingStatus(), QStringLiteral("Tracking ") + name);
+    const QString tip = dashboard.child<QToolButton>("toolbarButton")->toolTip();
+    // Drawn as the tooltip draws it: markup when it looks like markup, else as it stands.
+    QString shown = tip;
+    if (Qt::mightBeRichText(tip)) {
+        QTextDocument document;
+        document.setHtml(tip);
+        shown = document.toPlainText();
+    }
+    EXPECT_EQ(shown, dashboard.model->trackingStatus());
 }
 
 struct AlertCase

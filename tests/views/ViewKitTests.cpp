@@ -1,6 +1,7 @@
 #include "views/ViewKit.h"
 
 #include <QFontMetrics>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,28 @@ TEST(ElidedLines, WrapsAtWordsAndCutsOnlyTheLastLine)
         EXPECT_TRUE(shown.back().startsWith(QStringLiteral("report")))
             << shown.back().toStdString();
     }
+}
+
+// What a tooltip shows: markup is drawn, plain text stands as it is.
+QString shownTip(const QString &tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+TEST(PlainToolTip, OutsideTextShowsAsTyped)
+{
+    for (const QString &text : {QStringLiteral("Tom & Jerry"),
+                                QStringLiteral("Say \"hi\" <b>now</b>"),
+                                QStringLiteral("&amp; stays &amp;"),
+                                QStringLiteral("Tracking Firefox")}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(shownTip(ViewKit::plainToolTip(text)), text);
+    }
+    EXPECT_TRUE(ViewKit::plainToolTip(QString()).isEmpty());
 }
 
 } // namespace

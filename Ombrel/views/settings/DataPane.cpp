@@ -1,6 +1,7 @@
 #include "views/settings/DataPane.h"
 
 #include "model/AppModel.h"
+#include "views/DateText.h"
 #include "views/ViewKit.h"
 #include "views/settings/SettingsBinder.h"
 #include "views/settings/SettingsSlots.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimeZone>
@@ -61,7 +61,8 @@ QDateEdit *dateEdit(const QString &name, QWidget *parent)
     edit->setObjectName(name);
     edit->setCalendarPopup(true);
     edit->setKeyboardTracking(false);
-    edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    // The field writes its date as every page does.
+    edit->setDisplayFormat(DateText::datePattern());
     edit->setMinimumDate(QDate(1, 1, 1));
     edit->setMinimumWidth(150);
     edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -19,6 +19,7 @@ SettingsBinder::SettingsBinder(AppModel &model, QObject *parent)
                         &AppModel::browserStatusChanged,
                         &AppModel::notificationStatusChanged,
                         &AppModel::loginEnabledChanged,
+                        &AppModel::trackingStatusChanged,
                         &AppModel::errorMessageChanged})
         connect(&m_model, signal, this, &SettingsBinder::refresh);
 }

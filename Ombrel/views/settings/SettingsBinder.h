@@ -31,7 +31,8 @@ struct Binding
 // Ties a pane's controls to the model. A control never keeps a value of its own: after each
 // write, whether the model took it or not, and after each change the model publishes, every
 // control is set again from the model, so a refused or failed write shows the old value. The
-// storage state follows the error message, which changes with it.
+// storage state is redrawn with the error message and the tracking status, which change with
+// it.
 class SettingsBinder : public QObject
 {
     Q_OBJECT

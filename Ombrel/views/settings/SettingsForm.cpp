@@ -1,6 +1,7 @@
 #include "views/settings/SettingsForm.h"
 
 #include "OmbrelTheme.h"
+#include "views/OmbrelStyle.h"
 #include "views/ViewKit.h"
 
 #include <QAbstractButton>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -31,53 +33,6 @@ protected:
         painter.setPen(QPen(OmbrelTheme::line().resolve(this), 1));
         painter.setBrush(OmbrelTheme::surface().resolve(this));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
-
-// One segment: filled with the accent while chosen, outlined in the line colour otherwise.
-class SegmentButton : public QAbstractButton
-{
-public:
-    SegmentButton(const QString &text, QWidget *parent)
-        : QAbstractButton(parent)
-    {
-        setText(text);
-        setCheckable(true);
-        setFocusPolicy(Qt::StrongFocus);
-        setFont(ViewKit::bodyFont());
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(text()) + 24, metrics.height() + 12};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QColor fill = isChecked() ? OmbrelTheme::accent().resolve(this)
-                                  : OmbrelTheme::surface().resolve(this);
-        QColor textColor =
-            isChecked() ? OmbrelTheme::onAccent().resolve(this) : OmbrelTheme::ink().resolve(this);
-        if (!isEnabled()) {
-            fill.setAlphaF(0.5);
-            textColor = OmbrelTheme::muted().resolve(this);
-        }
-        painter.setPen(QPen(OmbrelTheme::line().resolve(this), 1));
-        painter.setBrush(fill);
-        painter.drawRoundedRect(frame, 6, 6);
-        painter.setPen(textColor);
-        painter.setFont(font());
-        painter.drawText(rect().adjusted(6, 0, -6, 0),
-                         Qt::AlignCenter,
-                         QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 12));
-        if (hasFocus())
-            ViewKit::paintFocusRing(painter, QRectF(rect()), 6, this);
     }
 };
 
@@ -175,12 +130,21 @@ SegmentedChoice::SegmentedChoice(const QString &accessibleName,
     setAccessibleName(accessibleName);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    row->setSpacing(0);
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
     for (int i = 0; i < options.size(); ++i) {
-        auto *button = new SegmentButton(options[i], this);
+        // "&" would mark a shortcut letter.
+        auto *button = new QPushButton(QString(options[i]).replace(u"&"_s, u"&&"_s), this);
         button->setAccessibleName(options[i]);
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // Drawn as one rounded row.
+        button->setProperty(OmbrelStyle::kSegmentProperty,
+                            i == 0                    ? u"first"_s
+                            : i == options.size() - 1 ? u"last"_s
+                                                      : u"middle"_s);
         button->setObjectName(u"segment"_s + QString(options[i]).remove(u' ').remove(u'&'));
         row->addWidget(button, 1);
         m_group->addButton(button, i);

@@ -64,6 +64,7 @@ SettingsView::SettingsView(AppModel &model, ViewServices services, QWidget *pare
     // The page background shows through the form.
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
+    ViewKit::makeScrollingPage(m_scroll);
     stack->addWidget(m_scroll, 1);
 
     m_confirmation = new QMessageBox(this);

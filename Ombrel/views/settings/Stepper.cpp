@@ -1,10 +1,11 @@
 #include "views/settings/Stepper.h"
 
+#include "views/OmbrelStyle.h"
 #include "views/ViewKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
+#include <QPushButton>
 
 namespace ombrel {
 
@@ -16,27 +17,30 @@ Stepper::Stepper(SettingsState::StepRange range, QWidget *parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    row->setSpacing(0);
     m_label = ViewKit::plainLabel(ViewKit::bodyFont(), this);
     m_label->setObjectName(u"stepperLabel"_s);
     row->addWidget(m_label, 1);
-    m_down = new QToolButton(this);
+    m_down = new QPushButton(this);
     m_down->setObjectName(u"stepDown"_s);
     m_down->setText(u"−"_s);
     m_down->setFocusPolicy(Qt::StrongFocus);
-    m_up = new QToolButton(this);
+    m_up = new QPushButton(this);
     m_up->setObjectName(u"stepUp"_s);
     m_up->setText(u"+"_s);
     m_up->setFocusPolicy(Qt::StrongFocus);
-    for (QToolButton *button : {m_down, m_up}) {
-        button->setFixedSize(28, 24);
+    // Drawn as one control of two halves.
+    m_down->setProperty(OmbrelStyle::kSegmentProperty, u"first"_s);
+    m_up->setProperty(OmbrelStyle::kSegmentProperty, u"last"_s);
+    for (QPushButton *button : {m_down, m_up}) {
+        button->setFixedSize(32, 24);
         row->addWidget(button);
     }
-    connect(m_down, &QToolButton::clicked, this, [this] {
+    connect(m_down, &QPushButton::clicked, this, [this] {
         if (const auto next = m_range.down(m_value))
             Q_EMIT stepped(*next);
     });
-    connect(m_up, &QToolButton::clicked, this, [this] {
+    connect(m_up, &QPushButton::clicked, this, [this] {
         if (const auto next = m_range.up(m_value))
             Q_EMIT stepped(*next);
     });

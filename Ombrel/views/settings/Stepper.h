@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class QLabel;
-class QToolButton;
+class QPushButton;
 
 namespace ombrel {
 
@@ -25,8 +25,8 @@ public:
     void setValue(std::int64_t value, const QString &label);
     [[nodiscard]] std::int64_t value() const { return m_value; }
     [[nodiscard]] QLabel *label() const { return m_label; }
-    [[nodiscard]] QToolButton *decrement() const { return m_down; }
-    [[nodiscard]] QToolButton *increment() const { return m_up; }
+    [[nodiscard]] QPushButton *decrement() const { return m_down; }
+    [[nodiscard]] QPushButton *increment() const { return m_up; }
 
 Q_SIGNALS:
     void stepped(std::int64_t value);
@@ -37,8 +37,8 @@ private:
     SettingsState::StepRange m_range;
     std::int64_t m_value = 0;
     QLabel *m_label = nullptr;
-    QToolButton *m_down = nullptr;
-    QToolButton *m_up = nullptr;
+    QPushButton *m_down = nullptr;
+    QPushButton *m_up = nullptr;
 };
 
 } // namespace ombrel

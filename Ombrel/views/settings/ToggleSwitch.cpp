@@ -80,7 +80,7 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     painter.setBrush(knobColor);
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
 
-    if (hasFocus()) {
+    if (ViewKit::showsFocus(this)) {
         const QRectF ring = track.adjusted(-2, -2, 2, 2);
         ViewKit::paintFocusRing(painter, ring, ring.height() / 2, this);
     }
