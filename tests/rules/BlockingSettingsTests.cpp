@@ -52,6 +52,9 @@ struct PickerFixture
                                             ++writes;
                                             if (!refuse)
                                                 selection = apps;
+                                            // As the settings sheet does, on the model's
+                                            // announcement of the change.
+                                            picker->refresh();
                                         }},
             &windows,
             services);
@@ -126,7 +129,6 @@ TEST(BlockedAppPicker, EveryTapIsWrittenAndTheLookFollowsWhatTheHostKept)
     t.showAndLoad();
 
     QTest::mouseClick(t.picker->cell(u"slack"_s), Qt::LeftButton);
-    QCoreApplication::processEvents();
     EXPECT_EQ(t.selection,
               (std::vector<BlockedApp>{{"org.gone.Player", "Player"}, {"slack", "Slack"}}));
     // Under reduced motion the chosen look is there at once.
@@ -140,11 +142,19 @@ TEST(BlockedAppPicker, EveryTapIsWrittenAndTheLookFollowsWhatTheHostKept)
     EXPECT_EQ(t.picker->cell(u"org.gone.Player"_s), nullptr);
     EXPECT_EQ(t.picker->countLabel()->text(), u"1 chosen"_s);
 
+    // With motion allowed, the look eases in.
+    t.motion.set(false);
+    QTest::mouseClick(t.picker->cell(u"cafe-racer"_s), Qt::LeftButton);
+    EXPECT_TRUE(t.picker->cell(u"cafe-racer"_s)->chosen());
+    EXPECT_LT(t.picker->cell(u"cafe-racer"_s)->chosenAmount(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return t.picker->cell(u"cafe-racer"_s)->chosenAmount() == 1.0; }, kWaitMs));
+
     // A refused write keeps the former look.
     t.refuse = true;
     QTest::mouseClick(t.picker->cell(u"org.example.Atlas"_s), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(t.writes, 3);
+    EXPECT_EQ(t.writes, 4);
     EXPECT_FALSE(t.picker->cell(u"org.example.Atlas"_s)->chosen());
     EXPECT_EQ(t.picker->cell(u"org.example.Atlas"_s)->chosenAmount(), 0.0);
 }

@@ -359,8 +359,12 @@ bool BlockedAppPicker::reduceMotion() const
 
 void BlockedAppPicker::toggle(const BlockedApp &app)
 {
+    // A host that announces the write calls refresh() from inside it: that change is the tap's,
+    // and eases in like it.
+    m_tapping = true;
     if (m_selection.write)
         m_selection.write(PickerState::toggled(m_selection.read(), app));
+    m_tapping = false;
     // Whatever the host kept is what the cells show.
     updateLooks(!reduceMotion());
     rebuildGrid();
@@ -370,7 +374,7 @@ void BlockedAppPicker::toggle(const BlockedApp &app)
 void BlockedAppPicker::refresh()
 {
     rebuildGrid();
-    updateLooks(false);
+    updateLooks(m_tapping && !reduceMotion());
 }
 
 void BlockedAppPicker::rebuildGrid()

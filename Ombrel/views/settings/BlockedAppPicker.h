@@ -148,6 +148,7 @@ private:
     // The entries the grid was last built for: a search or a selection that leaves them as they
     // are changes only the looks.
     std::vector<AppCatalogEntry> m_shown;
+    bool m_tapping = false;
 };
 
 } // namespace ombrel
