@@ -258,14 +258,29 @@ BlockedAppPicker::BlockedAppPicker(Selection selection,
     m_otherTitle->setText(PickerState::otherTitle());
     m_otherGap->setFixedHeight(8);
 
+    // Each group is its title 10 above its grid; the second group sits 14 below the first, and
+    // 8 more when the first is shown.
+    const auto group = [this](QLabel *title, CellGrid *grid, QWidget *gap) {
+        auto *box = new QWidget(m_groups);
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        if (gap) {
+            gap->setParent(box);
+            column->addWidget(gap);
+        }
+        title->setParent(box);
+        grid->setParent(box);
+        column->addWidget(title);
+        column->addSpacing(10);
+        column->addWidget(grid);
+        return box;
+    };
     auto *groupsLayout = new QVBoxLayout(m_groups);
     groupsLayout->setContentsMargins(0, 0, 0, 0);
-    groupsLayout->setSpacing(10);
-    groupsLayout->addWidget(m_distractingTitle);
-    groupsLayout->addWidget(m_distracting);
-    groupsLayout->addWidget(m_otherGap);
-    groupsLayout->addWidget(m_otherTitle);
-    groupsLayout->addWidget(m_other);
+    groupsLayout->setSpacing(14);
+    groupsLayout->addWidget(group(m_distractingTitle, m_distracting, nullptr));
+    groupsLayout->addWidget(group(m_otherTitle, m_other, m_otherGap));
 
     auto *spinnerBox = new QWidget(this);
     spinnerBox->setObjectName(u"pickerSpinnerBox"_s);
@@ -425,6 +440,8 @@ void BlockedAppPicker::rebuildGrid()
     build(groups.other, m_other);
     ViewKit::setShown(m_distractingTitle, !groups.distracting.empty());
     ViewKit::setShown(m_otherTitle, !groups.other.empty());
+    ViewKit::setShown(m_distractingTitle->parentWidget(), !groups.distracting.empty());
+    ViewKit::setShown(m_otherTitle->parentWidget(), !groups.other.empty());
     ViewKit::setShown(m_otherGap, !groups.distracting.empty() && !groups.other.empty());
     m_groups->updateGeometry();
 }
