@@ -6,6 +6,7 @@
 #include "LanguagePick.h"
 #include "app/OmbrelApplication.h"
 #include "views/DashboardView.h"
+#include "views/settings/AppRulesView.h"
 #include "views/settings/BlockedAppPicker.h"
 #include "views/settings/BlockingSettings.h"
 #include "views/settings/ProfileSettingsView.h"
@@ -122,12 +123,46 @@ TEST(RulesLook, TheFocusPaneWithItsProfileEditorReadsWell)
     checkForm(shell, "settings-focus");
 }
 
-TEST(RulesLook, TheAppsPaneReadsWell)
+TEST(RulesLook, TheAppsPaneAndItsChooserOfAppsReadWell)
 {
     Shell shell;
     shell.model->openSettings(SettingsPane::apps);
     QCoreApplication::processEvents();
     checkForm(shell, "settings-apps");
+
+    auto *rules = shell.form()->findChild<AppRulesView *>();
+    ASSERT_NE(rules, nullptr);
+    rules->addAppButton()->click();
+    AddAppDialog *dialog = rules->addAppDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, kWaitMs));
+    QCoreApplication::processEvents();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark, ColorScheme::light}) {
+        SCOPED_TRACE(schemeName(scheme));
+        shell.desktop.set(scheme);
+        EXPECT_TRUE(test::looksRight(dialog));
+        saveRender(dialog, std::string("add-app-") + schemeName(scheme));
+    }
+}
+
+TEST(RulesLook, TheDeleteConfirmationReadsWell)
+{
+    Shell shell;
+    shell.model->openSettings(SettingsPane::focus);
+    QCoreApplication::processEvents();
+    auto *profiles = shell.form()->findChild<ProfileSettingsView *>();
+    ASSERT_NE(profiles, nullptr);
+    profiles->requestDelete(shell.model->preferences().profiles[1]);
+    QWidget *dialog = profiles->deleteDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark, ColorScheme::light}) {
+        SCOPED_TRACE(schemeName(scheme));
+        shell.desktop.set(scheme);
+        EXPECT_TRUE(test::looksRight(dialog));
+        saveRender(dialog, std::string("delete-profile-") + schemeName(scheme));
+    }
 }
 
 TEST(RulesLook, TheSheetOfAppsToPauseReadsWell)

@@ -204,6 +204,8 @@ AddAppDialog::AddAppDialog(platform::WindowSystem *windows,
     setWindowTitle(u"Add app"_s);
     setWindowModality(Qt::WindowModal);
     resize(420, 460);
+    // A window of its own: it takes the page's colours itself.
+    ViewKit::setPagePalette(this);
 
     m_search->setObjectName(u"addAppSearch"_s);
     m_search->setPlaceholderText(PickerState::searchPlaceholder());

@@ -303,6 +303,7 @@ void ProfileSettingsView::requestDelete(const FocusProfile &profile)
     m_dialog->setDefaultButton(cancel);
     m_dialog->setEscapeButton(cancel);
     m_dialog->setWindowModality(Qt::WindowModal);
+    ViewKit::setPagePalette(m_dialog);
     connect(m_dialog, &QMessageBox::finished, this, [this, confirm] {
         QMessageBox *dialog = m_dialog;
         m_dialog = nullptr;
