@@ -289,8 +289,13 @@ TEST(RulesEditor, AddAppChoosesFromTheDesktopEntriesAndNeverDuplicatesARule)
     t.view->addAppButton()->click();
     AddAppDialog *dialog = t.view->addAppDialog();
     ASSERT_NE(dialog, nullptr);
+    // The scan's result comes through the event loop; until then the spinner shows.
+    QWidget *spinner = dialog->findChild<QWidget *>(u"addAppSpinner"_s);
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, kWaitMs));
     QCoreApplication::processEvents();
+    EXPECT_FALSE(spinner->isVisible());
     QListWidget *list = dialog->list();
     ASSERT_GT(list->count(), 0);
     // A search narrows the list; a hidden entry is never offered.

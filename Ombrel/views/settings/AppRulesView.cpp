@@ -9,6 +9,7 @@
 #include "views/ViewKit.h"
 #include "views/settings/AppRulesState.h"
 #include "views/settings/BlockedAppPickerState.h"
+#include "views/settings/Spinner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -224,10 +225,15 @@ AddAppDialog::AddAppDialog(platform::WindowSystem *windows,
     buttons->addStretch(1);
     buttons->addWidget(cancel);
     buttons->addWidget(m_add);
+    // While the folders are scanned, a spinner stands in for the list.
+    auto *spinner = new Spinner(16, this);
+    spinner->setObjectName(u"addAppSpinner"_s);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_search);
+    layout->addWidget(spinner, 0, Qt::AlignHCenter);
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
+    connect(this, &AddAppDialog::loaded, spinner, &QWidget::hide);
 
     connect(m_search, &QLineEdit::textChanged, this, &AddAppDialog::filter);
     connect(m_list, &QListWidget::currentItemChanged, this, [this] {
