@@ -69,6 +69,7 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
     m_commands = new TimerCommands(model, this);
     m_dashboard = std::make_unique<DashboardView>(model);
     m_dashboard->setWindowIcon(applicationIcon());
+    m_dashboard->setHidesOnClose(m_options.trayAvailable);
     QMenu *file = m_dashboard->fileMenu();
     file->addAction(m_commands->startFocus());
     file->addAction(m_commands->pauseResume());

@@ -89,12 +89,14 @@ void saveRender(QWidget *window, const std::string &name)
 TEST(Look, EveryPageReadsWellInBothSchemesAtBothSizes)
 {
     for (Start start : {Start::first, Start::sample}) {
-        for (bool running : {false, true}) {
+        for (const char *state : {"ready", "running", "break"}) {
             Shell shell(start);
             SCOPED_TRACE(start == Start::first ? "first start" : "sample history");
-            SCOPED_TRACE(running ? "session running" : "ready");
-            if (running) {
-                shell.model->startSession(SessionKind::focus);
+            SCOPED_TRACE(state);
+            const std::string_view now(state);
+            if (now != "ready") {
+                shell.model->startSession(now == "break" ? SessionKind::shortBreak
+                                                         : SessionKind::focus);
                 shell.harness.advance(3);
             }
             DashboardView &dashboard = shell.dashboard();
@@ -118,9 +120,9 @@ TEST(Look, EveryPageReadsWellInBothSchemesAtBothSizes)
                         EXPECT_TRUE(test::contrastFaults(scrolling).empty())
                             << test::contrastFaults(scrolling).front();
                         const std::string name =
-                            std::string(start == Start::first ? "first" : "sample") + "-" +
-                            (running ? "running" : "ready") + "-" + std::to_string(size.width()) +
-                            "-" + destinationTitle(page).toStdString() + "-" + schemeName(scheme);
+                            std::string(start == Start::first ? "first" : "sample") + "-" + state +
+                            "-" + std::to_string(size.width()) + "-" +
+                            destinationTitle(page).toStdString() + "-" + schemeName(scheme);
                         saveRender(&dashboard, name + "-end");
                         scrolling->verticalScrollBar()->setValue(0);
                         saveRender(&dashboard, name);
