@@ -1,4 +1,7 @@
 #include "LanguagePick.h"
+#include "views/settings/AppRulesView.h"
+#include "views/settings/BlockingSettings.h"
+#include "views/settings/ProfileSettingsView.h"
 #include "views/settings/SettingsForm.h"
 #include "views/settings/SettingsSlots.h"
 
@@ -6,28 +9,25 @@ namespace ombrel {
 
 using namespace Qt::StringLiterals;
 
-// The blocking settings, the profile list and the rules editor take these places; until then
-// each is its titled section (or pane) with nothing in it.
-
-QWidget *makeBlockingSection(AppModel &, const ViewServices &, QWidget *parent)
+QWidget *makeBlockingSection(AppModel &model, const ViewServices &services, QWidget *parent)
 {
     auto *section = new FormSection(localized(u"Bloquear apps"_s, u"Block apps"_s), parent);
     section->setObjectName(u"blockingSection"_s);
+    section->addRow(new BlockingSettings(model, services, section));
     return section;
 }
 
-QWidget *makeProfilesSection(AppModel &, const ViewServices &, QWidget *parent)
+QWidget *makeProfilesSection(AppModel &model, const ViewServices &, QWidget *parent)
 {
     auto *section = new FormSection(u"Profiles"_s, parent);
     section->setObjectName(u"profilesSection"_s);
+    section->addRow(new ProfileSettingsView(model, section));
     return section;
 }
 
-QWidget *makeAppsPane(AppModel &, const ViewServices &, QWidget *parent)
+QWidget *makeAppsPane(AppModel &model, const ViewServices &services, QWidget *parent)
 {
-    auto *pane = new SettingsForm(parent);
-    pane->setObjectName(u"appsPane"_s);
-    return pane;
+    return new AppRulesView(model, services, parent);
 }
 
 } // namespace ombrel
