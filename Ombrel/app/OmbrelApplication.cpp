@@ -10,6 +10,7 @@
 #include "platform/linux/TaskbarPresenceWindows.h"
 #include "platform/linux/TerminationSignals.h"
 #include "scenes/OmbrelMark.h"
+#include "scenes/setup/RhythmSetup.h"
 #include "services/AppBlocker.h"
 #include "services/AppIconProvider.h"
 #include "services/PausePanel.h"
@@ -81,6 +82,25 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
     services.announcer = m_announcer.get();
     m_dashboard->setPage(Destination::today, new TodayView(model, services));
     m_dashboard->setPage(Destination::reports, new ReportsView(model, services));
+    m_dashboard->setSheetFactory(
+        [this, services](const RhythmSheetArguments &arguments, QWidget *host) -> QWidget * {
+            RhythmSetupInputs inputs;
+            inputs.initial = arguments.initial;
+            inputs.reviewing = arguments.reviewing;
+            inputs.hasProfile = arguments.hasProfile;
+            inputs.websiteDetails = arguments.websiteDetails;
+            inputs.save = arguments.save;
+            RhythmSetup::Ports ports;
+            ports.clock = m_model.ports().clock;
+            ports.scheduler = m_model.ports().scheduler;
+            ports.motion = services.motion;
+            ports.announcer = services.announcer;
+            auto *setup = new RhythmSetup(std::move(inputs), ports, {}, host);
+            connect(setup, &RhythmSetup::dismissRequested, this, [this] {
+                m_model.setShowOnboarding(false);
+            });
+            return setup;
+        });
 
     if (m_options.trayAvailable) {
         TrayController::Actions actions;
