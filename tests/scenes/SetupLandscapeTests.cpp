@@ -3,9 +3,7 @@
 #include "FakeClocks.h"
 #include "FakeMotionPreference.h"
 #include "RenderTest.h"
-#include "SystemColorScheme.h"
 #include "scenes/setup/RhythmSetup.h"
-#include "scenes/setup/SetupControls.h"
 #include "scenes/setup/SetupLandscape.h"
 
 #include <QApplication>
@@ -142,50 +140,4 @@ TEST(SetupLandscape, TheSheetUnderReducedMotionRendersAsItsGoldenImage)
     const QImage image = setup.grab().toImage();
     EXPECT_TRUE(
         test::matchesGoldenImage(image, QStringLiteral("setup-sheet-aids-reduced.png"), {3, 300}));
-}
-
-TEST(SetupLandscape, DebugShots)
-{
-    if (!qEnvironmentVariableIsSet("SHOTS"))
-        GTEST_SKIP();
-    test::FakeWallClock clock;
-    test::FakeScheduler scheduler;
-    test::FakeMotionPreference motion(true);
-    test::FakeAnnouncer announcer;
-    for (bool dark : {false, true}) {
-        AppearanceResolver::instance().setApplicationAppearance(dark ? Appearance::dark
-                                                                     : Appearance::light);
-        for (bool spanish : {false, true}) {
-            RhythmSetupInputs inputs;
-            inputs.initial.minutes = 25;
-            inputs.initial.rest = 5;
-            inputs.initial.aids = {
-                FocusAid::usage, FocusAid::apps, FocusAid::calm, FocusAid::timer, FocusAid::task};
-            inputs.reviewing = true;
-            inputs.hasProfile = true;
-            inputs.save = [](const std::optional<FocusRhythm> &) {
-                return false;
-            };
-            RhythmSetup::Ports ports{&clock, &scheduler, &motion, &announcer, spanish};
-            RhythmSetup setup(inputs, ports);
-            setup.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&setup));
-            for (int i = 0; i < 7; ++i) {
-                if (i == 3) {
-                    auto *seg = setup.findChild<SetupSegments *>();
-                    seg->setFocus();
-                    QTest::keyClick(seg, Qt::Key_Right);
-                }
-                if (i == 6)
-                    setup.primaryAction();
-                QCoreApplication::processEvents();
-                QCoreApplication::processEvents();
-                setup.grab().save(QStringLiteral("/tmp/shots/setup-%1-%2-%3.png")
-                                      .arg(dark ? u"dark" : u"light")
-                                      .arg(spanish ? u"es" : u"en")
-                                      .arg(i));
-                setup.move(1);
-            }
-        }
-    }
 }

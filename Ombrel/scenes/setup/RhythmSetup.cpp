@@ -268,6 +268,7 @@ void RhythmSetup::buildFrame()
     m_scroll = new QScrollArea(right);
     m_scroll->setObjectName(QStringLiteral("setupPageScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -309,7 +310,9 @@ QLabel *RhythmSetup::addNote(QVBoxLayout *layout, const QString &text)
 
 void RhythmSetup::rebuildPage(bool animated)
 {
-    const bool hadFocus = m_page && m_page->isAncestorOf(focusWidget());
+    QWidget *before = focusWidget();
+    const bool hadFocus =
+        before && (before == m_secondary || (m_page && m_page->isAncestorOf(before)));
     m_customNote = nullptr;
     m_page = new QWidget;
     m_page->setObjectName(QStringLiteral("setupPage"));
@@ -359,7 +362,10 @@ void RhythmSetup::rebuildPage(bool animated)
         m_frames.start();
     }
     refreshControls();
-    if (hadFocus)
+    // The focused control may have gone with the old page or been hidden: the keyboard goes on
+    // from the primary button.
+    QWidget *focused = focusWidget();
+    if (hadFocus || !focused || focused->isHidden())
         m_primary->setFocus(Qt::OtherFocusReason);
 }
 
