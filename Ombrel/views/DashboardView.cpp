@@ -3,13 +3,13 @@
 #include "BrandTheme.h"
 #include "LanguagePick.h"
 #include "OmbrelTheme.h"
-#include "SystemColorScheme.h"
 #include "model/AppModel.h"
 #include "model/Presentation.h"
 #include "scenes/OmbrelMark.h"
 #include "views/DashboardState.h"
 #include "views/FitLabel.h"
 #include "views/Symbols.h"
+#include "views/ViewKit.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -65,14 +65,6 @@ QLabel *caption(const QString &text, QWidget *parent)
     font.setPixelSize(11);
     label->setFont(font);
     return label;
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
 }
 
 std::size_t indexOf(Destination destination)
@@ -239,12 +231,7 @@ DashboardView::DashboardView(AppModel &model, QWidget *parent)
     connect(&m_model, &AppModel::changed, this, &DashboardView::refresh);
     connect(&m_model, &AppModel::errorMessageChanged, this, &DashboardView::presentAlert);
     connect(&m_model, &AppModel::showOnboardingChanged, this, &DashboardView::syncSheet);
-    connect(&AppearanceResolver::instance(),
-            &AppearanceResolver::changed,
-            this,
-            &DashboardView::applyPalette);
     applyPalette();
-    refresh();
 }
 
 DashboardView::~DashboardView() = default;
@@ -486,28 +473,19 @@ void DashboardView::refresh()
 
 void DashboardView::applyPalette()
 {
-    const QColor paper = OmbrelTheme::paper().resolve(this);
-    const QColor ink = OmbrelTheme::ink().resolve(this);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, paper);
-    palette.setColor(QPalette::Base, paper);
-    palette.setColor(QPalette::WindowText, ink);
-    palette.setColor(QPalette::Text, ink);
-    palette.setColor(QPalette::ButtonText, ink);
-    setPalette(palette);
-    setTextColor(m_title, ink);
-    QPalette linePalette = m_separator->palette();
-    linePalette.setColor(QPalette::Window, OmbrelTheme::line().resolve(this));
-    m_separator->setPalette(linePalette);
-    setTextColor(m_mark, OmbrelTheme::accent().resolve(this));
-    setTextColor(m_devLabel, OmbrelTheme::accent().resolve(this));
-    setTextColor(m_devNote, OmbrelTheme::muted().resolve(this));
-    setTextColor(m_trackingText, OmbrelTheme::muted().resolve(this));
-    setTextColor(m_sampleText, OmbrelTheme::amber().resolve(this));
-    setTextColor(m_localText, OmbrelTheme::muted().resolve(this));
-    for (SidebarRow *row : m_rows)
-        row->update();
-    refresh();
+    ViewKit::setPagePalette(this);
+    ViewKit::setColor(m_separator, QPalette::Window, OmbrelTheme::line());
+    ViewKit::setForeground(m_mark, OmbrelTheme::accent());
+    ViewKit::setForeground(m_devLabel, OmbrelTheme::accent());
+    ViewKit::setForeground(m_devNote, OmbrelTheme::muted());
+    ViewKit::setForeground(m_trackingText, OmbrelTheme::muted());
+    ViewKit::setForeground(m_sampleText, OmbrelTheme::amber());
+    ViewKit::setForeground(m_localText, OmbrelTheme::muted());
+    // The tracking dot and the toolbar's icon are drawn in resolved colours.
+    ViewKit::whenColorsChange(this, [this] {
+        m_toolIcon.reset();
+        refresh();
+    });
 }
 
 void DashboardView::move(bool up)

@@ -1,11 +1,11 @@
 #include "views/MenuBarView.h"
 
 #include "OmbrelTheme.h"
-#include "SystemColorScheme.h"
 #include "model/AppModel.h"
 #include "views/DashboardState.h"
 #include "views/MenuBarState.h"
 #include "views/Symbols.h"
+#include "views/ViewKit.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -82,10 +82,6 @@ MenuBarView::MenuBarView(AppModel &model, Actions actions, QWidget *parent)
         if (isVisible())
             refresh();
     });
-    connect(&AppearanceResolver::instance(),
-            &AppearanceResolver::changed,
-            this,
-            &MenuBarView::applyPalette);
     applyPalette();
     refresh();
 }
@@ -127,20 +123,12 @@ void MenuBarView::refresh()
 
 void MenuBarView::applyPalette()
 {
-    QPalette palette = this->palette();
-    const QColor ink = OmbrelTheme::ink().resolve(this);
-    palette.setColor(QPalette::Window, OmbrelTheme::paper().resolve(this));
-    palette.setColor(QPalette::WindowText, ink);
-    palette.setColor(QPalette::ButtonText, ink);
-    palette.setColor(QPalette::Button, OmbrelTheme::paper().resolve(this));
-    setPalette(palette);
-    QPalette muted = m_totals->palette();
-    muted.setColor(QPalette::WindowText, OmbrelTheme::muted().resolve(this));
-    m_totals->setPalette(muted);
-    m_quit->setIcon(symbolIcon(Symbol::power, ink));
-    QPalette line = m_divider->palette();
-    line.setColor(QPalette::Window, OmbrelTheme::line().resolve(this));
-    m_divider->setPalette(line);
+    ViewKit::setPagePalette(this);
+    ViewKit::setForeground(m_totals, OmbrelTheme::muted());
+    ViewKit::setColor(m_divider, QPalette::Window, OmbrelTheme::line());
+    ViewKit::whenColorsChange(m_quit, [this] {
+        m_quit->setIcon(symbolIcon(Symbol::power, OmbrelTheme::ink().resolve(this)));
+    });
 }
 
 } // namespace ombrel

@@ -1,6 +1,9 @@
 #include "views/ViewKit.h"
 
+#include "views/AdaptivePalette.h"
+
 #include <QAbstractButton>
+#include <QPainter>
 #include <QPalette>
 
 namespace ombrel::ViewKit {
@@ -73,15 +76,24 @@ bool setToolTipIfChanged(QWidget *widget, const QString &tip)
 
 void setForeground(QWidget *widget, const AdaptiveColor &color)
 {
-    const QColor resolved = color.resolve(widget);
-    QPalette palette = widget->palette();
-    if (palette.color(QPalette::WindowText) == resolved &&
-        palette.color(QPalette::ButtonText) == resolved)
-        return;
-    palette.setColor(QPalette::WindowText, resolved);
-    palette.setColor(QPalette::ButtonText, resolved);
-    palette.setColor(QPalette::Text, resolved);
-    widget->setPalette(palette);
+    AdaptivePalette &palette = AdaptivePalette::of(widget);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.bind(role, color, AdaptivePalette::Disabled::dimmed);
+}
+
+void setColor(QWidget *widget, QPalette::ColorRole role, const AdaptiveColor &color)
+{
+    AdaptivePalette::of(widget).bind(role, color, AdaptivePalette::Disabled::same);
+}
+
+void setPagePalette(QWidget *root, const AdaptiveColor &background)
+{
+    AdaptivePalette::of(root).bindPage(background);
+}
+
+void whenColorsChange(QWidget *widget, std::function<void()> apply)
+{
+    AdaptivePalette::of(widget).onRefresh(std::move(apply));
 }
 
 QFrame *divider(QWidget *parent)
@@ -90,10 +102,18 @@ QFrame *divider(QWidget *parent)
     line->setFrameShape(QFrame::NoFrame);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, OmbrelTheme::line().resolve(line));
-    line->setPalette(palette);
+    setColor(line, QPalette::Window, OmbrelTheme::line());
     return line;
+}
+
+void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, const QWidget *widget)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(OmbrelTheme::focus().resolve(widget), 2));
+    painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
+    painter.restore();
 }
 
 bool setShown(QWidget *widget, bool shown)
