@@ -199,19 +199,16 @@ RhythmSetup::RhythmSetup(RhythmSetupInputs inputs,
 
     m_frames.setInterval(16);
     connect(&m_frames, &QTimer::timeout, this, &RhythmSetup::tickFrames);
-    connect(&AppearanceResolver::instance(), &AppearanceResolver::changed, this, [this] {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, OmbrelTheme::paper().resolve(this));
-        setPalette(palette);
-        rebuildPage(false);
-        update();
-    });
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, OmbrelTheme::paper().resolve(this));
-    setPalette(palette);
+    ViewKit::setPagePalette(this);
 
     buildFrame();
     rebuildPage(false);
+    // The painted controls and the landscape take their colours as they draw.
+    ViewKit::whenColorsChange(this, [this] {
+        for (QWidget *child : findChildren<QWidget *>())
+            child->update();
+        update();
+    });
 }
 
 RhythmSetup::~RhythmSetup() = default;

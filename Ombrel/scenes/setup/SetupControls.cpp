@@ -176,16 +176,6 @@ void paintSetupSymbol(QPainter &painter,
     painter.restore();
 }
 
-void paintSetupFocus(QPainter &painter, const QRectF &rect, qreal radius, const QObject *drawnIn)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(OmbrelTheme::focus().resolve(drawnIn), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
-    painter.restore();
-}
-
 // ---- SetupAidRow
 
 SetupAidRow::SetupAidRow(
@@ -271,7 +261,7 @@ void SetupAidRow::paintEvent(QPaintEvent *)
     if (!m_lastRow)
         paintBottomRule(painter, this);
     if (hasFocus())
-        paintSetupFocus(painter, QRectF(rect()), 6, this);
+        ViewKit::paintFocusRing(painter, QRectF(rect()), 6, this);
 }
 
 // ---- SetupChoiceRow
@@ -327,7 +317,7 @@ void SetupChoiceRow::paintEvent(QPaintEvent *)
         text());
     paintBottomRule(painter, this);
     if (hasFocus())
-        paintSetupFocus(painter, QRectF(rect()), 6, this);
+        ViewKit::paintFocusRing(painter, QRectF(rect()), 6, this);
 }
 
 // ---- SetupSegments
@@ -459,7 +449,7 @@ void SetupSegments::paintEvent(QPaintEvent *)
         painter.drawText(segment, Qt::AlignCenter, m_options[std::size_t(i)].text);
     }
     if (hasFocus())
-        paintSetupFocus(painter, QRectF(rect()).adjusted(-0.5, -0.5, 0.5, 0.5), 8, this);
+        ViewKit::paintFocusRing(painter, QRectF(rect()).adjusted(-0.5, -0.5, 0.5, 0.5), 8, this);
 }
 
 // ---- SetupCapsuleButton
@@ -515,12 +505,8 @@ void SetupCapsuleButton::paintEvent(QPaintEvent *)
     painter.setPen(label);
     painter.drawText(
         QRectF(x, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (hasFocus()) {
-        painter.setPen(QPen(OmbrelTheme::focus().resolve(this), 2));
-        painter.setBrush(Qt::NoBrush);
-        const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
-        painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
-    }
+    if (hasFocus())
+        ViewKit::paintFocusRing(painter, QRectF(rect()), (height() - 2) / 2.0, this);
 }
 
 // ---- SetupTextButton
@@ -550,7 +536,7 @@ void SetupTextButton::paintEvent(QPaintEvent *)
     painter.setPen(resolved(m_muted ? OmbrelTheme::muted() : OmbrelTheme::ink(), this, opacity));
     painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
     if (hasFocus())
-        paintSetupFocus(painter, QRectF(rect()).adjusted(0, 6, 0, -6), 6, this);
+        ViewKit::paintFocusRing(painter, QRectF(rect()).adjusted(0, 6, 0, -6), 6, this);
 }
 
 // ---- SetupBackButton
@@ -574,7 +560,7 @@ void SetupBackButton::paintEvent(QPaintEvent *)
                      QRectF(0, height() / 2.0 - 9, 18, 18),
                      resolved(OmbrelTheme::ink(), this, opacity));
     if (hasFocus())
-        paintSetupFocus(painter, QRectF(rect()).adjusted(-4, 6, 0, -6), 6, this);
+        ViewKit::paintFocusRing(painter, QRectF(rect()).adjusted(-4, 6, 0, -6), 6, this);
 }
 
 } // namespace ombrel

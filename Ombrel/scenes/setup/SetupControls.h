@@ -21,8 +21,6 @@ void paintSetupSymbol(QPainter &painter,
                       const QRectF &box,
                       const QColor &color,
                       const QColor &knockout = Qt::white);
-// Paints the keyboard focus ring of the setup's controls around `rect`.
-void paintSetupFocus(QPainter &painter, const QRectF &rect, qreal radius, const QObject *drawnIn);
 
 // A toggle row of the aids page: symbol, title over subtitle, and a check circle; a rule along
 // its bottom unless it is the last row. The whole row is the hit area.
