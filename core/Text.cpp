@@ -7,6 +7,8 @@
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace ombrel::text {
@@ -106,6 +108,40 @@ std::size_t graphemeCount(std::string_view s)
     while (it->next() != icu::BreakIterator::DONE)
         ++count;
     return count;
+}
+
+std::string graphemePrefix(std::string_view s, std::size_t count)
+{
+    if (isAscii(s)) {
+        std::size_t kept = 0;
+        std::size_t end = 0;
+        while (end < s.size() && kept < count) {
+            // CR LF is one character.
+            end += (s[end] == '\r' && end + 1 < s.size() && s[end + 1] == '\n') ? 2 : 1;
+            ++kept;
+        }
+        return std::string(s.substr(0, end));
+    }
+    icu::UnicodeString u = toUnicode(s);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !it) {
+        // Without break rules, cut between code points.
+        const int32_t end = u.moveIndex32(0,
+                                          static_cast<int32_t>(std::min<std::size_t>(
+                                              count, static_cast<std::size_t>(INT32_MAX))));
+        return toUtf8(u.tempSubString(0, end));
+    }
+    it->setText(u);
+    int32_t end = it->first();
+    for (std::size_t i = 0; i < count; ++i) {
+        const int32_t next = it->next();
+        if (next == icu::BreakIterator::DONE)
+            break;
+        end = next;
+    }
+    return toUtf8(u.tempSubString(0, end));
 }
 
 std::string lowercased(std::string_view s)

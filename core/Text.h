@@ -18,6 +18,10 @@ namespace ombrel::text {
 // The number of user-perceived characters (extended grapheme clusters).
 [[nodiscard]] std::size_t graphemeCount(std::string_view s);
 
+// The first `count` user-perceived characters of the text, never cutting one apart; the whole
+// text when it has no more.
+[[nodiscard]] std::string graphemePrefix(std::string_view s, std::size_t count);
+
 // Full lower-casing (language-independent), so "İ" becomes "i̇" and "Σ" becomes "σ".
 [[nodiscard]] std::string lowercased(std::string_view s);
 

@@ -16,10 +16,13 @@
 #include "services/PausePanel.h"
 #include "views/DashboardView.h"
 #include "views/MenuBarView.h"
+#include "views/OmbrelStyle.h"
 #include "views/ReportsView.h"
 #include "views/TimerView.h"
 #include "views/TodayView.h"
 #include "views/ViewServices.h"
+#include "views/settings/BlockedAppPicker.h"
+#include "views/settings/SettingsView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,9 +67,11 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
     , m_options(std::move(options))
     , m_guard([this] { m_model.prepareForTermination(); })
 {
+    OmbrelStyle::install();
     m_commands = new TimerCommands(model, this);
     m_dashboard = std::make_unique<DashboardView>(model);
     m_dashboard->setWindowIcon(applicationIcon());
+    m_dashboard->setHidesOnClose(m_options.trayAvailable);
     QMenu *file = m_dashboard->fileMenu();
     file->addAction(m_commands->startFocus());
     file->addAction(m_commands->pauseResume());
@@ -82,6 +87,7 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
     services.announcer = m_announcer.get();
     m_dashboard->setPage(Destination::today, new TodayView(model, services));
     m_dashboard->setPage(Destination::reports, new ReportsView(model, services));
+    m_dashboard->setPage(Destination::settings, new SettingsPage(model, services));
     m_dashboard->setSheetFactory(
         [this, services](const RhythmSheetArguments &arguments, QWidget *host) -> QWidget * {
             RhythmSetupInputs inputs;
@@ -95,7 +101,22 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
             ports.scheduler = m_model.ports().scheduler;
             ports.motion = services.motion;
             ports.announcer = services.announcer;
-            auto *setup = new RhythmSetup(std::move(inputs), ports, {}, host);
+            // The apps step chooses on the draft's list, which the setup keeps until it saves.
+            RhythmSetup::AppsPicker picker =
+                [this, services](const std::vector<BlockedApp> &selection,
+                                 std::function<void(std::vector<BlockedApp>)> changed,
+                                 QWidget *pageParent) -> QWidget * {
+                auto list = std::make_shared<std::vector<BlockedApp>>(selection);
+                BlockedAppPicker::Selection access{
+                    [list] { return *list; },
+                    [list, changed](const std::vector<BlockedApp> &apps) {
+                        *list = apps;
+                        changed(apps);
+                    }};
+                return new BlockedAppPicker(
+                    std::move(access), m_model.ports().windows, services, pageParent);
+            };
+            auto *setup = new RhythmSetup(std::move(inputs), ports, std::move(picker), host);
             connect(setup, &RhythmSetup::dismissRequested, this, [this] {
                 m_model.setShowOnboarding(false);
             });

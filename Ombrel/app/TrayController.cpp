@@ -6,6 +6,7 @@
 #include "model/AppModel.h"
 #include "scenes/OmbrelMark.h"
 #include "views/MenuBarView.h"
+#include "views/ViewKit.h"
 
 #include <QAction>
 #include <QCursor>
@@ -153,7 +154,8 @@ void TrayController::refreshText()
     if (text == m_text)
         return;
     m_text = text;
-    m_icon->setToolTip(text.toHtmlEscaped());
+    // The remaining time sits beside the user's texts: shown as typed, never read as markup.
+    m_icon->setToolTip(ViewKit::plainToolTip(text));
 }
 
 void TrayController::refreshIcon()

@@ -184,7 +184,10 @@ public:
 
     // Enters the storage-failure state: tracking stops, the browser capture is forgotten and the
     // banner shows the error. Left only through retryStorage.
-    void handleStorageFailure(const std::exception &error);
+    // Which store a failure came from, for the alert to name it.
+    enum class FailedStore { settings, history };
+    void handleStorageFailure(const std::exception &error,
+                              FailedStore store = FailedStore::history);
 
     // ---- Heartbeat, sampling and checkpoints (AppModelHeartbeat.cpp)
     // One heartbeat: the clock, the timer, then (outside preview) a sample, a browser question

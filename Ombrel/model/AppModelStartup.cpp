@@ -99,7 +99,7 @@ bool AppModel::loadStoredPreferences()
         assignPreferences(Preferences::load(*m_ports.defaults));
         return true;
     } catch (const std::exception &error) {
-        handleStorageFailure(error);
+        handleStorageFailure(error, FailedStore::settings);
         return false;
     }
 }
@@ -162,16 +162,30 @@ void AppModel::scheduleHeartbeat()
     m_heartbeatScheduled = true;
 }
 
-void AppModel::handleStorageFailure(const std::exception &error)
+void AppModel::handleStorageFailure(const std::exception &error, FailedStore store)
 {
     m_collectionFailed = true;
     m_capture.reset();
     m_monitor.stop(currentDate(), uptime());
     assignTrackingStatus(QStringLiteral("Tracking stopped — storage error"));
-    assignErrorMessage(
-        QStringLiteral(
-            "Local history is unavailable. Tracking has stopped to protect your data. ") +
-        QString::fromUtf8(error.what()));
+    const QString what = QString::fromUtf8(error.what());
+    if (store == FailedStore::history) {
+        assignErrorMessage(
+            QStringLiteral(
+                "Local history is unavailable. Tracking has stopped to protect your data. ") +
+            what);
+        return;
+    }
+    // The history is fine: the alert names the settings, and where they are kept unless the
+    // description already does.
+    QString message =
+        QStringLiteral("Your settings could not be read. Tracking has stopped to protect your "
+                       "data; the settings file was left as it is. ") +
+        what;
+    const QString where = QString::fromStdString(m_ports.defaults->location(Preferences::kKey));
+    if (!where.isEmpty() && !what.contains(where))
+        message += QStringLiteral(" Settings file: ") + where;
+    assignErrorMessage(message);
 }
 
 std::optional<double> AppModel::idleSeconds() const

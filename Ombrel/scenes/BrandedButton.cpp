@@ -1,6 +1,7 @@
 #include "scenes/BrandedButton.h"
 
 #include "OmbrelTheme.h"
+#include "views/ViewKit.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -62,6 +63,8 @@ void BrandedButton::paintEvent(QPaintEvent *)
     painter.drawText(QRectF(rect()).adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY),
                      Qt::AlignCenter | Qt::TextSingleLine,
                      text());
+    if (ViewKit::showsFocus(this))
+        ViewKit::paintFocusRing(painter, QRectF(rect()), kRadius, this);
 }
 
 } // namespace ombrel

@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace ombrel {
 
 BreathWords::BreathWords(platform::Announcer *announcer, QWidget *parent)
@@ -51,7 +53,6 @@ void BreathWords::setPhase(BreathGuide::Phase phase)
             m_previous = before;
             m_change.start();
         }
-        updateGeometry();
     }
     update();
     if (isVisible())
@@ -70,10 +71,27 @@ double BreathWords::exchange() const
                                                            : 1.0;
 }
 
+BreathWords::Frame BreathWords::frame(double t, bool reduceMotion)
+{
+    const double shift = reduceMotion ? 0.0 : 6.0;
+    t = std::clamp(t, 0.0, 1.0);
+    if (t < 0.5) {
+        const double out = t * 2;
+        return {true, 1 - out, shift * out};
+    }
+    const double in = t * 2 - 1;
+    return {false, in, shift * (1 - in)};
+}
+
 QSize BreathWords::sizeHint() const
 {
+    // As wide as the widest word, so that the place of a centred word never moves with it.
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(word()) + 2, metrics.height() + 12);
+    int width = 0;
+    for (BreathGuide::Phase phase :
+         {BreathGuide::Phase::settle, BreathGuide::Phase::inhale, BreathGuide::Phase::exhale})
+        width = std::max(width, metrics.horizontalAdvance(text(phase)));
+    return QSize(width + 2, metrics.height() + 12);
 }
 
 void BreathWords::paintEvent(QPaintEvent *)
@@ -84,13 +102,13 @@ void BreathWords::paintEvent(QPaintEvent *)
     painter.setPen(OmbrelTheme::ink().resolve(this));
     const Qt::Alignment flags = (m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
     const double t = exchange();
-    const double shift = m_reduceMotion ? 0.0 : 6.0;
-    if (t < 1 && !m_previous.isEmpty()) {
-        painter.setOpacity(1 - t);
-        painter.drawText(QRectF(rect()).translated(0, shift * t), int(flags), m_previous);
-    }
-    painter.setOpacity(t);
-    painter.drawText(QRectF(rect()).translated(0, shift * (1 - t)), int(flags), word());
+    Frame shown = frame(t, m_reduceMotion);
+    if (shown.previous && m_previous.isEmpty())
+        shown = frame(1, m_reduceMotion);
+    painter.setOpacity(shown.opacity);
+    painter.drawText(QRectF(rect()).translated(0, shown.offset),
+                     int(flags),
+                     shown.previous ? m_previous : word());
 }
 
 void BreathWords::showEvent(QShowEvent *event)

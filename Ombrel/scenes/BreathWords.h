@@ -32,6 +32,18 @@ public:
     // The exchange's progress, 0 to 1 (1 when no change is under way).
     [[nodiscard]] double exchange() const;
 
+    // What is drawn at progress `t` of an exchange: one word only, never two over each other.
+    // In the first half the old word sinks and fades out, in the second the new one rises into
+    // place and fades in; `offset` is in pixels downwards (0 under reduce motion).
+    struct Frame
+    {
+        bool previous = false; // the old word, else the new one
+        double opacity = 1;
+        double offset = 0;
+        friend bool operator==(const Frame &, const Frame &) = default;
+    };
+    [[nodiscard]] static Frame frame(double t, bool reduceMotion);
+
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:

@@ -54,7 +54,8 @@ QRectF landscapePatchRect(const QRectF &artRect)
 void paintQuietLandscape(QPainter &painter,
                          const QRectF &bounds,
                          const QImage &art,
-                         const QImage *patch)
+                         const QImage *patch,
+                         QPainter::CompositionMode blend)
 {
     if (art.isNull() || bounds.width() <= 0 || bounds.height() <= 0)
         return;
@@ -87,16 +88,22 @@ void paintQuietLandscape(QPainter &painter,
     }
 
     const QRectF whole(0, 0, W, H);
-    QLinearGradient leftFade(QPointF(0.28 * W, 0), QPointF(0.6 * W, 0));
-    leftFade.setColorAt(0, Qt::transparent);
-    leftFade.setColorAt(1, Qt::black);
+    // Clear up to 28 % of the width, in full from 60 %, and out again over the last 8 %, so
+    // that the card's right edge never cuts it.
+    QLinearGradient sideFade(QPointF(0, 0), QPointF(W, 0));
+    sideFade.setColorAt(0, Qt::transparent);
+    sideFade.setColorAt(0.28, Qt::transparent);
+    sideFade.setColorAt(0.6, Qt::black);
+    sideFade.setColorAt(0.92, Qt::black);
+    sideFade.setColorAt(1, Qt::transparent);
     on.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    on.fillRect(whole, leftFade);
+    on.fillRect(whole, sideFade);
     applyEdgeFade(on, whole, Qt::Vertical, 0.12);
     on.end();
 
     painter.save();
     painter.setOpacity(painter.opacity() * 0.86);
+    painter.setCompositionMode(blend);
     painter.drawImage(bounds.topLeft(), layer);
     painter.restore();
 }
@@ -159,7 +166,12 @@ void QuietLandscape::paintEvent(QPaintEvent *)
     const QImage &art = isLight() ? m_art.inked() : m_art.still();
     QPainter painter(this);
     const QImage *patch = m_breeze && !m_breeze->frame().isNull() ? &m_breeze->frame() : nullptr;
-    paintQuietLandscape(painter, rect(), art, patch);
+    paintQuietLandscape(painter,
+                        rect(),
+                        art,
+                        patch,
+                        isLight() ? QPainter::CompositionMode_Darken
+                                  : QPainter::CompositionMode_Lighten);
 }
 
 void QuietLandscape::showEvent(QShowEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
@@ -14,12 +15,15 @@ class OliveBreeze;
 
 // Paints the landscape backdrop into `bounds`: `art` fitted to its aspect ratio against the
 // trailing edge, the clip's current `patch` (may be null) over its place on the art with softened
-// edges, the whole fading out towards the left and at the top and bottom, at 86 % opacity.
-// Nothing is painted without art.
+// edges, the whole fading out towards the left, at the right end and at the top and bottom, at
+// 86 % opacity. `blend` is how it lies on what is behind: the card draws the light art with
+// Darken and the dark art with Lighten, so that the art's own ground never shows as a box on the
+// paper. Nothing is painted without art.
 void paintQuietLandscape(QPainter &painter,
                          const QRectF &bounds,
                          const QImage &art,
-                         const QImage *patch);
+                         const QImage *patch,
+                         QPainter::CompositionMode blend = QPainter::CompositionMode_SourceOver);
 
 // Where the clip's patch lies for art drawn into `artRect`.
 [[nodiscard]] QRectF landscapePatchRect(const QRectF &artRect);

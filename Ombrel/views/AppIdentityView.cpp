@@ -104,13 +104,33 @@ void paintAppSymbol(QPainter &painter, const QRectF &frame, const QColor &color)
         return;
     const qreal side = qMin(inner.width(), inner.height());
     const QRectF tile(inner.center().x() - side / 2, inner.center().y() - side / 2, side, side);
-    const qreal stroke = qMax(1.0, side / 14);
+    // A small application window, filled, so that it never reads as an empty check box: a
+    // faint body, a stronger title bar with its three buttons, two lines of content.
+    const qreal radius = side * 0.18;
+    QPainterPath body;
+    body.addRoundedRect(tile, radius, radius);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, stroke));
-    painter.setBrush(Qt::NoBrush);
-    const QRectF outline = tile.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-    painter.drawRoundedRect(outline, side * 0.22, side * 0.22);
+    painter.setPen(Qt::NoPen);
+    QColor faint = color;
+    faint.setAlphaF(0.22F);
+    painter.fillPath(body, faint);
+    const qreal bar = side * 0.3;
+    painter.setClipPath(body);
+    QColor strong = color;
+    strong.setAlphaF(0.85F);
+    painter.fillRect(QRectF(tile.left(), tile.top(), tile.width(), bar), strong);
+    painter.setClipping(false);
+    painter.setBrush(strong);
+    const qreal line = qMax(1.0, side * 0.08);
+    painter.drawRoundedRect(
+        QRectF(tile.left() + side * 0.16, tile.top() + bar + side * 0.16, side * 0.56, line),
+        line / 2,
+        line / 2);
+    painter.drawRoundedRect(
+        QRectF(tile.left() + side * 0.16, tile.top() + bar + side * 0.34, side * 0.38, line),
+        line / 2,
+        line / 2);
     painter.restore();
 }
 

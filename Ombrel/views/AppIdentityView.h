@@ -62,8 +62,8 @@ private:
     bool m_loadScheduled = false;
 };
 
-// Draws the stand-in for a missing icon: a rounded application tile outline in `color`, fitted
-// into `frame` less the inset.
+// Draws the stand-in for a missing icon: a small filled application window in `color`, fitted
+// into `frame` less the inset; never an empty outline, which would read as a check box.
 void paintAppSymbol(QPainter &painter, const QRectF &frame, const QColor &color);
 
 } // namespace ombrel

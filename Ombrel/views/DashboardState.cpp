@@ -60,6 +60,29 @@ ToolbarState toolbarState(bool development, bool preview, bool trackingEnabled)
     return state;
 }
 
+QRect windowInWorkArea(const QRect &client,
+                       const QMargins &frame,
+                       const QRect &workArea,
+                       const QSize &minimum)
+{
+    if (workArea.isEmpty())
+        return client;
+    // The room the client may take inside the frame.
+    const QRect room = workArea.marginsRemoved(frame);
+    QSize size = client.size().boundedTo(room.size()).expandedTo(minimum);
+    QRect placed(client.topLeft(), size);
+    // Pushed left and up only as far as the left and top edges allow.
+    if (placed.right() > room.right())
+        placed.moveRight(room.right());
+    if (placed.bottom() > room.bottom())
+        placed.moveBottom(room.bottom());
+    if (placed.left() < room.left())
+        placed.moveLeft(room.left());
+    if (placed.top() < room.top())
+        placed.moveTop(room.top());
+    return placed;
+}
+
 QString trackingButtonTitle(bool trackingEnabled)
 {
     return trackingEnabled ? QStringLiteral("Pause tracking") : QStringLiteral("Resume tracking");

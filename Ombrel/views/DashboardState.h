@@ -2,6 +2,8 @@
 
 #include "model/Destination.h"
 
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -40,6 +42,15 @@ struct ToolbarState
     bool enabled = true;
 };
 [[nodiscard]] ToolbarState toolbarState(bool development, bool preview, bool trackingEnabled);
+
+// Where a window of client rectangle `client`, with the window manager's `frame` around it, goes
+// so that all of it lies in `workArea` (the screen less its panels): smaller when it would not
+// fit, though never below `minimum`, then moved in. A work area smaller than the minimum keeps
+// the window's top left corner, and so its title bar, in it.
+[[nodiscard]] QRect windowInWorkArea(const QRect &client,
+                                     const QMargins &frame,
+                                     const QRect &workArea,
+                                     const QSize &minimum);
 
 // The tracking button's title in the toolbar and in the tray panel.
 [[nodiscard]] QString trackingButtonTitle(bool trackingEnabled);

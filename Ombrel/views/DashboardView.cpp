@@ -22,10 +22,12 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace ombrel {
 
@@ -66,6 +68,8 @@ QLabel *caption(const QString &text, QWidget *parent)
     label->setFont(font);
     return label;
 }
+
+constexpr int kAlertTextWidth = 440;
 
 std::size_t indexOf(Destination destination)
 {
@@ -135,13 +139,8 @@ void SidebarRow::paintEvent(QPaintEvent *)
     painter.drawText(textRect,
                      Qt::AlignVCenter | Qt::AlignLeft,
                      QFontMetrics(font).elidedText(text(), Qt::ElideRight, textRect.width()));
-    if (hasFocus()) {
-        QColor ring = OmbrelTheme::accent().resolve(this);
-        ring.setAlphaF(0.6);
-        painter.setPen(QPen(ring, 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
-    }
+    if (ViewKit::showsFocus(this))
+        ViewKit::paintFocusRing(painter, QRectF(rect()), 6, this);
 }
 
 void SidebarRow::focusInEvent(QFocusEvent *event)
@@ -462,10 +461,8 @@ void DashboardView::refresh()
                 toolbar.trackingEnabled ? Symbol::pauseCircle : Symbol::playCircle, ink));
             m_toolIcon = icon;
         }
-        // The status can hold application names: never read as markup.
-        const QString tip = m_model.trackingStatus().toHtmlEscaped();
-        if (m_toolButton->toolTip() != tip)
-            m_toolButton->setToolTip(tip);
+        // The status can hold application names: shown as typed, never read as markup.
+        ViewKit::setToolTipIfChanged(m_toolButton, ViewKit::plainToolTip(m_model.trackingStatus()));
     }
     if (m_alert->isVisible())
         m_retryButton->setVisible(m_model.collectionFailed());
@@ -511,9 +508,12 @@ void DashboardView::presentAlert()
     m_alert->setInformativeText(*message);
     // The message carries outside text (paths, descriptions): never read it as markup. The
     // box's own format setting covers only its title line.
+    // A message that names a file is long: the box is wide enough to hold it in a few lines.
     for (QLabel *label : m_alert->findChildren<QLabel *>())
-        if (label->text() == *message)
+        if (label->text() == *message) {
             label->setTextFormat(Qt::PlainText);
+            label->setMinimumWidth(kAlertTextWidth);
+        }
     m_retryButton->setVisible(m_model.collectionFailed());
     if (!m_alert->isVisible() && isVisible())
         m_alert->open();
@@ -541,14 +541,34 @@ void DashboardView::retryStorage()
 
 void DashboardView::closeEvent(QCloseEvent *event)
 {
-    // Closing only hides the window; the application lives on in the tray.
-    event->accept();
-    hide();
+    // Closing never ends the program: it lives on in the tray, or, without one, in the taskbar,
+    // where a window with no tray icon to bring it back must stay.
+    if (m_hidesOnClose) {
+        event->accept();
+        hide();
+        return;
+    }
+    event->ignore();
+    showMinimized();
+}
+
+void DashboardView::keepInWorkArea()
+{
+    QScreen *shown = screen();
+    if (!shown || isMaximized() || isFullScreen())
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect fitted =
+        windowInWorkArea(geometry(), frame, shown->availableGeometry(), minimumSize());
+    if (fitted != geometry())
+        setGeometry(fitted);
 }
 
 void DashboardView::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // Every showing, the first and each reopening: the screens may have changed meanwhile.
+    keepInWorkArea();
     if (m_model.errorMessage() && !m_alert->isVisible())
         presentAlert();
 }

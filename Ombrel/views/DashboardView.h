@@ -39,7 +39,7 @@ struct RhythmSheetArguments
 // The dashboard window: a sidebar of the three destinations with the brand header and the
 // tracking footer, the page of the selected destination, a toolbar with the tracking button
 // (or the development menu), the attention alert and the rhythm-setup sheet. Everything it
-// shows is read from the model; closing it only hides it.
+// shows is read from the model; closing it only hides or minimises it.
 class DashboardView : public QMainWindow
 {
     Q_OBJECT
@@ -58,6 +58,11 @@ public:
     [[nodiscard]] QMenu *fileMenu() const { return m_fileMenu; }
 
     [[nodiscard]] static RhythmSheetArguments sheetArguments(AppModel &model);
+
+    // Whether closing the window hides it (the tray is the way back, the default) or, without a
+    // tray, minimises it to the taskbar so that the running program stays in reach.
+    void setHidesOnClose(bool hides) { m_hidesOnClose = hides; }
+    [[nodiscard]] bool hidesOnClose() const { return m_hidesOnClose; }
 
     // The row that has the keyboard focus, if any.
     [[nodiscard]] std::optional<Destination> focusedDestination() const { return m_focused; }
@@ -78,6 +83,8 @@ private:
     void alertClosed();
     void retryStorage();
     void syncSheet();
+    // Sizes and moves the window into its screen's work area where it reaches past it.
+    void keepInWorkArea();
 
     AppModel &m_model;
     std::array<SidebarRow *, 3> m_rows{};
@@ -105,6 +112,7 @@ private:
     SheetFactory m_sheetFactory;
     QPointer<QWidget> m_sheet;
     std::optional<Destination> m_focused;
+    bool m_hidesOnClose = true;
 };
 
 // One destination of the sidebar: its symbol and title on a rounded selection.

@@ -10,11 +10,16 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ombrel {
+
+namespace {
+constexpr int kWidth = 350;
+}
 
 MenuBarView::MenuBarView(AppModel &model, Actions actions, QWidget *parent)
     : QWidget(parent)
@@ -22,12 +27,13 @@ MenuBarView::MenuBarView(AppModel &model, Actions actions, QWidget *parent)
     , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("menuBarPanel"));
-    setFixedWidth(350);
+    // 350 wide whatever the content: long texts elide or wrap inside, never widen the panel.
+    setFixedWidth(kWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAutoFillBackground(true);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(20, 20, 20, 20);
     m_layout->setSpacing(16);
-    m_layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_divider = new QWidget(this);
     m_divider->setObjectName(QStringLiteral("panelDivider"));
@@ -52,6 +58,7 @@ MenuBarView::MenuBarView(AppModel &model, Actions actions, QWidget *parent)
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, destination] { open(destination); });
         navigation->addWidget(button);
+        m_navigation.push_back(button);
     }
     navigation->addStretch(1);
     m_quit = new QToolButton(this);
@@ -109,6 +116,16 @@ void MenuBarView::showEvent(QShowEvent *event)
     refresh();
 }
 
+void MenuBarView::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The panel floats over other windows: a hairline frame keeps it apart from them.
+    QPainter painter(this);
+    painter.setPen(QPen(OmbrelTheme::line().resolve(this), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
 void MenuBarView::refresh()
 {
     // Most heartbeats leave today's totals alone: compute, but touch the label only on change.
@@ -126,6 +143,10 @@ void MenuBarView::applyPalette()
     ViewKit::setPagePalette(this);
     ViewKit::setForeground(m_totals, OmbrelTheme::muted());
     ViewKit::setColor(m_divider, QPalette::Window, OmbrelTheme::line());
+    // The borderless buttons take the accent as their tint.
+    for (QPushButton *button : m_navigation)
+        ViewKit::setForeground(button, OmbrelTheme::accent());
+    ViewKit::setForeground(m_tracking, OmbrelTheme::accent());
     ViewKit::whenColorsChange(m_quit, [this] {
         m_quit->setIcon(symbolIcon(Symbol::power, OmbrelTheme::ink().resolve(this)));
     });

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -44,6 +45,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void refresh();
@@ -55,6 +57,7 @@ private:
     QWidget *m_card = nullptr;
     QWidget *m_divider = nullptr;
     QLabel *m_totals = nullptr;
+    std::vector<QPushButton *> m_navigation;
     QToolButton *m_quit = nullptr;
     QPushButton *m_tracking = nullptr;
 };

@@ -86,6 +86,9 @@ void ProfileChipButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Disabled, the chip fades as a whole.
+    if (!isEnabled())
+        painter.setOpacity(0.45);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 5, 5);
     QColor fill =
@@ -107,6 +110,8 @@ void ProfileChipButton::paintEvent(QPaintEvent *)
     }
     painter.setFont(nameFont());
     painter.drawText(content, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shownName());
+    if (ViewKit::showsFocus(this))
+        ViewKit::paintFocusRing(painter, QRectF(rect()), 5, this);
 }
 
 ProfileSelectionView::ProfileSelectionView(AppModel &model, bool compact, QWidget *parent)
@@ -141,6 +146,7 @@ ProfileSelectionView::ProfileSelectionView(AppModel &model, bool compact, QWidge
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
     m_rowLayout->setSpacing(6);
     m_rowLayout->addStretch(1);
+    ViewKit::makeScrollingPage(m_scroll);
     m_scroll->setWidget(m_row);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);

@@ -2,6 +2,7 @@
 
 #include "BrandTheme.h"
 #include "SessionKind.h"
+#include "views/DateText.h"
 
 #include <QDateTime>
 
@@ -26,33 +27,26 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString shortTime(const QDateTime &when, const DateStyle &style)
-{
-    return style.locale.toString(when.time(), QLocale::ShortFormat);
-}
-
 } // namespace
 
 QString abbreviatedDate(Date date, const DateStyle &style)
 {
-    return style.locale.toString(toDateTime(date, style).date(), u"MMM d, yyyy"_s);
+    return DateText::date(toDateTime(date, style).date(), style.locale);
 }
 
 QString abbreviatedDateTime(Date date, const DateStyle &style)
 {
-    const QDateTime when = toDateTime(date, style);
-    return style.locale.toString(when.date(), u"MMM d, yyyy"_s) + u", "_s + shortTime(when, style);
+    return DateText::dateTime(toDateTime(date, style), style.locale);
 }
 
 QString dayLabel(Date date, const DateStyle &style)
 {
-    return style.locale.toString(toDateTime(date, style).date(), u"ddd, MMM d"_s);
+    return DateText::weekdayMonthDay(toDateTime(date, style).date(), style.locale);
 }
 
 QString sessionStartText(Date date, const DateStyle &style)
 {
-    const QDateTime when = toDateTime(date, style);
-    return style.locale.toString(when.date(), u"MMM d"_s) + u", "_s + shortTime(when, style);
+    return DateText::monthDayTime(toDateTime(date, style), style.locale);
 }
 
 SessionHistory

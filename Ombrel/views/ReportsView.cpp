@@ -3,8 +3,10 @@
 #include "BrandTheme.h"
 #include "model/AppModel.h"
 #include "views/ActivityCharts.h"
+#include "views/DateText.h"
 #include "views/DurationText.h"
 #include "views/MetricSummary.h"
+#include "views/OmbrelStyle.h"
 #include "views/UsageList.h"
 #include "views/ViewKit.h"
 
@@ -50,14 +52,6 @@ QLabel *sectionTitle(const QString &text, QWidget *parent)
     QLabel *label = ViewKit::plainLabel(BrandTheme::serif(24), parent);
     label->setText(text);
     return label;
-}
-
-QFont monospacedDigits(QFont font)
-{
-    // Tabular figures: a face whose digits all have one width.
-    font.setFamilies({u"DejaVu Sans Mono"_s, u"Monospace"_s});
-    font.setStyleHint(QFont::Monospace);
-    return font;
 }
 
 // A filled circle of one colour.
@@ -119,6 +113,8 @@ QWidget *makeNothingRecorded(QWidget *parent)
         label->setAlignment(Qt::AlignHCenter);
         layout->addWidget(label);
     }
+    layout->removeWidget(description);
+    layout->addLayout(ViewKit::centred(description, 480));
     return box;
 }
 
@@ -142,7 +138,7 @@ public:
         case RowStyle::total:
             // name, flexible space, figures
             m_labels = {ViewKit::plainLabel(subheadline, this),
-                        ViewKit::plainLabel(monospacedDigits(subheadline), this)};
+                        ViewKit::plainLabel(ViewKit::tabularFigures(subheadline), this)};
             row->addWidget(m_labels[0]);
             row->addStretch(1);
             row->addWidget(m_labels[1]);
@@ -160,9 +156,9 @@ public:
             auto *column = new QVBoxLayout;
             column->setSpacing(8);
             m_labels = {ViewKit::plainLabel(ViewKit::bodyFont(QFont::DemiBold), this),
-                        mutedLabel(monospacedDigits(subheadline), this),
-                        mutedLabel(monospacedDigits(subheadline), this),
-                        mutedLabel(monospacedDigits(subheadline), this)};
+                        mutedLabel(ViewKit::tabularFigures(subheadline), this),
+                        mutedLabel(ViewKit::tabularFigures(subheadline), this),
+                        mutedLabel(ViewKit::tabularFigures(subheadline), this)};
             column->addWidget(m_labels[0]);
             auto *figures = new QHBoxLayout;
             figures->setSpacing(20);
@@ -179,7 +175,7 @@ public:
             column->setSpacing(4);
             m_labels = {ViewKit::plainLabel(ViewKit::bodyFont(), this),
                         mutedLabel(ViewKit::captionFont(), this),
-                        ViewKit::plainLabel(monospacedDigits(ViewKit::bodyFont()), this),
+                        ViewKit::plainLabel(ViewKit::tabularFigures(ViewKit::bodyFont()), this),
                         mutedLabel(ViewKit::captionFont(), this)};
             column->addWidget(m_labels[0]);
             column->addWidget(m_labels[1]);
@@ -361,6 +357,7 @@ ReportsView::ReportsView(AppModel &model, const ViewServices &services, QWidget 
     , m_content(new QWidget)
 {
     setObjectName(u"reportsPage"_s);
+    ViewKit::makeScrollingPage(this);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -423,7 +420,8 @@ void ReportsView::buildHeader(QVBoxLayout *page)
     m_date->setCalendarPopup(true);
     // A typed date counts once it is complete, not at every keystroke that happens to form one.
     m_date->setKeyboardTracking(false);
-    m_date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    // The field writes its date as every line of the page does.
+    m_date->setDisplayFormat(DateText::datePattern());
     m_date->setMinimumDate(QDate(1, 1, 1));
     m_date->setFixedWidth(132);
     connect(m_date, &QDateEdit::dateChanged, this, &ReportsView::pickDate);
@@ -438,11 +436,19 @@ void ReportsView::buildHeader(QVBoxLayout *page)
     segmentLayout->setSpacing(0);
     m_periods = new QButtonGroup(this);
     m_periods->setExclusive(true);
-    for (const ReportPeriod period : allReportPeriods()) {
+    const auto periods = allReportPeriods();
+    for (const ReportPeriod period : periods) {
         const std::string_view raw = rawValue(period);
         auto *button =
             new QPushButton(QString::fromUtf8(raw.data(), qsizetype(raw.size())), segments);
         button->setCheckable(true);
+        // One segmented control: the three buttons drawn as one rounded row.
+        const bool first = period == periods.front();
+        const bool last = period == periods.back();
+        button->setProperty(OmbrelStyle::kSegmentProperty,
+                            first  ? u"first"_s
+                            : last ? u"last"_s
+                                   : u"middle"_s);
         button->setObjectName(u"period"_s + button->text());
         segmentLayout->addWidget(button, 1);
         m_periods->addButton(button, static_cast<int>(period));

@@ -66,6 +66,51 @@ void drawSymbol(QPainter &p, Symbol symbol, qreal s)
         p.drawLine(QPointF(s * 0.42, s * 0.27), QPointF(s * 0.78, s * 0.63));
         p.drawLine(QPointF(s * 0.42, s * 0.27), QPointF(s * 0.55, s * 0.14));
         return;
+    case Symbol::magnifier:
+        p.drawEllipse(QPointF(s * 0.42, s * 0.42), s * 0.28, s * 0.28);
+        p.drawLine(QPointF(s * 0.63, s * 0.63), QPointF(s * 0.88, s * 0.88));
+        return;
+    case Symbol::globe:
+        p.drawEllipse(QPointF(c, c), s * 0.42, s * 0.42);
+        p.drawEllipse(QPointF(c, c), s * 0.18, s * 0.42);
+        p.drawLine(QPointF(s * 0.08, c), QPointF(s * 0.92, c));
+        p.drawLine(QPointF(s * 0.18, s * 0.3), QPointF(s * 0.82, s * 0.3));
+        p.drawLine(QPointF(s * 0.18, s * 0.7), QPointF(s * 0.82, s * 0.7));
+        return;
+    case Symbol::trash:
+        p.drawLine(QPointF(s * 0.15, s * 0.25), QPointF(s * 0.85, s * 0.25));
+        p.drawLine(QPointF(s * 0.4, s * 0.12), QPointF(s * 0.6, s * 0.12));
+        p.drawRoundedRect(QRectF(s * 0.25, s * 0.25, s * 0.5, s * 0.63), s * 0.06, s * 0.06);
+        p.drawLine(QPointF(s * 0.42, s * 0.4), QPointF(s * 0.42, s * 0.74));
+        p.drawLine(QPointF(s * 0.58, s * 0.4), QPointF(s * 0.58, s * 0.74));
+        return;
+    case Symbol::ellipsis:
+        p.save();
+        p.setBrush(p.pen().color());
+        p.setPen(Qt::NoPen);
+        for (const qreal x : {0.2, 0.5, 0.8})
+            p.drawEllipse(QPointF(s * x, c), s * 0.08, s * 0.08);
+        p.restore();
+        return;
+    case Symbol::checkmarkCircle: {
+        p.save();
+        p.setBrush(p.pen().color());
+        p.drawEllipse(QPointF(c, c), s * 0.42, s * 0.42);
+        p.restore();
+        QPainterPath tick;
+        tick.moveTo(s * 0.3, s * 0.52);
+        tick.lineTo(s * 0.45, s * 0.66);
+        tick.lineTo(s * 0.7, s * 0.36);
+        // The tick is cut out of the disc.
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.drawPath(tick);
+        p.restore();
+        return;
+    }
+    case Symbol::circle:
+        p.drawEllipse(QPointF(c, c), s * 0.42, s * 0.42);
+        return;
     }
 }
 

@@ -6,7 +6,21 @@
 namespace ombrel {
 
 // The few line symbols of the dashboard and the tray panel, drawn in one colour.
-enum class Symbol { sun, chart, gear, power, pauseCircle, playCircle, hammer };
+enum class Symbol {
+    sun,
+    chart,
+    gear,
+    power,
+    pauseCircle,
+    playCircle,
+    hammer,
+    magnifier,
+    globe,
+    trash,
+    ellipsis,
+    checkmarkCircle,
+    circle,
+};
 
 // The symbol in `color`, at `size` logical pixels, sharp at 1x and 2x.
 [[nodiscard]] QIcon symbolIcon(Symbol symbol, const QColor &color, int size = 16);

@@ -42,8 +42,9 @@ TaskLine::TaskLine(AppModel &model, bool compact, QWidget *parent)
     editorLayout->addWidget(m_field);
 
     m_display->setObjectName(u"taskDisplay"_s);
-    m_display->setWordWrap(true);
-    m_display->setMaximumHeight(2 * QFontMetrics(font).lineSpacing());
+    // At most two lines, cut with an ellipsis (see showTask); the label is as high as they are.
+    m_display->setMinimumWidth(1);
+    m_display->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +72,7 @@ void TaskLine::refresh()
         m_field->setCursorPosition(std::min<int>(cursor, static_cast<int>(task.size())));
     }
     if (m_form == TaskLineState::Form::display) {
-        ViewKit::setTextIfChanged(m_display, task);
+        showTask();
         const QString label = TaskLineState::accessibleText(task);
         if (m_display->accessibleName() != label)
             m_display->setAccessibleName(label);
@@ -79,6 +80,19 @@ void TaskLine::refresh()
     ViewKit::setShown(m_editor, m_form == TaskLineState::Form::edit);
     ViewKit::setShown(m_display, m_form == TaskLineState::Form::display);
     ViewKit::setShown(this, m_form != TaskLineState::Form::nothing);
+}
+
+void TaskLine::showTask()
+{
+    ViewKit::setTextIfChanged(m_display,
+                              ViewKit::elidedLines(m_model.task(), m_display->font(), width(), 2));
+}
+
+void TaskLine::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_form == TaskLineState::Form::display)
+        showTask();
 }
 
 void TaskLine::paintEvent(QPaintEvent *event)

@@ -30,8 +30,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The task, at most two lines of it at the line's width.
+    void showTask();
+
     AppModel &m_model;
     QWidget *m_editor;
     QLineEdit *m_field;

@@ -1,5 +1,7 @@
 #include "views/TodayState.h"
 
+#include "views/DateText.h"
+
 #include "LanguagePick.h"
 #include "MetricsAggregator.h"
 #include "RuleResolver.h"
@@ -87,24 +89,13 @@ QString timeText(Date date, const Calendar &calendar, const QLocale &locale)
     const QDateTime local = localDateTime(date, calendar);
     if (!local.isValid())
         return {};
-    // Hours and minutes only: some locales' short style also writes the seconds. The page asks
-    // for two times per row on every heartbeat, so the last format's answer is kept.
-    thread_local QString shortFormat;
-    thread_local QString format;
-    if (const QString given = locale.timeFormat(QLocale::ShortFormat);
-        given != shortFormat || format.isEmpty()) {
-        static const QRegularExpression seconds(u"[:.]ss"_s);
-        shortFormat = given;
-        format = given;
-        format.remove(seconds);
-    }
-    return locale.toString(local.time(), format);
+    return DateText::shortTime(local.time(), locale);
 }
 
 QString dayText(Date date, const Calendar &calendar, const QLocale &locale)
 {
     const QDateTime local = localDateTime(date, calendar);
-    return local.isValid() ? locale.toString(local.date(), u"MMM d"_s) : QString();
+    return local.isValid() ? DateText::monthDay(local.date(), locale) : QString();
 }
 
 IntervalRow intervalRow(const ActivityInterval &interval,

@@ -69,9 +69,8 @@ QWidget *makeEmptyState(QWidget *parent)
                          u"breaks away from your computer are excluded."_s);
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignHCenter);
-    description->setMaximumWidth(420);
     ViewKit::setForeground(description, OmbrelTheme::muted());
-    layout->addWidget(description, 0, Qt::AlignHCenter);
+    layout->addLayout(ViewKit::centred(description, 420));
     return widget;
 }
 
@@ -185,6 +184,7 @@ TodayView::TodayView(AppModel &model, const ViewServices &services, QWidget *par
     , m_footnote(ViewKit::plainLabel(ViewKit::captionFont(), m_content))
 {
     setObjectName(u"todayPage"_s);
+    ViewKit::makeScrollingPage(this);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

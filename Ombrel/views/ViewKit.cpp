@@ -3,8 +3,12 @@
 #include "views/AdaptivePalette.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPalette>
+#include <QScrollArea>
+#include <QTextLayout>
 
 namespace ombrel::ViewKit {
 
@@ -42,6 +46,12 @@ QFont figureFont(qreal size)
     return font;
 }
 
+QFont tabularFigures(QFont font)
+{
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    return font;
+}
+
 QLabel *plainLabel(const QFont &font, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -74,6 +84,50 @@ bool setToolTipIfChanged(QWidget *widget, const QString &tip)
     return true;
 }
 
+QLayout *centred(QWidget *widget, int maximumWidth)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    widget->setMaximumWidth(maximumWidth);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
+    widget->setSizePolicy(policy);
+    // Only the widget stretches, up to its maximum; the spacers take what is left, evenly.
+    row->addStretch(0);
+    row->addWidget(widget, 1);
+    row->addStretch(0);
+    return row;
+}
+
+QString elidedLines(const QString &text, const QFont &font, int width, int lines)
+{
+    if (width <= 0 || lines <= 0 || text.isEmpty())
+        return text;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList shown;
+    layout.beginLayout();
+    for (int i = 0; i < lines; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        const QString part = text.mid(line.textStart(), line.textLength());
+        if (i == lines - 1 && line.textStart() + line.textLength() < text.size()) {
+            // The rest goes on the last line, cut where it no longer fits.
+            const QString rest = text.mid(line.textStart()).simplified();
+            shown << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+        } else {
+            shown << part.trimmed();
+        }
+    }
+    layout.endLayout();
+    return shown.join(u'\n');
+}
+
 void setForeground(QWidget *widget, const AdaptiveColor &color)
 {
     AdaptivePalette &palette = AdaptivePalette::of(widget);
@@ -104,6 +158,20 @@ QFrame *divider(QWidget *parent)
     line->setAutoFillBackground(true);
     setColor(line, QPalette::Window, OmbrelTheme::line());
     return line;
+}
+
+void makeScrollingPage(QScrollArea *area)
+{
+    area->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget *, QWidget *now) {
+        if (now && area->widget() && area->widget()->isAncestorOf(now))
+            area->ensureWidgetVisible(now, 24, 48);
+    });
+}
+
+bool showsFocus(const QWidget *widget)
+{
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, const QWidget *widget)

@@ -342,10 +342,13 @@ TEST_F(AppIconFixture, ViewDrawsTheIconOrTheMutedStandIn)
     const QImage symbol = grab(unknown);
     const QColor muted = OmbrelTheme::muted().resolve(ColorScheme::light);
     EXPECT_EQ(qAlpha(symbol.pixel(1, 24)), 0); // the inset stays clear
-    const QColor edge = symbol.pixelColor(4, 24);
-    EXPECT_GT(edge.alpha(), 200);
-    EXPECT_NEAR(edge.red(), muted.red(), 3);
-    EXPECT_EQ(qAlpha(symbol.pixel(24, 24)), 0); // an outline, not a filled tile
+    const QColor bar = symbol.pixelColor(24, 6);
+    EXPECT_GT(bar.alpha(), 200);
+    EXPECT_NEAR(bar.red(), muted.red(), 3);
+    // A filled window, never an empty square that would read as a check box: the body is
+    // covered, the title bar more strongly than the rest.
+    EXPECT_GT(qAlpha(symbol.pixel(24, 40)), 0);
+    EXPECT_GT(qAlpha(symbol.pixel(24, 6)), qAlpha(symbol.pixel(40, 40)));
     EXPECT_TRUE(test::matchesGoldenImage(symbol, u"app-symbol-48.png"_s));
 }
 

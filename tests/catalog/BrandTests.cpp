@@ -179,7 +179,7 @@ QImage brightArt(QSize size, QColor color = QColor(240, 240, 240))
     return art;
 }
 
-TEST(QuietLandscape, FadesTheArtToTheLeftAndAtTheEdges)
+TEST(QuietLandscape, FadesTheArtToTheLeftAndAtEveryEdge)
 {
     const QSize size(372, 169); // the art's own aspect ratio, a fifth of its size
     const QImage art = brightArt(QSize(186, 84));
@@ -193,7 +193,10 @@ TEST(QuietLandscape, FadesTheArtToTheLeftAndAtTheEdges)
     EXPECT_EQ(alphaAt(0.27, 0.5), 0);
     EXPECT_NEAR(alphaAt(0.44, 0.5), 0.5 * 0.86 * 255, 4);
     EXPECT_NEAR(alphaAt(0.7, 0.5), 0.86 * 255, 2);
-    EXPECT_NEAR(alphaAt(0.99, 0.5), 0.86 * 255, 2);
+    EXPECT_NEAR(alphaAt(0.9, 0.5), 0.86 * 255, 2);
+    // The right end fades too: the card's edge never cuts the art.
+    EXPECT_NEAR(alphaAt(0.96, 0.5), 0.5 * 0.86 * 255, 8);
+    EXPECT_LE(alphaAt(1.0, 0.5), 8);
     EXPECT_EQ(alphaAt(0.8, 0.0), 0);
     EXPECT_NEAR(alphaAt(0.8, 0.06), 0.5 * 0.86 * 255, 6);
     EXPECT_LE(alphaAt(0.8, 1.0), 8);

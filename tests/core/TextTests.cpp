@@ -50,6 +50,28 @@ TEST(Text, CountsUserPerceivedCharacters)
         EXPECT_EQ(text::graphemeCount(c.text), c.count) << c.text;
 }
 
+TEST(Text, PrefixKeepsWholeUserPerceivedCharacters)
+{
+    struct Case
+    {
+        std::string text;
+        std::size_t count;
+        std::string prefix;
+    } cases[] = {
+        {"abcdef", 3, "abc"},
+        {"ab", 5, "ab"},
+        {"a\r\nb", 2, "a\r\n"},
+        {"e\u0301e\u0301e", 2, "e\u0301e\u0301"},
+        {"x\U0001F469\u200D\U0001F4BBy", 2, "x\U0001F469\u200D\U0001F4BB"},
+        {"\U0001F1EA\U0001F1F8\U0001F1EB\U0001F1F7", 1, "\U0001F1EA\U0001F1F8"},
+        {"\u00E9", 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(text::graphemePrefix(c.text, c.count), c.prefix);
+    }
+}
+
 TEST(Text, LowerCasesFully)
 {
     EXPECT_EQ(text::lowercased("Hello WORLD"), "hello world");

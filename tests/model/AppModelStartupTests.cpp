@@ -22,6 +22,12 @@ using test::AppModelHarness;
 
 const QString kFailurePrefix =
     QStringLiteral("Local history is unavailable. Tracking has stopped to protect your data. ");
+// Settings that do not read say so, and where they are, instead of blaming the history.
+const QString kSettingsPrefix =
+    QStringLiteral("Your settings could not be read. Tracking has stopped to protect your data; "
+                   "the settings file was left as it is. ");
+const QString kSettingsWhere =
+    QStringLiteral(" Settings file: /config/org.ombrel.Ombrel/Ombrel.preferences.v1.json");
 
 std::string decodingErrorOf(const std::string &bytes)
 {
@@ -63,6 +69,7 @@ struct StartupCase
     bool onboarding = true;
     bool failed = false;
     std::optional<std::string> failure{}; // the description after the banner's prefix
+    bool settingsFailed = false;          // the alert names the settings, not the history
 };
 
 class AppModelStartup : public ::testing::TestWithParam<StartupCase>
@@ -106,7 +113,10 @@ TEST_P(AppModelStartup, FollowsTheStartupOrder)
     EXPECT_EQ(h.scheduler.repeatingJobs(1.0), 1u);
     EXPECT_EQ(model.collectionFailed(), c.failed);
     if (c.failure) {
-        EXPECT_EQ(model.errorMessage(), kFailurePrefix + QString::fromStdString(*c.failure));
+        EXPECT_EQ(model.errorMessage(),
+                  c.settingsFailed
+                      ? kSettingsPrefix + QString::fromStdString(*c.failure) + kSettingsWhere
+                      : kFailurePrefix + QString::fromStdString(*c.failure));
     }
     if (c.failed) {
         EXPECT_EQ(model.trackingStatus(), QStringLiteral("Tracking stopped — storage error"));
@@ -144,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                     .observers = false,
                     .onboarding = false,
                     .failed = true,
-                    .failure = decodingErrorOf(kBadPreferences)},
+                    .failure = decodingErrorOf(kBadPreferences),
+                    .settingsFailed = true},
         StartupCase{.name = "StoreDoesNotOpen",
                     .storeFailure = "The history store could not be opened.",
                     .hasStore = false,

@@ -185,10 +185,15 @@ TEST(Launch, TheDashboardStaysOrGoesByTheDecision)
         EXPECT_EQ(shell.dashboard().isVisible(), !tray);
         EXPECT_EQ(shell.tray() != nullptr, tray);
 
+        // Closing hides the window only where the tray brings it back; else it goes to the
+        // taskbar, and the program never runs on out of reach.
         shell.dashboard().close();
-        EXPECT_FALSE(shell.dashboard().isVisible());
+        EXPECT_EQ(shell.dashboard().isVisible(), !tray);
+        EXPECT_EQ(shell.dashboard().isMinimized(), !tray);
+        EXPECT_FALSE(shell.terminated());
         shell.reopen();
         EXPECT_TRUE(shell.dashboard().isVisible()) << "the same window comes back";
+        EXPECT_FALSE(shell.dashboard().isMinimized());
     }
 }
 

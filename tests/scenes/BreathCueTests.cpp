@@ -54,6 +54,40 @@ TEST(BreathWords, EachPhaseHasItsWord)
     EXPECT_EQ(BreathWords::text(Phase::done), QStringLiteral("Breathe out"));
 }
 
+TEST(BreathWords, TheExchangeShowsOneWordSinkingThenTheNextRising)
+{
+    for (bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+        double lastOffset = -1;
+        bool sawNew = false;
+        for (int step = 0; step <= 100; ++step) {
+            const double t = step / 100.0;
+            const BreathWords::Frame frame = BreathWords::frame(t, reduce);
+            SCOPED_TRACE(t);
+            // One word at a time: the old one until half-way, then the new one only.
+            EXPECT_EQ(frame.previous, t < 0.5);
+            if (frame.previous) {
+                EXPECT_FALSE(sawNew);
+                EXPECT_GE(frame.offset, lastOffset) << "the old word sinks";
+                lastOffset = frame.offset;
+            } else {
+                if (sawNew) {
+                    EXPECT_LE(frame.offset, lastOffset) << "the new word rises";
+                }
+                sawNew = true;
+                lastOffset = frame.offset;
+            }
+            if (reduce) {
+                EXPECT_EQ(frame.offset, 0.0);
+            }
+        }
+    }
+    EXPECT_EQ(BreathWords::frame(0, false), (BreathWords::Frame{true, 1, 0}));
+    EXPECT_EQ(BreathWords::frame(1, false), (BreathWords::Frame{false, 1, 0}));
+    // Half-way neither word is on screen: the old one is gone before the new one shows.
+    EXPECT_EQ(BreathWords::frame(0.5, false).opacity, 0.0);
+}
+
 TEST(BreathWords, AnnouncesWhenShownAndAtEveryChangeOfPhase)
 {
     test::FakeAnnouncer announcer;

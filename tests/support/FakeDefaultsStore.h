@@ -55,6 +55,11 @@ public:
         ++writes;
         entries[{kDomain, std::string(key)}] = std::string(bytes);
     }
+    // A place named as the files' adapter names it.
+    [[nodiscard]] std::string location(std::string_view key) const override
+    {
+        return std::string("/config/") + kDomain + "/" + std::string(key) + ".json";
+    }
 };
 
 } // namespace ombrel::test

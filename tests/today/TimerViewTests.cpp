@@ -362,7 +362,13 @@ TEST(TaskLineWidget, ReturnStartsFocusAndTheDisplayShowsTheModelsCut)
             EXPECT_TRUE(line.isHidden());
         } else {
             EXPECT_EQ(line.form(), TaskLineState::Form::display);
-            EXPECT_EQ(line.display()->text(), c.shown);
+            // On screen the task takes at most two lines, cut with an ellipsis; it is spoken whole.
+            QString shown = line.display()->text();
+            shown.replace(u'\n', QString());
+            if (shown.endsWith(u'…'))
+                shown.chop(1);
+            EXPECT_TRUE(c.shown.startsWith(shown)) << shown.toStdString();
+            EXPECT_LE(line.display()->text().count(u'\n'), 1);
             EXPECT_EQ(line.display()->accessibleName(), u"Task: "_s + c.shown);
         }
     }

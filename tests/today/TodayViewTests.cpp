@@ -3,6 +3,7 @@
 
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
+#include "views/DateText.h"
 #include "views/MetricSummary.h"
 #include "views/TimerView.h"
 #include "views/TodayView.h"
@@ -76,7 +77,7 @@ TEST(TodayPage, ANewDayStartsEmptyWithZeroTiles)
     EXPECT_TRUE(t.page->summary()->tile(0).comparison->isHidden());
     EXPECT_TRUE(t.page->dailyFocusLabel()->isHidden());
     EXPECT_TRUE(t.page->storageLine()->isHidden());
-    EXPECT_EQ(t.page->dayLabel()->text(), QLocale().toString(QDate(2026, 3, 2), u"MMM d"_s));
+    EXPECT_EQ(t.page->dayLabel()->text(), DateText::monthDay(QDate(2026, 3, 2)));
 }
 
 TEST(TodayPage, TheCardKeepsItsHeightWhateverTheDayHolds)

@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "LookChecks.h"
 #include "OmbrelTheme.h"
 #include "views/DashboardState.h"
 #include "views/DashboardView.h"
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -58,6 +60,37 @@ void saveRender(QWidget &widget, const QString &name)
 {
     QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
     widget.grab().save(QStringLiteral(OMBREL_RENDER_DIR "/") + name + QStringLiteral(".png"));
+}
+
+TEST(DashboardWindow, NeverPlacedOrSizedPastTheWorkArea)
+{
+    const QSize minimum(850, 620);
+    const QMargins frame(2, 30, 2, 2);
+    // A 1280x800 screen with a 27 px panel at the top.
+    const QRect work(0, 27, 1280, 773);
+    const struct
+    {
+        const char *name;
+        QRect client, expected;
+    } cases[] = {
+        {"the default size is taller than the work area",
+         {100, 60, 1080, 760},
+         {100, 57, 1080, 741}},
+        {"fits as it is", {100, 80, 900, 650}, {100, 80, 900, 650}},
+        {"reopened partly off the right and bottom", {900, 500, 900, 650}, {378, 148, 900, 650}},
+        {"off the left and top", {-300, -50, 900, 650}, {2, 57, 900, 650}},
+        {"a work area smaller than the minimum keeps the title bar in",
+         {0, 0, 1080, 760},
+         {2, 57, 1080, 741}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(windowInWorkArea(c.client, frame, work, minimum), c.expected);
+    }
+    const QRect small(0, 0, 800, 600);
+    const QRect placed = windowInWorkArea({200, 200, 1080, 760}, frame, small, minimum);
+    EXPECT_EQ(placed.size(), minimum);
+    EXPECT_EQ(placed.topLeft(), QPoint(2, 30)) << "the title bar stays on screen";
 }
 
 TEST(DashboardView, RowPageAndTitleFollowTheSelectedDestination)
@@ -228,12 +261,24 @@ TEST(DashboardView, TheToolbarButtonTogglesTrackingAndTheFooterFollows)
     EXPECT_EQ(tool->text(), QStringLiteral("Resume tracking"));
 }
 
-TEST(DashboardView, TheToolbarTooltipShowsTheStatusAsPlainText)
+TEST(DashboardView, TheToolbarTooltipShowsTheStatusAsTyped)
 {
     Dashboard dashboard;
-    auto *tool = dashboard.child<QToolButton>("toolbarButton");
-    EXPECT_EQ(tool->toolTip(), dashboard.model->trackingStatus().toHtmlEscaped());
-    EXPECT_FALSE(tool->toolTip().isEmpty());
+    ASSERT_TRUE(
+        dashboard.model->updatePreferences([](Preferences &p) { p.trackingEnabled = true; }));
+    const QString name = QStringLiteral("Tom & Jerry's \"Notes\" <b>");
+    dashboard.harness.windows.bringToFront(QStringLiteral("org.example.Notes"), name);
+    dashboard.harness.advance(1);
+    ASSERT_EQ(dashboard.model->trackingStatus(), QStringLiteral("Tracking ") + name);
+    const QString tip = dashboard.child<QToolButton>("toolbarButton")->toolTip();
+    // Drawn as the tooltip draws it: markup when it looks like markup, else as it stands.
+    QString shown = tip;
+    if (Qt::mightBeRichText(tip)) {
+        QTextDocument document;
+        document.setHtml(tip);
+        shown = document.toPlainText();
+    }
+    EXPECT_EQ(shown, dashboard.model->trackingStatus());
 }
 
 struct AlertCase
@@ -277,6 +322,23 @@ TEST(DashboardView, TheAlertShowsTheMessageAndOffersRetryOnlyAfterAStorageFailur
         if (c.storageFails)
             saveRender(*alert, QStringLiteral("alert-storage"));
     }
+}
+
+TEST(DashboardView, TheAlertIsWideEnoughForAMessageThatNamesItsFile)
+{
+    AppModelHarness harness;
+    harness.setPreferences(R"({"idleMinutes":"five"})");
+    AppModel &model = harness.start();
+    DashboardView view(model);
+    view.show();
+    QCoreApplication::processEvents();
+    auto *alert = view.findChild<QMessageBox *>(QStringLiteral("attentionAlert"));
+    ASSERT_TRUE(alert->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
+    EXPECT_TRUE(alert->informativeText().startsWith(QStringLiteral("Your settings could not")));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("Ombrel.preferences.v1.json")));
+    EXPECT_GE(alert->width(), 440);
+    EXPECT_TRUE(test::clippingFaults(alert).empty()) << test::clippingFaults(alert).front();
 }
 
 TEST(DashboardView, DismissOrEscapeClearsTheMessage)

@@ -200,6 +200,11 @@ std::optional<std::string> DefaultsStoreFiles::persistentDomainData(std::string_
     return readFile(fileFor(domain, key));
 }
 
+std::string DefaultsStoreFiles::location(std::string_view key) const
+{
+    return fileFor(m_domain, key).string();
+}
+
 void DefaultsStoreFiles::setData(std::string_view key, std::string_view bytes)
 {
     const std::filesystem::path file = fileFor(m_domain, key);

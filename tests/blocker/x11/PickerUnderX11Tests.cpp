@@ -1,0 +1,98 @@
+#include "AppModelHarness.h"
+#include "X11Main.h"
+
+#include "platform/linux/AppIdentityResolver.h"
+#include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/WindowSystemEwmh.h"
+#include "services/AppBlocker.h"
+#include "services/PausePanel.h"
+#include "views/settings/BlockedAppPicker.h"
+#include "views/settings/BlockingSettings.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ombrel {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kWaitMs = 10000;
+
+// The blocking settings on the real window system of the private display: the application to
+// pause is chosen the way a user does, in the sheet's picker.
+class PickerUnderX11 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        session = test::sharedX11Session();
+        if (session == nullptr)
+            GTEST_SKIP() << "no X display with a window manager could be started";
+        windows = platform::WindowSystemEwmh::connect(session->display().toStdString(), resolver);
+        ASSERT_NE(windows, nullptr);
+        panels = std::make_unique<PausePanels>(PausePanels::Ports{windows.get()});
+        h.setPreferences(R"({"onboardingCompleted":true})");
+        AppModelPorts ports = h.ports();
+        ports.windows = windows.get();
+        h.start(ports);
+        blocker = std::make_unique<AppBlocker>(*windows, h.scheduler, panels.get());
+        blocker->start(*h.model);
+    }
+
+    QString wmState(const QString &window) { return session->property(window, u"WM_STATE"_s); }
+
+    platform::DesktopEntryIndex index =
+        platform::DesktopEntryIndex::scan({QStringLiteral(OMBREL_PLATFORM_FIXTURES)}, QString());
+    platform::AppIdentityResolver resolver{index};
+    test::X11Session *session = nullptr;
+    std::unique_ptr<platform::WindowSystemEwmh> windows;
+    std::unique_ptr<PausePanels> panels;
+    test::AppModelHarness h;
+    std::unique_ptr<AppBlocker> blocker;
+};
+
+TEST_F(PickerUnderX11, ARunningClientChosenInThePickerIsPausedWhenFocusStarts)
+{
+    session->startClient(u"xlogo"_s);
+    const QString logo = session->waitForWindow(u"XLogo"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto &app : windows->runningApplications())
+                if (app.id == u"org.example.Logo"_s)
+                    return true;
+            return false;
+        },
+        kWaitMs));
+
+    BlockingSettings settings(*h.model);
+    settings.show();
+    // Switched on with nothing chosen, the sheet opens at once.
+    settings.toggle()->click();
+    ASSERT_TRUE(h.model->preferences().blocking.enabled);
+    BlockingSheet *sheet = settings.sheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    BlockedAppPicker *picker = sheet->picker();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->catalog().has_value(); }, kWaitMs));
+    PickerCell *cell = picker->cell(u"org.example.Logo"_s);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->accessibleName(), u"Logo Viewer"_s);
+    QTest::mouseClick(cell, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(h.model->preferences().blocking.apps.size(), 1U);
+    EXPECT_EQ(h.model->preferences().blocking.apps[0].id, "org.example.Logo");
+    EXPECT_TRUE(cell->chosen());
+    QTest::keyClick(sheet, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !settings.choosing(); }, kWaitMs));
+    EXPECT_TRUE(wmState(logo).contains(u"Normal"_s));
+
+    h.model->startFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wmState(logo).contains(u"Iconic"_s); }, kWaitMs));
+}
+
+} // namespace
+} // namespace ombrel

@@ -1,0 +1,41 @@
+// The look tests run once in English and once in Spanish: given --spanish, the program asks
+// for Spanish texts and formats, the way a desktop set to Spanish does. The language is picked
+// once per process, so the two runs are two processes.
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iostream>
+
+int main(int argc, char **argv)
+{
+    try {
+        ombrel::test::enterTestEnvironment(OMBREL_TEST_ROOT);
+    } catch (const std::exception &error) {
+        std::cerr << error.what() << '\n';
+        return 2;
+    }
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--spanish") == 0) {
+            ::setenv("LANGUAGE", "es", 1);
+            ::setenv("LANG", "es_ES.UTF-8", 1);
+            ::setenv("LC_ALL", "es_ES.UTF-8", 1);
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QStandardPaths::setTestModeEnabled(true);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,331 @@
+#include "AppModelHarness.h"
+#include "TemporaryFolder.h"
+
+#include "platform/linux/HistoryStoreFactoryFiles.h"
+#include "store/HistoryStore.h"
+#include "views/AppIdentityView.h"
+#include "views/TodayView.h"
+#include "views/settings/AppRulesView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace ombrel {
+namespace {
+
+using test::AppModelHarness;
+
+constexpr Date kNow = AppModelHarness::kStart;
+constexpr int kWaitMs = 5000;
+
+ActivityInterval interval(const std::string &id, const std::string &name, Date end)
+{
+    return ActivityInterval{
+        Uuid::random(), ActivityIdentity{id, name, std::nullopt}, TimeSpan(end - 120, end)};
+}
+
+// The pane on a model whose store holds some of today's activity.
+struct RulesFixture
+{
+    explicit RulesFixture(std::vector<ActivityInterval> stored = {},
+                          const std::string &preferences = R"({"onboardingCompleted":true})")
+    {
+        const auto file = folder.path() / "history.store";
+        HistoryStore store = platform::openHistoryFile(file);
+        store.checkpoint(stored, {}, TimerSnapshot{}, {});
+        h.historyStores.file = file;
+        h.setPreferences(preferences);
+        h.start();
+        view = std::make_unique<AppRulesView>(*h.model);
+        view->resize(640, 700);
+        view->show();
+        QCoreApplication::processEvents();
+    }
+
+    [[nodiscard]] std::vector<QString> appNames() const
+    {
+        std::vector<QString> names;
+        for (TrackingRuleRow *row : view->appRows())
+            names.push_back(row->name());
+        return names;
+    }
+    [[nodiscard]] std::vector<QString> websites() const
+    {
+        std::vector<QString> names;
+        for (TrackingRuleRow *row : view->websiteRows())
+            names.push_back(row->name());
+        return names;
+    }
+    [[nodiscard]] TrackingRuleRow *appRow(const QString &name) const
+    {
+        for (TrackingRuleRow *row : view->appRows())
+            if (row->name() == name)
+                return row;
+        return nullptr;
+    }
+    [[nodiscard]] const std::vector<TrackingRule> &rules() const
+    {
+        return h.model->preferences().rules;
+    }
+    static void choose(QComboBox *picker, ActivityCategory category)
+    {
+        const int index = picker->findData(static_cast<int>(category));
+        picker->setCurrentIndex(index);
+        Q_EMIT picker->activated(index);
+        QCoreApplication::processEvents();
+    }
+    void typeWebsite(const QString &text, ActivityCategory category)
+    {
+        view->websiteCategory()->setCurrentIndex(
+            view->websiteCategory()->findData(static_cast<int>(category)));
+        view->websiteField()->setText(text);
+        QTest::keyClick(view->websiteField(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    test::TemporaryFolder folder;
+    AppModelHarness h;
+    std::unique_ptr<AppRulesView> view;
+};
+
+TEST(RulesEditor, WithNothingSeenOnlyTheEmptyTextAndAddApp)
+{
+    RulesFixture t;
+    EXPECT_TRUE(t.view->appRows().empty());
+    EXPECT_TRUE(t.view->websiteRows().empty());
+    EXPECT_FALSE(t.view->noAppsLabel()->isHidden());
+    EXPECT_EQ(t.view->noAppsLabel()->text(), u"No matching apps. Add one or enable tracking."_s);
+    EXPECT_FALSE(t.view->addAppButton()->isHidden());
+    EXPECT_FALSE(t.view->addWebsiteButton()->isEnabled());
+}
+
+TEST(RulesEditor, AppRowsInNameOrderOneForEveryCaseOfAnIdAndRuleOnlyAppsByTheirId)
+{
+    RulesFixture t({interval("org.example.Editor", "Editor 10", kNow - 7200),
+                    interval("org.example.Zebra", "Zebra", kNow - 7000),
+                    interval("org.example.editor", "Editor 9", kNow - 3600),
+                    interval("com.example.alpha", "alpha", kNow - 6000)},
+                   R"({"onboardingCompleted":true,"rules":[)"
+                   R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"app",)"
+                   R"("value":"org.never.seen","category":"Work","excluded":false},)"
+                   R"({"id":"7F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"domain",)"
+                   R"("value":"example.org","category":"Work","excluded":false}]})");
+    // The latest interval names the row; digits go by value, letter case plays no part.
+    EXPECT_EQ(t.appNames(),
+              (std::vector<QString>{u"alpha"_s, u"Editor 9"_s, u"org.never.seen"_s, u"Zebra"_s}));
+    EXPECT_EQ(t.appRow(u"Editor 9"_s)->value(), u"org.example.editor"_s);
+    EXPECT_TRUE(t.view->noAppsLabel()->isHidden());
+    // The website rule is not an app row; it is a website row with a trash button, which app
+    // rows lack.
+    EXPECT_EQ(t.websites(), std::vector<QString>{u"example.org"_s});
+    EXPECT_NE(t.view->websiteRows()[0]->removeButton(), nullptr);
+    EXPECT_EQ(t.appRow(u"Zebra"_s)->removeButton(), nullptr);
+    EXPECT_EQ(t.appRow(u"org.never.seen"_s)->categoryPicker()->currentText(), u"Work"_s);
+    EXPECT_EQ(t.appRow(u"Zebra"_s)->categoryPicker()->currentText(), u"Uncategorized"_s);
+    QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
+    t.view->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/rules.png"));
+
+    // The search: part of an id, any case; it filters websites on their host.
+    t.view->searchField()->setText(u"EXAMPLE.Z"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.appNames(), std::vector<QString>{u"Zebra"_s});
+    EXPECT_TRUE(t.websites().empty());
+    t.view->searchField()->setText(u"nothing"_s);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(t.view->noAppsLabel()->isHidden());
+}
+
+TEST(RulesEditor, AChangedCategoryRenamesTheTodaySubtitleAndLeavesOneRule)
+{
+    RulesFixture t({interval("org.example.Editor", "Editor", kNow - 3600)});
+    TodayView today(*t.h.model);
+    today.resize(900, 800);
+    today.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(today.rows().size(), 1U);
+    EXPECT_EQ(today.rows()[0]->row().subtitle, u"Editor · Uncategorized"_s);
+
+    TrackingRuleRow *row = t.appRow(u"Editor"_s);
+    ASSERT_NE(row, nullptr);
+    // The row passes the id as recorded, in capitals; each change replaces the one rule.
+    for (const ActivityCategory category : {ActivityCategory::learning, ActivityCategory::work}) {
+        RulesFixture::choose(t.appRow(u"Editor"_s)->categoryPicker(), category);
+        ASSERT_EQ(t.rules().size(), 1U);
+        EXPECT_EQ(t.rules()[0].value, "org.example.editor");
+        EXPECT_EQ(t.rules()[0].category, category);
+    }
+    EXPECT_EQ(today.rows()[0]->row().subtitle, u"Editor · Work"_s);
+    EXPECT_EQ(t.appRow(u"Editor"_s)->categoryPicker()->currentText(), u"Work"_s);
+
+    // Exclude keeps the category and takes the row out of Today.
+    t.appRow(u"Editor"_s)->exclude()->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(t.rules().size(), 1U);
+    EXPECT_TRUE(t.rules()[0].excluded);
+    EXPECT_EQ(t.rules()[0].category, ActivityCategory::work);
+    EXPECT_TRUE(today.rows().empty());
+    EXPECT_TRUE(t.appRow(u"Editor"_s)->exclude()->isChecked());
+}
+
+TEST(RulesEditor, ExcludingAnItemWithoutARuleMakesAnUncategorizedExcludedRule)
+{
+    RulesFixture t({interval("org.example.Player", "Player", kNow - 3600)});
+    t.appRow(u"Player"_s)->exclude()->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(t.rules().size(), 1U);
+    EXPECT_EQ(t.rules()[0].category, ActivityCategory::uncategorized);
+    EXPECT_TRUE(t.rules()[0].excluded);
+    t.appRow(u"Player"_s)->exclude()->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(t.rules().size(), 1U);
+    EXPECT_FALSE(t.rules()[0].excluded);
+}
+
+TEST(RulesEditor, AWebsiteTypedWithCapitalsAndSpacesReplacesItsEarlierRuleKeepingExclusion)
+{
+    RulesFixture t;
+    t.typeWebsite(u"news.example.com"_s, ActivityCategory::entertainment);
+    ASSERT_EQ(t.websites(), std::vector<QString>{u"news.example.com"_s});
+    t.view->websiteRows()[0]->exclude()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(t.view->websiteField()->text().isEmpty());
+
+    t.typeWebsite(u"  News.EXAMPLE.com  "_s, ActivityCategory::learning);
+    ASSERT_EQ(t.rules().size(), 1U);
+    EXPECT_EQ(t.rules()[0].value, "news.example.com");
+    EXPECT_EQ(t.rules()[0].category, ActivityCategory::learning);
+    EXPECT_TRUE(t.rules()[0].excluded);
+    EXPECT_TRUE(t.view->websiteField()->text().isEmpty());
+    EXPECT_TRUE(t.view->validationLabel()->isHidden());
+    // The picker keeps its choice for the next website.
+    EXPECT_EQ(t.view->websiteCategory()->currentText(), u"Learning"_s);
+}
+
+TEST(RulesEditor, RefusedWebsitesShowTheOneMessageUntilASuccessfulAdd)
+{
+    RulesFixture t;
+    for (const QString &typed :
+         {u""_s, u"https://example.org"_s, u"example.org/x"_s, u"intranet"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        t.typeWebsite(typed, ActivityCategory::work);
+        EXPECT_FALSE(t.view->validationLabel()->isHidden());
+        EXPECT_EQ(t.view->validationLabel()->text(),
+                  u"Enter a hostname without a URL scheme or path."_s);
+        EXPECT_EQ(t.view->websiteField()->text(), typed);
+        EXPECT_TRUE(t.rules().empty());
+    }
+    // Typing does not clear it; "Add" follows the field's blankness.
+    t.view->websiteField()->setText(u"   "_s);
+    EXPECT_FALSE(t.view->addWebsiteButton()->isEnabled());
+    t.view->websiteField()->setText(u"www.example.org:8080"_s);
+    EXPECT_TRUE(t.view->addWebsiteButton()->isEnabled());
+    EXPECT_FALSE(t.view->validationLabel()->isHidden());
+    t.view->addWebsiteButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(t.view->validationLabel()->isHidden());
+    EXPECT_EQ(t.websites(), std::vector<QString>{u"example.org"_s});
+}
+
+TEST(RulesEditor, TrashRemovesEveryCopyOfTheWebsitesRule)
+{
+    RulesFixture t({},
+                   R"({"onboardingCompleted":true,"rules":[)"
+                   R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"domain",)"
+                   R"("value":"example.org","category":"Work","excluded":false},)"
+                   R"({"id":"7F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"domain",)"
+                   R"("value":"other.org","category":"Work","excluded":false},)"
+                   R"({"id":"8F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"domain",)"
+                   R"("value":"example.org","category":"Other","excluded":true}]})");
+    EXPECT_EQ(t.websites(),
+              (std::vector<QString>{u"example.org"_s, u"other.org"_s, u"example.org"_s}));
+    // Both rows of the duplicated host show its last rule.
+    EXPECT_EQ(t.view->websiteRows()[0]->categoryPicker()->currentText(), u"Other"_s);
+    EXPECT_EQ(t.view->websiteRows()[0]->removeButton()->accessibleName(),
+              u"Remove rule for example.org"_s);
+    t.view->websiteRows()[0]->removeButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.websites(), std::vector<QString>{u"other.org"_s});
+    ASSERT_EQ(t.rules().size(), 1U);
+}
+
+TEST(RulesEditor, RefusedChangesLeaveEveryControlAsStored)
+{
+    RulesFixture t({interval("org.example.Editor", "Editor", kNow - 3600)});
+    t.typeWebsite(u"example.org"_s, ActivityCategory::work);
+    ASSERT_EQ(t.rules().size(), 1U);
+    t.h.defaults.writeFailure = "disk full";
+
+    RulesFixture::choose(t.appRow(u"Editor"_s)->categoryPicker(), ActivityCategory::learning);
+    EXPECT_EQ(t.appRow(u"Editor"_s)->categoryPicker()->currentText(), u"Uncategorized"_s);
+    t.appRow(u"Editor"_s)->exclude()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(t.appRow(u"Editor"_s)->exclude()->isChecked());
+    t.view->websiteRows()[0]->removeButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.websites(), std::vector<QString>{u"example.org"_s});
+    t.typeWebsite(u"docs.example.org"_s, ActivityCategory::work);
+    EXPECT_EQ(t.view->websiteField()->text(), u"docs.example.org"_s);
+    EXPECT_TRUE(t.view->validationLabel()->isHidden());
+    EXPECT_EQ(t.rules().size(), 1U);
+    EXPECT_TRUE(t.h.model->errorMessage().has_value());
+}
+
+TEST(RulesEditor, AddAppChoosesFromTheDesktopEntriesAndNeverDuplicatesARule)
+{
+    RulesFixture t;
+    t.view->setCatalogEnvironment(
+        AppCatalog::Environment{{QStringLiteral(OMBREL_RULES_FIXTURES)}, {}, {}, {}});
+    t.view->addAppButton()->click();
+    AddAppDialog *dialog = t.view->addAppDialog();
+    ASSERT_NE(dialog, nullptr);
+    // The scan's result comes through the event loop; until then the spinner shows.
+    QWidget *spinner = dialog->findChild<QWidget *>(u"addAppSpinner"_s);
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, kWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(spinner->isVisible());
+    QListWidget *list = dialog->list();
+    ASSERT_GT(list->count(), 0);
+    // A search narrows the list; a hidden entry is never offered.
+    dialog->searchField()->setText(u"atl"_s);
+    EXPECT_TRUE(list->findItems(u"Hidden Helper"_s, Qt::MatchExactly).isEmpty());
+    QListWidgetItem *atlas = list->findItems(u"Atlas"_s, Qt::MatchExactly).value(0);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_TRUE(list->findItems(u"Slack"_s, Qt::MatchExactly).value(0)->isHidden());
+    list->setCurrentItem(atlas);
+    dialog->addButton()->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(t.rules().size(), 1U);
+    EXPECT_EQ(t.rules()[0].value, "org.example.atlas");
+    EXPECT_EQ(t.rules()[0].category, ActivityCategory::uncategorized);
+    EXPECT_EQ(t.appNames(), std::vector<QString>{u"org.example.atlas"_s});
+
+    // The same application again, in other letters, changes nothing; neither does a cancel.
+    t.appRow(u"org.example.atlas"_s)->exclude()->click();
+    QCoreApplication::processEvents();
+    const std::vector<TrackingRule> before = t.rules();
+    t.view->addApp(u"ORG.EXAMPLE.ATLAS"_s);
+    t.view->addApp(QString());
+    EXPECT_EQ(t.rules(), before);
+    t.view->addAppButton()->click();
+    ASSERT_NE(t.view->addAppDialog(), nullptr);
+    t.view->addAppDialog()->reject();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.rules(), before);
+    EXPECT_EQ(t.view->addAppDialog(), nullptr);
+}
+
+} // namespace
+} // namespace ombrel

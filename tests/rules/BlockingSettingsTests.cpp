@@ -1,0 +1,321 @@
+#include "AppModelHarness.h"
+#include "FakeMotionPreference.h"
+
+#include "views/BlockingLine.h"
+#include "views/settings/BlockedAppPicker.h"
+#include "views/settings/BlockingSettings.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace ombrel {
+namespace {
+
+using test::AppModelHarness;
+
+constexpr int kWaitMs = 5000;
+
+AppCatalog::Environment fixtureCatalog()
+{
+    return {{QStringLiteral(OMBREL_RULES_FIXTURES)}, {}, {}, {}};
+}
+
+std::vector<std::string> cellIds(const BlockedAppPicker &picker)
+{
+    std::vector<std::string> ids;
+    for (PickerCell *cell : picker.cells())
+        ids.push_back(cell->entry().app.id);
+    return ids;
+}
+
+// A picker on a list of its own, as another host would give it, over the fixture folder and a
+// running application without a desktop entry.
+struct PickerFixture
+{
+    explicit PickerFixture(std::vector<BlockedApp> initial = {})
+        : selection(std::move(initial))
+    {
+        windows.running = {{u"org.example.Radio"_s, u"Radio"_s, 77}};
+        ViewServices services;
+        services.motion = &motion;
+        picker = std::make_unique<BlockedAppPicker>(
+            BlockedAppPicker::Selection{[this] { return selection; },
+                                        [this](const std::vector<BlockedApp> &apps) {
+                                            ++writes;
+                                            if (!refuse)
+                                                selection = apps;
+                                            // As the settings sheet does, on the model's
+                                            // announcement of the change.
+                                            picker->refresh();
+                                        }},
+            &windows,
+            services);
+        picker->setCatalogEnvironment(fixtureCatalog());
+        picker->resize(460, 600);
+    }
+
+    void showAndLoad()
+    {
+        picker->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return picker->catalog().has_value(); }, kWaitMs));
+    }
+
+    test::FakeWindowSystem windows;
+    test::FakeMotionPreference motion;
+    std::vector<BlockedApp> selection;
+    int writes = 0;
+    bool refuse = false;
+    std::unique_ptr<BlockedAppPicker> picker;
+};
+
+TEST(BlockedAppPicker, SpinnerAndCountBeforeTheCatalogThenTheGroupsInOrder)
+{
+    PickerFixture t(
+        std::vector<BlockedApp>{{"ORG.EXAMPLE.RADIO", "Radio"}, {"org.gone.Player", "Player"}});
+    // Not shown yet: nothing is scanned, the count already reads the selection.
+    EXPECT_FALSE(t.picker->catalog().has_value());
+    EXPECT_FALSE(t.picker->isLoading());
+    EXPECT_EQ(t.picker->countLabel()->text(), u"2 chosen"_s);
+    EXPECT_TRUE(t.picker->cells().empty());
+    EXPECT_TRUE(t.picker->emptyLabel()->isHidden());
+
+    // Shown, it scans; the result arrives through the event loop, the spinner shows until then.
+    t.picker->show();
+    EXPECT_TRUE(t.picker->isLoading());
+    EXPECT_TRUE(t.picker->spinner()->isVisible());
+    EXPECT_TRUE(t.picker->cells().empty());
+    t.showAndLoad();
+    EXPECT_FALSE(t.picker->spinner()->isVisible());
+    // The chosen application the catalog lacks first, then the suggestions, then the others;
+    // the running application is found in another letter case once, and chosen.
+    EXPECT_EQ(cellIds(*t.picker),
+              (std::vector<std::string>{"org.gone.Player",
+                                        "cafe-racer",
+                                        "slack",
+                                        "org.example.Atlas",
+                                        "org.example.Notes",
+                                        "org.example.Radio"}));
+    EXPECT_TRUE(t.picker->cell(u"org.example.Radio"_s)->chosen());
+    EXPECT_TRUE(t.picker->cell(u"org.gone.Player"_s)->chosen());
+    EXPECT_FALSE(t.picker->cell(u"slack"_s)->chosen());
+    EXPECT_FALSE(t.picker->distractingTitle()->isHidden());
+    EXPECT_FALSE(t.picker->otherTitle()->isHidden());
+    EXPECT_EQ(t.picker->cell(u"cafe-racer"_s)->accessibleName(), u"Café Racer"_s);
+    // Once laid out, every row of cells has its room.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (PickerCell *cell : t.picker->cells())
+                if (cell->parentWidget()->height() < cell->geometry().bottom())
+                    return false;
+            return true;
+        },
+        kWaitMs));
+    QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
+    t.picker->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/picker.png"));
+}
+
+TEST(BlockedAppPicker, EveryTapIsWrittenAndTheLookFollowsWhatTheHostKept)
+{
+    PickerFixture t(std::vector<BlockedApp>{{"org.gone.Player", "Player"}});
+    t.motion.set(true);
+    t.showAndLoad();
+
+    QTest::mouseClick(t.picker->cell(u"slack"_s), Qt::LeftButton);
+    EXPECT_EQ(t.selection,
+              (std::vector<BlockedApp>{{"org.gone.Player", "Player"}, {"slack", "Slack"}}));
+    // Under reduced motion the chosen look is there at once.
+    EXPECT_TRUE(t.picker->cell(u"slack"_s)->chosen());
+    EXPECT_EQ(t.picker->cell(u"slack"_s)->chosenAmount(), 1.0);
+    EXPECT_EQ(t.picker->countLabel()->text(), u"2 chosen"_s);
+
+    // A chosen application that is not installed leaves the grid once taken out.
+    QTest::mouseClick(t.picker->cell(u"org.gone.Player"_s), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.picker->cell(u"org.gone.Player"_s), nullptr);
+    EXPECT_EQ(t.picker->countLabel()->text(), u"1 chosen"_s);
+
+    // With motion allowed, the look eases in.
+    t.motion.set(false);
+    QTest::mouseClick(t.picker->cell(u"cafe-racer"_s), Qt::LeftButton);
+    EXPECT_TRUE(t.picker->cell(u"cafe-racer"_s)->chosen());
+    EXPECT_LT(t.picker->cell(u"cafe-racer"_s)->chosenAmount(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return t.picker->cell(u"cafe-racer"_s)->chosenAmount() == 1.0; }, kWaitMs));
+
+    // A refused write keeps the former look.
+    t.refuse = true;
+    QTest::mouseClick(t.picker->cell(u"org.example.Atlas"_s), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.writes, 4);
+    EXPECT_FALSE(t.picker->cell(u"org.example.Atlas"_s)->chosen());
+    EXPECT_EQ(t.picker->cell(u"org.example.Atlas"_s)->chosenAmount(), 0.0);
+}
+
+TEST(BlockedAppPicker, SearchIgnoresCaseAndAccentsAndAnEmptyResultSaysSo)
+{
+    PickerFixture t;
+    t.showAndLoad();
+    const struct
+    {
+        QString search;
+        std::vector<std::string> ids;
+        bool distractingShown;
+        bool otherShown;
+    } cases[] = {
+        {u"cafe"_s, {"cafe-racer"}, true, false},
+        {u"SLACK"_s, {"slack"}, true, false},
+        {u"no"_s, {"org.example.Notes"}, false, true},
+        {u"com.slack"_s, {}, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.search.toStdString());
+        t.picker->searchField()->setText(c.search);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cellIds(*t.picker), c.ids);
+        EXPECT_EQ(!t.picker->distractingTitle()->isHidden(), c.distractingShown);
+        EXPECT_EQ(!t.picker->otherTitle()->isHidden(), c.otherShown);
+        EXPECT_EQ(t.picker->emptyLabel()->isHidden(), !c.ids.empty());
+    }
+    EXPECT_EQ(t.picker->emptyLabel()->text(), u"No app has that name."_s);
+}
+
+TEST(BlockedAppPicker, AnEmptyCatalogSaysNoAppHasThatName)
+{
+    PickerFixture t;
+    t.windows.running.clear();
+    t.picker->setCatalogEnvironment({{}, {}, {}, {}});
+    t.showAndLoad();
+    EXPECT_TRUE(t.picker->cells().empty());
+    EXPECT_FALSE(t.picker->emptyLabel()->isHidden());
+    EXPECT_TRUE(t.picker->countLabel()->isHidden());
+}
+
+// The settings rows on a started model.
+struct SettingsFixture
+{
+    explicit SettingsFixture(const std::string &preferences = R"({"onboardingCompleted":true})")
+    {
+        h.windows.running = {{u"org.example.Radio"_s, u"Radio"_s, 77}};
+        h.setPreferences(preferences);
+        h.start();
+        settings = std::make_unique<BlockingSettings>(*h.model);
+        settings->resize(560, 200);
+        settings->show();
+        QCoreApplication::processEvents();
+    }
+
+    [[nodiscard]] const BlockList &blocking() const { return h.model->preferences().blocking; }
+
+    AppModelHarness h;
+    std::unique_ptr<BlockingSettings> settings;
+};
+
+TEST(BlockingSettingsRows, TurningOnWithNoAppOpensTheSheetOnlyThen)
+{
+    const struct
+    {
+        const char *preferences;
+        bool click; // turn on (from off) or off (from on)
+        bool opens;
+    } cases[] = {
+        {R"({"onboardingCompleted":true})", true, true},
+        {R"({"onboardingCompleted":true,"blocking":{"enabled":false,"apps":[{"id":"slack","name":"Slack"}]}})",
+         true,
+         false},
+        {R"({"onboardingCompleted":true,"blocking":{"enabled":true,"apps":[]}})", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.preferences);
+        SettingsFixture t(c.preferences);
+        const bool wasOn = t.blocking().enabled;
+        t.settings->toggle()->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(t.blocking().enabled, !wasOn);
+        EXPECT_EQ(t.settings->toggle()->isChecked(), !wasOn);
+        EXPECT_EQ(t.settings->choosing(), c.opens);
+    }
+}
+
+TEST(BlockingSettingsRows, ARefusedSwitchGoesBackAndStillOpensTheSheetForAnEmptyList)
+{
+    SettingsFixture t;
+    t.h.defaults.writeFailure = "read-only";
+    t.settings->toggle()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(t.blocking().enabled);
+    EXPECT_FALSE(t.settings->toggle()->isChecked());
+    EXPECT_TRUE(t.settings->choosing());
+    EXPECT_TRUE(t.h.model->errorMessage().has_value());
+}
+
+TEST(BlockingSettingsRows, NineIconsFitTheTenthIsCounted)
+{
+    std::string apps;
+    for (int i = 0; i < 10; ++i)
+        apps += (i ? "," : "") + (R"({"id":"org.example.A)" + std::to_string(i) + R"(","name":"A)" +
+                                  std::to_string(i) + R"("})");
+    SettingsFixture t(R"({"onboardingCompleted":true,"blocking":{"enabled":false,"apps":[)" + apps +
+                      "]}}");
+    EXPECT_TRUE(t.settings->noneLabel()->isHidden());
+    EXPECT_EQ(t.settings->icons()->shownIcons(), 9);
+    EXPECT_EQ(t.settings->icons()->badgeText(), u"+1"_s);
+    EXPECT_TRUE(t.settings->icons()->accessibleName().contains(u"A9"_s));
+    ASSERT_TRUE(t.h.model->updatePreferences([](Preferences &p) { p.blocking.apps.pop_back(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.settings->icons()->shownIcons(), 9);
+    EXPECT_TRUE(t.settings->icons()->badgeText().isEmpty());
+    ASSERT_TRUE(t.h.model->updatePreferences([](Preferences &p) { p.blocking.apps.clear(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(t.settings->noneLabel()->isHidden());
+    EXPECT_EQ(t.settings->noneLabel()->text(), u"No apps chosen"_s);
+}
+
+TEST(BlockingSheetDialog, EveryTapIsSavedAndReturnMeansDone)
+{
+    SettingsFixture t;
+    t.settings->chooseButton()->click();
+    BlockingSheet *sheet = t.settings->sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->size(), QSize(520, 520));
+    BlockedAppPicker *picker = sheet->picker();
+    // The process's folders are scanned, and the running application comes first whatever
+    // they hold.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->catalog().has_value(); }, kWaitMs));
+    PickerCell *radio = picker->cell(u"org.example.Radio"_s);
+    ASSERT_NE(radio, nullptr);
+    QTest::mouseClick(radio, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.blocking().apps, (std::vector<BlockedApp>{{"org.example.Radio", "Radio"}}));
+    EXPECT_EQ(t.h.defaults.writes > 0, true);
+    // The settings row shows the choice at once, behind the sheet.
+    EXPECT_EQ(t.settings->icons()->shownIcons(), 1);
+    QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
+    QCoreApplication::processEvents();
+    sheet->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/blocking-sheet.png"));
+    t.settings->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/blocking-settings.png"));
+
+    // Return, wherever the focus is in the sheet, presses "Done".
+    picker->searchField()->setFocus();
+    QTest::keyClick(picker->searchField(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(t.settings->choosing());
+
+    // A new opening scans again with a new picker.
+    t.settings->chooseButton()->click();
+    ASSERT_NE(t.settings->sheet(), nullptr);
+    EXPECT_FALSE(t.settings->sheet()->picker()->catalog().has_value());
+    t.settings->sheet()->reject();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(t.settings->choosing());
+}
+
+} // namespace
+} // namespace ombrel

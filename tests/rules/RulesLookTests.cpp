@@ -1,0 +1,190 @@
+#include "AppModelHarness.h"
+#include "FakeSystemColorScheme.h"
+#include "LookChecks.h"
+#include "SystemColorScheme.h"
+
+#include "LanguagePick.h"
+#include "app/OmbrelApplication.h"
+#include "views/DashboardView.h"
+#include "views/settings/AppRulesView.h"
+#include "views/settings/BlockedAppPicker.h"
+#include "views/settings/BlockingSettings.h"
+#include "views/settings/ProfileSettingsView.h"
+#include "views/settings/SettingsView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ombrel {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kWaitMs = 10000;
+
+// The dashboard at Settings on the development build's sample history, with profiles, rules and
+// applications to pause stored.
+struct Shell
+{
+    test::AppModelHarness harness;
+    test::FakeSystemColorScheme desktop{ColorScheme::light};
+    AppModel *model = nullptr;
+    std::unique_ptr<OmbrelApplication> shell;
+
+    Shell()
+    {
+        AppearanceResolver::instance().setSystemColorScheme(&desktop);
+        model = &harness.start(true);
+        model->seedDevelopmentData(true);
+        EXPECT_TRUE(model->updatePreferences([](Preferences &p) {
+            p.onboardingCompleted = true;
+            p.blocking.enabled = true;
+            p.blocking.apps = {{"org.example.Radio", "Radio"}, {"slack", "Slack"}};
+            p.profiles = {{Uuid::random(), "Deep work", TimerConfiguration(3000, 600, 1200)},
+                          {Uuid::random(),
+                           "Reading with a rather long name of forty",
+                           TimerConfiguration(1500, 300, 900)}};
+            p.selectedProfileID = p.profiles[0].id;
+            p.rules.emplace_back(Uuid::random(),
+                                 TrackingRule::Kind::domain,
+                                 "news.example.com",
+                                 ActivityCategory::entertainment,
+                                 true);
+        }));
+        model->setShowOnboarding(false);
+        shell = std::make_unique<OmbrelApplication>(
+            *model, OmbrelApplication::Options{true, {}, nullptr, nullptr, nullptr});
+        DashboardView &view = shell->dashboard();
+        view.resize(1080, 760);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    ~Shell()
+    {
+        shell.reset();
+        AppearanceResolver::instance().setSystemColorScheme(nullptr);
+    }
+
+    [[nodiscard]] QScrollArea *form() const
+    {
+        auto *page = qobject_cast<SettingsPage *>(shell->dashboard().page(Destination::settings));
+        return page && page->view() ? page->view()->findChild<QScrollArea *>(u"settingsForm"_s)
+                                    : nullptr;
+    }
+};
+
+const char *schemeName(ColorScheme scheme)
+{
+    return scheme == ColorScheme::dark ? "dark" : "light";
+}
+
+void saveRender(QWidget *window, const std::string &name)
+{
+    QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
+    window->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/") + QString::fromStdString(name) +
+                        (prefersSpanish() ? u"-es.png"_s : u".png"_s));
+}
+
+// Looks at the whole form, scrolled from its top to its end.
+void checkForm(Shell &shell, const std::string &name)
+{
+    QScrollArea *form = shell.form();
+    ASSERT_NE(form, nullptr);
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(schemeName(scheme));
+        shell.desktop.set(scheme);
+        form->verticalScrollBar()->setValue(0);
+        EXPECT_TRUE(test::looksRight(form));
+        saveRender(&shell.shell->dashboard(), name + "-" + schemeName(scheme));
+        form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+        const test::LookFaults faults = test::contrastFaults(form);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        saveRender(&shell.shell->dashboard(), name + "-end-" + schemeName(scheme));
+    }
+    shell.desktop.set(ColorScheme::light);
+}
+
+TEST(RulesLook, TheFocusPaneWithItsProfileEditorReadsWell)
+{
+    Shell shell;
+    shell.model->openSettings(SettingsPane::focus);
+    QCoreApplication::processEvents();
+    auto *profiles = shell.form()->findChild<ProfileSettingsView *>();
+    ASSERT_NE(profiles, nullptr);
+    profiles->edit(shell.model->preferences().profiles[1]);
+    QCoreApplication::processEvents();
+    checkForm(shell, "settings-focus");
+}
+
+TEST(RulesLook, TheAppsPaneAndItsChooserOfAppsReadWell)
+{
+    Shell shell;
+    shell.model->openSettings(SettingsPane::apps);
+    QCoreApplication::processEvents();
+    checkForm(shell, "settings-apps");
+
+    auto *rules = shell.form()->findChild<AppRulesView *>();
+    ASSERT_NE(rules, nullptr);
+    rules->addAppButton()->click();
+    AddAppDialog *dialog = rules->addAppDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, kWaitMs));
+    QCoreApplication::processEvents();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark, ColorScheme::light}) {
+        SCOPED_TRACE(schemeName(scheme));
+        shell.desktop.set(scheme);
+        EXPECT_TRUE(test::looksRight(dialog));
+        saveRender(dialog, std::string("add-app-") + schemeName(scheme));
+    }
+}
+
+TEST(RulesLook, TheDeleteConfirmationReadsWell)
+{
+    Shell shell;
+    shell.model->openSettings(SettingsPane::focus);
+    QCoreApplication::processEvents();
+    auto *profiles = shell.form()->findChild<ProfileSettingsView *>();
+    ASSERT_NE(profiles, nullptr);
+    profiles->requestDelete(shell.model->preferences().profiles[1]);
+    QWidget *dialog = profiles->deleteDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark, ColorScheme::light}) {
+        SCOPED_TRACE(schemeName(scheme));
+        shell.desktop.set(scheme);
+        EXPECT_TRUE(test::looksRight(dialog));
+        saveRender(dialog, std::string("delete-profile-") + schemeName(scheme));
+    }
+}
+
+TEST(RulesLook, TheSheetOfAppsToPauseReadsWell)
+{
+    Shell shell;
+    shell.model->openSettings(SettingsPane::focus);
+    QCoreApplication::processEvents();
+    auto *blocking = shell.form()->findChild<BlockingSettings *>();
+    ASSERT_NE(blocking, nullptr);
+    blocking->chooseButton()->click();
+    BlockingSheet *sheet = blocking->sheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->picker()->catalog().has_value(); }, kWaitMs));
+    QCoreApplication::processEvents();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark, ColorScheme::light}) {
+        SCOPED_TRACE(schemeName(scheme));
+        shell.desktop.set(scheme);
+        EXPECT_TRUE(test::looksRight(sheet));
+        saveRender(sheet, std::string("blocking-sheet-") + schemeName(scheme));
+    }
+}
+
+} // namespace
+} // namespace ombrel
