@@ -10,6 +10,7 @@
 #include "platform/linux/TaskbarPresenceWindows.h"
 #include "platform/linux/TerminationSignals.h"
 #include "scenes/OmbrelMark.h"
+#include "scenes/setup/RhythmSetup.h"
 #include "services/AppBlocker.h"
 #include "services/AppIconProvider.h"
 #include "services/PausePanel.h"
@@ -20,6 +21,7 @@
 #include "views/TimerView.h"
 #include "views/TodayView.h"
 #include "views/ViewServices.h"
+#include "views/settings/BlockedAppPicker.h"
 #include "views/settings/SettingsView.h"
 
 #include <QAction>
@@ -86,6 +88,40 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
     m_dashboard->setPage(Destination::today, new TodayView(model, services));
     m_dashboard->setPage(Destination::reports, new ReportsView(model, services));
     m_dashboard->setPage(Destination::settings, new SettingsPage(model, services));
+    m_dashboard->setSheetFactory(
+        [this, services](const RhythmSheetArguments &arguments, QWidget *host) -> QWidget * {
+            RhythmSetupInputs inputs;
+            inputs.initial = arguments.initial;
+            inputs.reviewing = arguments.reviewing;
+            inputs.hasProfile = arguments.hasProfile;
+            inputs.websiteDetails = arguments.websiteDetails;
+            inputs.save = arguments.save;
+            RhythmSetup::Ports ports;
+            ports.clock = m_model.ports().clock;
+            ports.scheduler = m_model.ports().scheduler;
+            ports.motion = services.motion;
+            ports.announcer = services.announcer;
+            // The apps step chooses on the draft's list, which the setup keeps until it saves.
+            RhythmSetup::AppsPicker picker =
+                [this, services](const std::vector<BlockedApp> &selection,
+                                 std::function<void(std::vector<BlockedApp>)> changed,
+                                 QWidget *pageParent) -> QWidget * {
+                auto list = std::make_shared<std::vector<BlockedApp>>(selection);
+                BlockedAppPicker::Selection access{
+                    [list] { return *list; },
+                    [list, changed](const std::vector<BlockedApp> &apps) {
+                        *list = apps;
+                        changed(apps);
+                    }};
+                return new BlockedAppPicker(
+                    std::move(access), m_model.ports().windows, services, pageParent);
+            };
+            auto *setup = new RhythmSetup(std::move(inputs), ports, std::move(picker), host);
+            connect(setup, &RhythmSetup::dismissRequested, this, [this] {
+                m_model.setShowOnboarding(false);
+            });
+            return setup;
+        });
 
     if (m_options.trayAvailable) {
         TrayController::Actions actions;

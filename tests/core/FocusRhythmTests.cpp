@@ -1,9 +1,11 @@
 #include "BlockedApp.h"
 #include "FocusAid.h"
 #include "FocusRhythm.h"
+#include "SetupStep.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -62,4 +64,32 @@ TEST(BlockedApp, EqualityIsExactAndJsonHasIdAndName)
                              R"({"id":1,"name":"Chat"})",
                              R"("org.example.Chat")"})
         EXPECT_THROW((void)BlockedApp::fromJson(json::parse(text)), DecodingError) << text;
+}
+
+TEST(SetupStep, RawValuesAndRoutes)
+{
+    for (int raw = 0; raw <= 6; ++raw)
+        EXPECT_EQ(rawValue(*setupStepFromRaw(raw)), raw);
+    EXPECT_EQ(setupStepFromRaw(-1), std::nullopt);
+    EXPECT_EQ(setupStepFromRaw(7), std::nullopt);
+
+    using S = SetupStep;
+    struct Case
+    {
+        std::set<FocusAid> aids;
+        std::vector<SetupStep> route;
+    };
+    const Case cases[] = {
+        {{}, {S::welcome, S::aids, S::session, S::day, S::review}},
+        {{FocusAid::usage}, {S::welcome, S::aids, S::day, S::privacy, S::review}},
+        {{FocusAid::task, FocusAid::calm}, {S::welcome, S::aids, S::day, S::review}},
+        {{FocusAid::apps, FocusAid::timer},
+         {S::welcome, S::aids, S::apps, S::session, S::day, S::review}},
+        {{FocusAid::task, FocusAid::apps, FocusAid::calm, FocusAid::timer, FocusAid::usage},
+         {S::welcome, S::aids, S::apps, S::session, S::day, S::privacy, S::review}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.aids.size());
+        EXPECT_EQ(setupRoute(c.aids), c.route);
+    }
 }

@@ -214,5 +214,67 @@ TEST_F(ProgramProcess, RecordsActivityUntilSigtermAndKeepsTheFinalCheckpoint)
     EXPECT_LE(logoSeconds, 10.0);
 }
 
+TEST_F(ProgramProcess, AFirstStartWalksTheRhythmSetupFromTheKeyboardAndKeepsTheChoice)
+{
+    // No settings file (the private home outlives a run): the rhythm setup opens over the
+    // dashboard.
+    platform::DefaultsStoreFiles store(platform::DefaultsStoreFiles::configHome());
+    std::filesystem::remove(
+        store.fileFor(platform::DefaultsStoreFiles::kApplicationDomain, Preferences::kKey));
+    QProcess &program = start();
+    QStringList sheets;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            sheets = shownWindows(QStringLiteral("Tarvel Focus"));
+            return !sheets.isEmpty();
+        },
+        kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activate(sheets.front()); }, kWaitMs));
+    const auto keys = [&](const QStringList &names) {
+        for (const QString &name : names)
+            m_session->run(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
+    };
+    // Continue without the breath, then on the aids page the first row (one task at a time)
+    // and the fourth (timers); Return moves on.
+    keys({QStringLiteral("Tab"), QStringLiteral("space")});
+    keys({QStringLiteral("Tab"), QStringLiteral("space")});
+    keys({QStringLiteral("Tab"),
+          QStringLiteral("Tab"),
+          QStringLiteral("Tab"),
+          QStringLiteral("space"),
+          QStringLiteral("Return")});
+    // The session page: focus 25 -> 45 minutes.
+    keys({QStringLiteral("Tab"), QStringLiteral("Right"), QStringLiteral("Return")});
+    // The day page: 0 -> 30 -> 60 minutes; then the review, and Return saves.
+    keys({QStringLiteral("Tab"),
+          QStringLiteral("Right"),
+          QStringLiteral("Right"),
+          QStringLiteral("Return"),
+          QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shownWindows(QStringLiteral("Tarvel Focus")).isEmpty(); }, kWaitMs));
+
+    Preferences saved = Preferences::load(store);
+    EXPECT_TRUE(saved.onboardingCompleted);
+    EXPECT_DOUBLE_EQ(saved.timer.focus, 45 * 60);
+    EXPECT_EQ(saved.dailyFocusMinutes, 60);
+    EXPECT_TRUE(saved.taskEnabled);
+    EXPECT_FALSE(saved.guidedStart);
+    EXPECT_FALSE(saved.trackingEnabled);
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(kWaitMs));
+
+    // The next start shows no setup; with no taskbar entry wanted it goes to the tray alone.
+    saved.showInDock = false;
+    saved.save(store);
+    QProcess &again = start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nameOwned(); }, kWaitMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shownWindows(QStringLiteral("Today")).isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(shownWindows(QStringLiteral("Tarvel Focus")).isEmpty());
+    again.terminate();
+    ASSERT_TRUE(again.waitForFinished(kWaitMs));
+}
+
 } // namespace
 } // namespace ombrel
