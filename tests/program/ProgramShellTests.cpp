@@ -120,8 +120,9 @@ TEST(TimerCommands, TitlesAndEnabledStateFollowThePhase)
 
 TEST(TimerCommands, TheShortcutsWorkFromTheDashboard)
 {
+    // Past the rhythm setup, whose sheet would take the keys while it is open.
     AppModelHarness harness;
-    AppModel &model = harness.start();
+    AppModel &model = startSettled(harness);
     OmbrelApplication shell(model, {false, {}, nullptr, nullptr, nullptr});
     shell.launch();
     DashboardView &dashboard = shell.dashboard();
