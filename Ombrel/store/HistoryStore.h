@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -104,17 +103,6 @@ private:
     // Throws the damage found by verifyIntegrity, if any.
     void refuseIfDamaged() const;
 
-    struct PayloadHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view bytes) const
-        {
-            return std::hash<std::string_view>{}(bytes);
-        }
-    };
-    using DecodedSessions =
-        std::unordered_map<std::string, FocusSession, PayloadHash, std::equal_to<>>;
-
     SqliteDatabase m_db;
     // The stored identities read so far, by their number. A number's texts never change while
     // it is in use; clearing everything frees the numbers and empties this too. The intervals
@@ -124,11 +112,6 @@ private:
     bool m_previousRunEndedUncleanly = false;
     // Set by verifyIntegrity on another thread; shared so that the flag survives a move.
     std::shared_ptr<std::atomic<bool>> m_damaged;
-    // Sessions decoded by the last session query, by their exact payload bytes. Decoding is a
-    // function of the bytes alone, so a hit is the same session; a payload that does not decode
-    // is never held, so it fails every query that reads it. A query reads only the sessions that
-    // reach into its windows, so this holds no more than the windows shown lately need.
-    DecodedSessions m_decodedSessions;
 };
 
 } // namespace ombrel

@@ -35,7 +35,8 @@ protected:
     std::string storedSnapshot()
     {
         RawDatabase raw(file);
-        return raw.text("SELECT payload FROM timer_checkpoint").value_or("none");
+        return raw.text("SELECT payload FROM checkpoint_state WHERE key = 'timer'")
+            .value_or("none");
     }
 };
 
@@ -166,8 +167,7 @@ TEST_F(HistoryStoreTest, TwoCheckpointsLeaveOneCheckpointWithTheSecondSnapshot)
     store.checkpoint({}, {}, snapshot(1), {});
     store.checkpoint({}, {}, snapshot(2), {});
     RawDatabase raw(file);
-    EXPECT_EQ(raw.count("timer_checkpoint"), 1);
-    EXPECT_EQ(raw.text("SELECT key FROM timer_checkpoint"), "timer");
+    EXPECT_EQ(raw.count("checkpoint_state WHERE key = 'timer'"), 1);
     std::optional<TimerSnapshot> recovered = store.recover(std::nullopt);
     ASSERT_TRUE(recovered);
     EXPECT_EQ(recovered->toJson(), snapshot(2).toJson());
@@ -241,7 +241,7 @@ TEST_F(HistoryStoreTest, RecoveryWithoutInstantKeepsSpansAndWithoutCheckpointGiv
     store.checkpoint({}, {open, reversed}, snapshot(0), {});
     {
         RawDatabase raw(file);
-        raw.execute("DELETE FROM timer_checkpoint");
+        raw.execute("DELETE FROM checkpoint_state WHERE key = 'timer'");
     }
     EXPECT_FALSE(store.recover(std::nullopt).has_value());
     EXPECT_EQ(all(false), (std::vector{open, reversed}));
@@ -256,7 +256,8 @@ TEST_F(HistoryStoreTest, FailedRecoveryChangesNothing)
     const std::vector<ActivityInterval> before = all(true);
     {
         RawDatabase raw(file);
-        raw.execute("UPDATE timer_checkpoint SET payload = CAST('{\"nextKind\":\"nap\"}' AS BLOB)");
+        raw.execute("UPDATE checkpoint_state SET payload = CAST('{\"nextKind\":\"nap\"}' AS BLOB) "
+                    "WHERE key = 'timer'");
     }
     EXPECT_THROW((void)store.recover(r), DecodingError);
     // Nothing was deleted or cut, and both records are still open.
@@ -372,7 +373,7 @@ TEST_F(HistoryStoreTest, ClearingARangeCutsActivityAndRemovesOverlappingSessions
 
     EXPECT_EQ(ids(store.sessions(std::nullopt)), (std::vector{sessionBefore.id, sessionAfter.id}));
     RawDatabase raw(file);
-    EXPECT_EQ(raw.count("timer_checkpoint"), 0);
+    EXPECT_EQ(raw.count("checkpoint_state WHERE key = 'timer'"), 0);
 }
 
 TEST_F(HistoryStoreTest, ClearingEverythingWorksDespiteADamagedSession)
@@ -393,7 +394,7 @@ TEST_F(HistoryStoreTest, ClearingEverythingWorksDespiteADamagedSession)
     {
         RawDatabase raw(file);
         EXPECT_EQ(raw.count("session_record"), 2);
-        EXPECT_EQ(raw.count("timer_checkpoint"), 1);
+        EXPECT_EQ(raw.count("checkpoint_state WHERE key = 'timer'"), 1);
     }
 
     store.clear(std::nullopt);
@@ -426,19 +427,19 @@ TEST_F(HistoryStoreTest, WriteThatFailsMidwayLeavesTheStoreAsItWas)
                           snapshot(2),
                           {session(at(10), at(10, 1))});
          }},
-        {"BEFORE UPDATE ON timer_checkpoint",
+        {"BEFORE UPDATE ON checkpoint_state",
          [&](HistoryStore &s) {
              s.checkpoint({}, {}, snapshot(2), {});
          }},
-        {"BEFORE DELETE ON timer_checkpoint",
+        {"BEFORE DELETE ON checkpoint_state",
          [&](HistoryStore &s) {
              s.clear(DateInterval(at(9, 30), at(10, 2)));
          }},
-        {"BEFORE DELETE ON timer_checkpoint",
+        {"BEFORE DELETE ON checkpoint_state",
          [&](HistoryStore &s) {
              s.clear(std::nullopt);
          }},
-        {"BEFORE UPDATE OF provisional ON activity_record",
+        {"BEFORE INSERT ON activity_record",
          [&](HistoryStore &s) {
              (void)s.recover(at(10, 1));
          }},
