@@ -573,20 +573,14 @@ std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval
 {
     // The table is kept in the order of starts and, for equal starts, of first writing, so a
     // window's rows come in one run, already sorted.
-    std::string sql = "SELECT id, identity, start_at, end_at FROM activity_record";
-    if (window)
-        sql += " WHERE start_at >= ?1 AND start_at < ?2 AND end_at > ?3";
-    sql += " ORDER BY start_at, seq";
-
-    SqliteStatement statement = m_db.prepare(sql);
-    if (window)
-        statement.bind(1, lowestOverlappingStart(boundsOf(m_db), window->start))
-            .bind(2, window->end)
-            .bind(3, window->start);
     std::optional<SqliteStatement> readIdentity;
     std::vector<ActivityInterval> result;
-    while (statement.step()) {
-        std::int64_t identity = statement.columnInt64(1);
+    // Rows of one identity tend to follow each other.
+    std::int64_t lastIdentity = -1;
+    const SharedIdentity *last = nullptr;
+    const auto identityOfNumber = [&](std::int64_t identity) -> const SharedIdentity & {
+        if (last && identity == lastIdentity)
+            return *last;
         auto known = m_identities.find(identity);
         if (known == m_identities.end()) {
             if (!readIdentity)
@@ -606,10 +600,35 @@ std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval
                         .first;
             readIdentity->run();
         }
-        result.push_back(
-            ActivityInterval{idFromBytes(statement.columnBlobView(0)),
-                             known->second,
-                             TimeSpan(statement.columnDouble(2), statement.columnDouble(3))});
+        lastIdentity = identity;
+        last = &known->second;
+        return known->second;
+    };
+    const auto take = [&](SqliteStatement &rows) {
+        while (rows.step())
+            result.push_back(
+                ActivityInterval{idFromBytes(rows.columnBlobView(3)),
+                                 identityOfNumber(rows.columnInt64(2)),
+                                 TimeSpan(rows.columnDouble(0), rows.columnDouble(1))});
+    };
+    constexpr const char *kRows = "SELECT start_at, end_at, identity, id FROM activity_record ";
+    if (!window) {
+        SqliteStatement all = m_db.prepare(std::string(kRows) + "ORDER BY start_at, seq");
+        take(all);
+    } else {
+        // The records starting before the window, or at its start, reach into it only when they
+        // end after its start; those starting inside it all do. Read in two runs, so that only
+        // the first compares the ends.
+        SqliteStatement before = m_db.prepare(
+            std::string(kRows) +
+            "WHERE start_at >= ?1 AND start_at <= ?2 AND end_at > ?2 ORDER BY start_at, seq");
+        before.bind(1, lowestOverlappingStart(boundsOf(m_db), window->start))
+            .bind(2, window->start);
+        take(before);
+        SqliteStatement inside = m_db.prepare(
+            std::string(kRows) + "WHERE start_at > ?1 AND start_at < ?2 ORDER BY start_at, seq");
+        inside.bind(1, window->start).bind(2, window->end);
+        take(inside);
     }
     if (!includeProvisional)
         return result;

@@ -280,6 +280,9 @@ TEST(HistoryStoreWindows, IntervalWindowExcludesTouchingRecordsAndKeepsTheOrderO
     // A record much longer than the window, starting days before it.
     ActivityInterval spansDays = activity("G", at(-72), at(36));
     ActivityInterval open = activity("H", at(10, 40), at(10, 45));
+    // Empty records: at the window's start it only touches it; inside, it lies in it.
+    ActivityInterval emptyAtStart = activity("I", at(10), at(10));
+    ActivityInterval emptyInside = activity("J", at(10, 50), at(10, 50));
     // The window's records are written in two parts, out of the order of time, with none, a
     // few or many other records written between them.
     for (const int between : {0, 10, 6000}) {
@@ -292,18 +295,28 @@ TEST(HistoryStoreWindows, IntervalWindowExcludesTouchingRecordsAndKeepsTheOrderO
             later.push_back(activity("Z", at(100) + i, at(100) + i + 1));
         store.checkpoint(later, {}, snapshot(1), {});
         store.checkpoint(
-            {touchesEnd, sameStartFirst, sameStartSecond, spansDays}, {open}, snapshot(2), {});
+            {touchesEnd, emptyInside, sameStartFirst, sameStartSecond, spansDays, emptyAtStart},
+            {open},
+            snapshot(2),
+            {});
 
         const DateInterval window(at(10), at(11));
-        EXPECT_EQ(store.intervals(window, false),
-                  (std::vector{spansDays, acrossStart, sameStartFirst, sameStartSecond, nearEnd}));
         EXPECT_EQ(
-            store.intervals(window, true),
-            (std::vector{spansDays, acrossStart, sameStartFirst, sameStartSecond, open, nearEnd}));
+            store.intervals(window, false),
+            (std::vector{
+                spansDays, acrossStart, sameStartFirst, sameStartSecond, emptyInside, nearEnd}));
+        EXPECT_EQ(store.intervals(window, true),
+                  (std::vector{spansDays,
+                               acrossStart,
+                               sameStartFirst,
+                               sameStartSecond,
+                               open,
+                               emptyInside,
+                               nearEnd}));
         EXPECT_TRUE(store.intervals(DateInterval(at(40), at(41)), true).empty());
         EXPECT_EQ(store.intervals(DateInterval(at(35), at(37)), true), std::vector{spansDays});
         EXPECT_EQ(store.intervals(std::nullopt, true).size(),
-                  8u + static_cast<std::size_t>(between));
+                  10u + static_cast<std::size_t>(between));
     }
 }
 
@@ -326,6 +339,49 @@ TEST_F(HistoryStoreTest, SessionWindowsKeepSessionsEndingAtTheStart)
     EXPECT_EQ(
         ids(store.sessions(std::nullopt)),
         (std::vector{endsAtStart.id, startsAtEnd.id, stillOpen.id, endsBefore.id, afternoon.id}));
+}
+
+// An old window read together with today, with months of sessions between them: each window
+// finds what reaches into it, however long, and nothing of what lies between.
+TEST_F(HistoryStoreTest, SessionsOfAnOldWindowAndTodayAreFoundWindowByWindow)
+{
+    const double day = 86400;
+    const DateInterval old(at(10), at(11));
+    const DateInterval today(at(10) + 90 * day, at(11) + 90 * day);
+    FocusSession inOld = session(at(10, 10), at(10, 35));
+    // Paused for three days: far longer than any other, it still reaches the old window.
+    FocusSession longBefore = session(at(-60), at(10, 5));
+    FocusSession acrossOldEnd = session(at(10, 50), at(11, 15));
+    FocusSession openSinceOld = session(at(10, 40), std::nullopt);
+    FocusSession inToday = session(today.start + 60, today.start + 1560);
+    std::vector<FocusSession> between;
+    for (int d = 1; d < 90; ++d)
+        between.push_back(session(at(10) + d * day, at(10, 25) + d * day));
+    FocusSession endedBeforeOld = session(at(9), at(9, 59));
+    std::vector<FocusSession> all{longBefore, inOld, endedBeforeOld, acrossOldEnd, openSinceOld};
+    all.insert(all.end(), between.begin(), between.end());
+    all.push_back(inToday);
+    store.checkpoint({}, {}, snapshot(0), all);
+
+    EXPECT_EQ(ids(store.sessions(std::vector{old, today})),
+              (std::vector{longBefore.id, inOld.id, acrossOldEnd.id, openSinceOld.id, inToday.id}));
+    EXPECT_EQ(ids(store.sessions(std::vector{old})),
+              (std::vector{longBefore.id, inOld.id, acrossOldEnd.id, openSinceOld.id}));
+    EXPECT_EQ(ids(store.sessions(std::vector{today})), (std::vector{openSinceOld.id, inToday.id}));
+
+    // The running session is kept with the timer: it replaces its stored copy in place, and is
+    // left out where it does not reach.
+    FocusSession running = openSinceOld;
+    running.segments = {TimeSpan(at(10, 40), today.start)};
+    store.checkpoint({}, {}, snapshot(0, running), {});
+    EXPECT_EQ(store.sessions(std::vector{old, today}),
+              (std::vector{longBefore, inOld, acrossOldEnd, running, inToday}));
+    EXPECT_EQ(ids(store.sessions(std::vector{DateInterval(at(9), at(9, 30))})),
+              (std::vector{longBefore.id, endedBeforeOld.id}));
+    FocusSession fresh = session(today.start + 1800, std::nullopt);
+    store.checkpoint({}, {}, snapshot(0, fresh), {});
+    EXPECT_EQ(ids(store.sessions(std::vector{today})),
+              (std::vector{openSinceOld.id, inToday.id, fresh.id}));
 }
 
 TEST_F(HistoryStoreTest, ClearingARangeCutsActivityAndRemovesOverlappingSessions)
