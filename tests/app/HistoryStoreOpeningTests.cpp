@@ -60,6 +60,31 @@ bool contains(const std::string &text, const std::string &part)
     return text.find(part) != std::string::npos;
 }
 
+// The header of a rollback journal as the engine writes it: its magic, the record count, a
+// nonce, the database's size before the write in pages, the sector and the page size; the
+// rest of the sector zero.
+std::string rollbackJournal(std::uint32_t originalPages)
+{
+    std::string bytes("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    for (std::uint32_t value : {0u, 0x2a2a2a2au, originalPages, 512u, 4096u})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<char>((value >> shift) & 0xff));
+    bytes.resize(512, '\0');
+    return bytes;
+}
+
+// What a first start killed while the new file switched to its write-ahead log leaves: the
+// file with the engine's first page, and the rollback journal of that switch beside it.
+void makeFileOfAnInterruptedSwitch(const fs::path &file, std::uint32_t originalPages)
+{
+    writeBytes(file, "");
+    {
+        RawDatabase raw(file);
+        raw.execute("PRAGMA journal_mode = WAL");
+    }
+    writeBytes(fs::path(file.string() + "-journal"), rollbackJournal(originalPages));
+}
+
 void fillStore(HistoryStore &store)
 {
     std::vector<ActivityInterval> finished;
@@ -126,6 +151,12 @@ TEST(HistoryStoreOpening, FileThatWasNeverGivenItsSchemaCountsAsNew)
                  ::_exit(0);
              }));
          }},
+        // The switch to the log was under way when the process died: the journal says the
+        // file was empty before.
+        {"switch to the log that never finished",
+         [](const fs::path &f) {
+             makeFileOfAnInterruptedSwitch(f, 0);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,6 +172,24 @@ TEST(HistoryStoreOpening, FileThatWasNeverGivenItsSchemaCountsAsNew)
         EXPECT_EQ(platform::openHistoryFile(file).intervals(std::nullopt, false),
                   std::vector{done});
     }
+}
+
+TEST(HistoryStoreOpening, InterruptedWriteOfAnotherKindIsRefusedAndLeftAsItIs)
+{
+    TemporaryFolder folder;
+    const fs::path file = folder.path() / "history.store";
+    const fs::path journal = file.string() + "-journal";
+    // A journal of a write to a file that already held a page: rolling it back is not ours to do.
+    makeFileOfAnInterruptedSwitch(file, 1);
+    const std::string fileBefore = fileBytes(file);
+    const std::string journalBefore = fileBytes(journal);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::string error = describe([&] { (void)platform::openHistoryFile(file); });
+        EXPECT_TRUE(contains(error, "interrupted write")) << error;
+        EXPECT_TRUE(contains(error, file.string())) << error;
+    }
+    EXPECT_EQ(fileBytes(file), fileBefore);
+    EXPECT_EQ(fileBytes(journal), journalBefore);
 }
 
 TEST(HistoryStoreOpening, StoreThatCannotBeWrittenIsRefusedNamingWhatStandsInTheWay)
