@@ -236,7 +236,10 @@ Bounds decodeBounds(std::string_view bytes)
     bounds.longestActivity = r.f64();
     bounds.longestSession = r.f64();
     r.finish();
-    if (bounds.nextSequence < 1 || !(bounds.longestActivity >= 0) || !(bounds.longestSession >= 0))
+    // Far more records than any history holds, and far from overflowing as it counts on.
+    constexpr std::int64_t kMostSequence = std::int64_t{1} << 53;
+    if (bounds.nextSequence < 1 || bounds.nextSequence > kMostSequence ||
+        !(bounds.longestActivity >= 0) || !(bounds.longestSession >= 0))
         Reader::fail();
     return bounds;
 }

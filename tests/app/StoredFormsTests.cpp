@@ -94,4 +94,8 @@ TEST(StoredForms, DamagedFormsAreRefused)
     stored::Bounds negative{1, -1, 0};
     EXPECT_THROW((void)stored::decodeBounds(stored::encodeBounds(negative)), DecodingError);
     EXPECT_THROW((void)stored::decodeBounds(stored::encodeBounds({0, 0, 0})), DecodingError);
+    stored::Bounds overflowing{std::numeric_limits<std::int64_t>::max(), 0, 0};
+    EXPECT_THROW((void)stored::decodeBounds(stored::encodeBounds(overflowing)), DecodingError);
+    stored::Bounds notANumber{1, std::nan(""), 0};
+    EXPECT_THROW((void)stored::decodeBounds(stored::encodeBounds(notANumber)), DecodingError);
 }
