@@ -124,6 +124,8 @@ void BM_AppModelReportDateFirstMonths(benchmark::State &state)
         model.setReportDate(dates[i++ % dates.size()]);
         benchmark::DoNotOptimize(model.analytics());
     }
+    // What the second month's report holds: today, the month and its prior period.
+    model.setReportDate(dates[1]);
     state.counters["activity"] = static_cast<double>(model.activity().size());
     state.counters["sessions"] = static_cast<double>(model.sessions().size());
 }
