@@ -74,7 +74,9 @@ public:
 
     // Writes the finished intervals (once, for good), replaces the provisional records with the
     // open intervals, replaces the timer checkpoint and writes the finished sessions, then the
-    // snapshot's session in progress. On any failure nothing is changed.
+    // snapshot's session in progress. The provisional records and the session in progress are
+    // kept beside the timer checkpoint, apart from the indexed history, so that a checkpoint
+    // with nothing finished rewrites one page. On any failure nothing is changed.
     void checkpoint(const std::vector<ActivityInterval> &finished,
                     const std::vector<ActivityInterval> &open,
                     const TimerSnapshot &snapshot,
@@ -87,8 +89,10 @@ public:
                                                           bool includeProvisional);
 
     // The sessions that started before the end of one of the windows and had not ended before
-    // its start (all of them without a list; none for an empty list), in storage order. One
-    // record that cannot be read fails the whole call.
+    // its start (all of them without a list; none for an empty list), in storage order, the
+    // session in progress last unless it was stored before. Each window is read on its own, so
+    // that a window far back costs what one near today does. One record that cannot be read
+    // fails the whole call.
     [[nodiscard]] std::vector<FocusSession>
     sessions(const std::optional<std::vector<DateInterval>> &windows);
 
