@@ -581,8 +581,18 @@ std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval
     const auto identityOfNumber = [&](std::int64_t identity) -> const SharedIdentity & {
         if (last && identity == lastIdentity)
             return *last;
-        auto known = m_identities.find(identity);
-        if (known == m_identities.end()) {
+        // Numbers are handed out from 1 on, so nearly all of them index the vector.
+        constexpr std::int64_t kDense = 1 << 16;
+        std::optional<SharedIdentity> *slot = nullptr;
+        if (identity > 0 && identity < kDense) {
+            const auto index = static_cast<std::size_t>(identity);
+            if (m_identities.size() <= index)
+                m_identities.resize(index + 1);
+            slot = &m_identities[index];
+        } else {
+            slot = &m_farIdentities[identity];
+        }
+        if (!*slot) {
             if (!readIdentity)
                 readIdentity.emplace(m_db.prepare(
                     "SELECT bundle_id, app_name, domain FROM activity_identity WHERE rowid = ?1"));
@@ -592,17 +602,13 @@ std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval
             std::optional<std::string> domain;
             if (!readIdentity->isNull(2))
                 domain = readIdentity->columnText(2);
-            known = m_identities
-                        .emplace(identity,
-                                 ActivityIdentity{readIdentity->columnText(0),
-                                                  readIdentity->columnText(1),
-                                                  std::move(domain)})
-                        .first;
+            slot->emplace(ActivityIdentity{
+                readIdentity->columnText(0), readIdentity->columnText(1), std::move(domain)});
             readIdentity->run();
         }
         lastIdentity = identity;
-        last = &known->second;
-        return known->second;
+        last = &**slot;
+        return **slot;
     };
     const auto take = [&](SqliteStatement &rows) {
         while (rows.step())
@@ -739,6 +745,7 @@ void HistoryStore::clear(std::optional<DateInterval> range)
                      "DELETE FROM session_record; DELETE FROM checkpoint_state");
         // The identities' numbers are free again.
         m_identities.clear();
+        m_farIdentities.clear();
         transaction.commit();
         return;
     }

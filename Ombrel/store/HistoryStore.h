@@ -111,7 +111,8 @@ private:
     // The stored identities read so far, by their number. A number's texts never change while
     // it is in use; clearing everything frees the numbers and empties this too. The intervals
     // read share these copies.
-    std::unordered_map<std::int64_t, SharedIdentity> m_identities;
+    std::vector<std::optional<SharedIdentity>> m_identities; // by number, for small numbers
+    std::unordered_map<std::int64_t, std::optional<SharedIdentity>> m_farIdentities;
     std::filesystem::path m_file; // empty in memory
     bool m_previousRunEndedUncleanly = false;
     // Set by verifyIntegrity on another thread; shared so that the flag survives a move.
