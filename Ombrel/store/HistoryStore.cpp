@@ -524,6 +524,8 @@ void HistoryStore::checkpoint(const std::vector<ActivityInterval> &finished,
         }
     TimerCheckpoint timer(json::dump(snapshot.toJson()));
     const std::string openBytes = stored::encodeOpenActivity(provisional);
+    // The snapshot's JSON holds the running session, so a session that cannot be written has
+    // been refused by now; each finished one is refused by its record's JSON in the same way.
     std::string runningBytes;
     if (snapshot.session)
         runningBytes = stored::encodeSession(*snapshot.session);
