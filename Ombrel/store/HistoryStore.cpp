@@ -33,6 +33,9 @@ using schema::kSchemaVersion;
 
 constexpr Date kDistantFuture = std::numeric_limits<Date>::infinity();
 
+// Identities are numbered from 1 on, so nearly all numbers index the store's vector of them.
+constexpr std::int64_t kDenseIdentities = 1 << 16;
+
 // Inserting an interval whose identifier is stored already replaces that record in place: it
 // keeps its sequence number, and with it its place among records of equal start.
 constexpr const char *kUpsertActivity =
@@ -577,16 +580,33 @@ std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval
     // window's rows come in one run, already sorted.
     std::optional<SqliteStatement> readIdentity;
     std::vector<ActivityInterval> result;
+    if (m_identities.empty()) {
+        // The first read after opening takes the first identities in one run instead of one
+        // search each; a history rarely has more, and any beyond are looked up as they come.
+        SqliteStatement first =
+            m_db.prepare("SELECT rowid, bundle_id, app_name, domain FROM activity_identity "
+                         "WHERE rowid < ?1 ORDER BY rowid LIMIT 4096");
+        first.bind(1, std::int64_t{kDenseIdentities});
+        m_identities.resize(1);
+        while (first.step()) {
+            const auto index = static_cast<std::size_t>(first.columnInt64(0));
+            std::optional<std::string> domain;
+            if (!first.isNull(3))
+                domain = first.columnText(3);
+            if (m_identities.size() <= index)
+                m_identities.resize(index + 1);
+            m_identities[index].emplace(
+                ActivityIdentity{first.columnText(1), first.columnText(2), std::move(domain)});
+        }
+    }
     // Rows of one identity tend to follow each other.
     std::int64_t lastIdentity = -1;
     const SharedIdentity *last = nullptr;
     const auto identityOfNumber = [&](std::int64_t identity) -> const SharedIdentity & {
         if (last && identity == lastIdentity)
             return *last;
-        // Numbers are handed out from 1 on, so nearly all of them index the vector.
-        constexpr std::int64_t kDense = 1 << 16;
         std::optional<SharedIdentity> *slot = nullptr;
-        if (identity > 0 && identity < kDense) {
+        if (identity > 0 && identity < kDenseIdentities) {
             const auto index = static_cast<std::size_t>(identity);
             if (m_identities.size() <= index)
                 m_identities.resize(index + 1);

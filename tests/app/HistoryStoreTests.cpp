@@ -137,6 +137,19 @@ TEST_F(HistoryStoreTest, IdentitiesComeBackByteForByteAndStayRightAfterClearingE
     EXPECT_EQ(back[0].identity->domain, "example.org");
 }
 
+TEST_F(HistoryStoreTest, ManyIdentitiesComeBackAfterReopening)
+{
+    // More identities than a fresh store takes in its first run; the rest come as they are met.
+    std::vector<ActivityInterval> written;
+    for (int i = 0; i < 4200; ++i)
+        written.push_back(activity("App" + std::to_string(i), at(0) + i, at(0) + i + 1));
+    store.checkpoint(written, {}, snapshot(0), {});
+    HistoryStore reopened = platform::openHistoryFile(file);
+    EXPECT_EQ(reopened.intervals(DateInterval(at(0) + 4100, at(0) + 4200), false),
+              std::vector(written.begin() + 4100, written.end()));
+    EXPECT_EQ(reopened.intervals(std::nullopt, false), written);
+}
+
 TEST_F(HistoryStoreTest, RewrittenSessionKeepsItsFirstStartAndPlace)
 {
     FocusSession first = session(at(10), std::nullopt);
