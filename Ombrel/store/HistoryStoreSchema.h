@@ -2,6 +2,7 @@
 
 #include "FocusSession.h"
 #include "store/SqliteDatabase.h"
+#include "store/TimerCheckpoint.h"
 
 #include <cstdint>
 #include <string_view>
@@ -17,7 +18,7 @@ constexpr std::int64_t kSchemaVersion = 3;
 
 // The rows of checkpoint_state besides the timer's ("timer"): what each checkpoint replaces,
 // kept apart from the indexed history so that a checkpoint with nothing new rewrites one page.
-constexpr std::string_view kTimerKey = "timer";
+constexpr std::string_view kTimerKey = TimerCheckpoint::kKey;
 constexpr std::string_view kOpenActivityKey = "open activity";
 constexpr std::string_view kRunningSessionKey = "running session";
 constexpr std::string_view kBoundsKey = "bounds";
