@@ -445,6 +445,44 @@ TEST_F(HistoryStoreTest, ClearingARangeCutsActivityAndRemovesOverlappingSessions
     EXPECT_EQ(raw.count("checkpoint_state WHERE key = 'timer'"), 0);
 }
 
+TEST_F(HistoryStoreTest, ClearingARangeCutsOpenRecordsAndJudgesTheRunningSession)
+{
+    ActivityInterval openAcross = activity("A", at(9), at(12));
+    ActivityInterval openInside = activity("B", at(10, 10), at(10, 20));
+    ActivityInterval openAfter = activity("C", at(11), at(11, 30));
+    const std::vector<ActivityInterval> open{openAcross, openInside, openAfter};
+    struct Case
+    {
+        const char *what;
+        FocusSession running;
+        bool kept;
+    };
+    const std::vector<Case> cases{
+        {"a running session inside the range goes", session(at(10, 30), std::nullopt), false},
+        {"one that started after it stays", session(at(11, 5), std::nullopt), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        store.clear(std::nullopt);
+        store.checkpoint({}, open, snapshot(0, c.running), {});
+        store.clear(DateInterval(at(10), at(11)));
+
+        // The head of the record across the range stays open; its tail is permanent, and the
+        // record inside the range is gone.
+        std::vector<ActivityInterval> permanent = all(false);
+        ASSERT_EQ(permanent.size(), 1u);
+        EXPECT_EQ(permanent[0].identity, openAcross.identity);
+        EXPECT_EQ(permanent[0].span, TimeSpan(at(11), at(12)));
+        ActivityInterval head = openAcross;
+        head.span.end = at(10);
+        EXPECT_EQ(all(true), (std::vector{head, permanent[0], openAfter}));
+
+        EXPECT_EQ(store.sessions(std::nullopt),
+                  c.kept ? std::vector{c.running} : std::vector<FocusSession>{});
+        EXPECT_FALSE(store.recover(std::nullopt).has_value()) << "the timer's checkpoint goes";
+    }
+}
+
 TEST_F(HistoryStoreTest, ClearingEverythingWorksDespiteADamagedSession)
 {
     ActivityInterval done = activity("Editor", at(9), at(10));
