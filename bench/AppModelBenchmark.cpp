@@ -1,6 +1,7 @@
 // AppModel on the fakes of its ports over a store file holding a synthetic year: the start-up
 // (settings, store, recovery, the default week's history with today, the first analytics), a
-// change of the report date to another month, and the heartbeat with and without a checkpoint.
+// change of the report date to another month (also to the first months of four years of
+// history), and the heartbeat with and without a checkpoint.
 // The store file is made in $OMBREL_BENCH_DIR when set, else in the temporary folder.
 
 #include "AppModelHarness.h"
@@ -32,6 +33,7 @@ constexpr double kDay = 86400.0;
 
 std::optional<test::TemporaryFolder> g_folder;
 fs::path g_file;
+fs::path g_fourYearsFile;
 
 const std::string kPreferences = R"({"onboardingCompleted":true,"trackingEnabled":true})";
 
@@ -47,13 +49,27 @@ void makeYear()
     writeSyntheticYear(store, kNow - 3600.0, true);
 }
 
-// A harness whose model runs on the year's file and tracks a front application.
-std::unique_ptr<test::AppModelHarness> harness()
+// Four such years before kNow, each written like the one above.
+void makeFourYears()
 {
     if (g_file.empty())
         makeYear();
+    g_fourYearsFile = g_folder->path() / "four-years.store";
+    HistoryStore store = platform::openHistoryFile(g_fourYearsFile);
+    for (int year = 3; year >= 0; --year)
+        writeSyntheticYear(store, kNow - 3600.0 - year * 365 * kDay, true);
+}
+
+// A harness whose model runs on the year's file (or the four years') and tracks a front
+// application.
+std::unique_ptr<test::AppModelHarness> harness(bool fourYears = false)
+{
+    if (g_file.empty())
+        makeYear();
+    if (fourYears && g_fourYearsFile.empty())
+        makeFourYears();
     auto h = std::make_unique<test::AppModelHarness>();
-    h->historyStores.file = g_file;
+    h->historyStores.file = fourYears ? g_fourYearsFile : g_file;
     // Weeks from Tuesday: on this Monday the week window then holds six days of this week and
     // six of the last, not the few hours a week from Monday would have.
     h->calendar.value = Calendar::utc(3);
@@ -93,6 +109,27 @@ void BM_AppModelReportDateOtherMonth(benchmark::State &state)
     state.counters["activity"] = static_cast<double>(model.activity().size());
 }
 BENCHMARK(BM_AppModelReportDateOtherMonth)->Unit(benchmark::kMillisecond);
+
+// The report date moved between the first two months of four years of history: each reload
+// reads today and an old month with its prior period.
+void BM_AppModelReportDateFirstMonths(benchmark::State &state)
+{
+    auto h = harness(true);
+    AppModel &model = h->start();
+    model.setReportPeriod(ReportPeriod::month);
+    const Date first = kNow - 3600.0 - 4 * 365 * kDay;
+    const std::array<Date, 2> dates{first + 10 * kDay, first + 45 * kDay};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        model.setReportDate(dates[i++ % dates.size()]);
+        benchmark::DoNotOptimize(model.analytics());
+    }
+    // What the second month's report holds: today, the month and its prior period.
+    model.setReportDate(dates[1]);
+    state.counters["activity"] = static_cast<double>(model.activity().size());
+    state.counters["sessions"] = static_cast<double>(model.sessions().size());
+}
+BENCHMARK(BM_AppModelReportDateFirstMonths)->Unit(benchmark::kMillisecond);
 
 // Ticks a millisecond apart, so that in the ten thousand of them no checkpoint falls due; what a
 // tick does besides does not depend on the step.

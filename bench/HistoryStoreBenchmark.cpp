@@ -1,13 +1,16 @@
 // The history store at one and at four years of history: opening it, the first queries for a
-// month with its prior period, the whole path of a report (open, read, build the month's
-// analytics) and the 15-second checkpoint's tail. The four-year store differs from the year's
-// only in the three years before; the windows are the same.
+// month with its prior period, the same for the history's first month together with today, as
+// the application reads them, the whole path of a report (open, read, build the month's
+// analytics) and the 15-second checkpoint's tail, with what a steady checkpoint writes. The
+// four-year store differs from the year's only in the three years before; the latest month's
+// windows are the same.
 // The store files are made in $OMBREL_BENCH_DIR when set, else in the temporary folder; it should
 // be an ordinary disk, since the checkpoint's cost is mostly the synchronous commit.
 
 #include "AnalyticsAggregator.h"
 #include "Calendar.h"
 #include "ReportWindow.h"
+#include "SpanSweep.h"
 #include "SyntheticYear.h"
 #include "TemporaryFolder.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
@@ -20,10 +23,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
 
 using namespace ombrel;
 
@@ -68,6 +74,48 @@ DateInterval reportSpan()
 std::vector<DateInterval> reportWindows()
 {
     return {monthWindow().previous, monthWindow().current};
+}
+
+// The report of the history's first month (the middle of its first calendar month), or of the
+// latest one, as the application shows it: with today.
+struct ShownMonth
+{
+    ReportWindow window;
+    // Today and the month with its prior period, joined where they meet.
+    std::vector<DateInterval> windows;
+};
+
+ShownMonth shownMonth(int years, bool first)
+{
+    const Date today = *calendar().startOfDay(now());
+    const Date firstDay = *calendar().addingDays(1 - years * kYearDays, today);
+    const Date date = first ? *calendar().addingDays(15, firstDay) : now();
+    ShownMonth shown{*ReportWindow::make(ReportPeriod::month, date, now(), calendar()), {}};
+    std::vector<TimeSpan> spans{TimeSpan(today, *calendar().addingDays(1, today)),
+                                TimeSpan(shown.window.current.start, shown.window.current.end),
+                                TimeSpan(shown.window.previous.start, shown.window.previous.end)};
+    for (const TimeSpan &span : sweep::unionOf(std::move(spans)))
+        shown.windows.push_back(span.interval());
+    return shown;
+}
+
+// The heap in use, to see what the results of a read hold.
+std::size_t heapBytes()
+{
+    return mallinfo2().uordblks;
+}
+
+// What this process has handed to write() so far: the database and its log, during a
+// checkpoint.
+double bytesWritten()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    double value = 0;
+    while (io >> key >> value)
+        if (key == "wchar:")
+            return value;
+    return 0;
 }
 
 double uniform(double low, double high)
@@ -354,6 +402,80 @@ BENCHMARK(BM_MonthReportFromOpening)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
+// The activity and the sessions of a month shown with today, read per window on a store opened
+// just before: the latest month (0) or the history's first (1).
+void BM_ShownMonthWithToday(benchmark::State &state)
+{
+    const ShownMonth shown = shownMonth(static_cast<int>(state.range(0)), state.range(1) == 1);
+    std::size_t intervals = 0;
+    std::size_t sessions = 0;
+    double held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<HistoryStore> store(platform::openHistoryFile(storeFile(state)));
+        const std::size_t before = heapBytes();
+        state.ResumeTiming();
+        std::vector<std::vector<ActivityInterval>> activity;
+        for (const DateInterval &window : shown.windows)
+            activity.push_back(store->intervals(window, false));
+        std::vector<FocusSession> found = store->sessions(shown.windows);
+        state.PauseTiming();
+        held = static_cast<double>(heapBytes() - before) / (1024.0 * 1024.0);
+        intervals = 0;
+        for (const auto &read : activity)
+            intervals += read.size();
+        sessions = found.size();
+        benchmark::DoNotOptimize(activity);
+        benchmark::DoNotOptimize(found);
+        activity.clear();
+        found.clear();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["intervals"] = static_cast<double>(intervals);
+    state.counters["sessions"] = static_cast<double>(sessions);
+    state.counters["store_MiB"] = held;
+}
+BENCHMARK(BM_ShownMonthWithToday)
+    ->ArgNames({"years", "first"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({4, 0})
+    ->Args({4, 1})
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The whole path of the history's first month's report shown with today, from opening.
+void BM_FirstMonthReportFromOpening(benchmark::State &state)
+{
+    const ShownMonth shown = shownMonth(static_cast<int>(state.range(0)), true);
+    std::size_t intervals = 0;
+    for (auto _ : state) {
+        HistoryStore store = platform::openHistoryFile(storeFile(state));
+        std::vector<ActivityInterval> activity;
+        for (const DateInterval &window : shown.windows) {
+            std::vector<ActivityInterval> read = store.intervals(window, false);
+            activity.insert(activity.end(), read.begin(), read.end());
+        }
+        std::vector<FocusSession> sessions = store.sessions(shown.windows);
+        AnalyticsReport report =
+            AnalyticsAggregator::report(activity, sessions, rules(), shown.window, calendar());
+        intervals = activity.size();
+        benchmark::DoNotOptimize(report);
+    }
+    state.counters["intervals"] = static_cast<double>(intervals);
+}
+BENCHMARK(BM_FirstMonthReportFromOpening)
+    ->ArgName("years")
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
 // The heartbeat's checkpoint on the year's store: a few finished intervals, the open ones, the
 // snapshot with the running session and one finished session. Every repetition is one call; the
 // log is never folded in meanwhile, as no checkpoint does that any more.
@@ -390,6 +512,41 @@ BENCHMARK(BM_Checkpoint)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
+// The checkpoint while the same application stays in front and a session runs: nothing
+// finished, the one open interval grown by 15 s, the snapshot with the running session. The
+// counter is what it hands to the database and its log.
+void BM_SteadyCheckpoint(benchmark::State &state)
+{
+    if (!g_writer)
+        g_writer.emplace(platform::openHistoryFile(g_yearFile));
+    g_clock += kHour;
+    const Date since = g_clock;
+    FocusSession running = focusSession(g_clock, std::nullopt);
+    ActivityInterval front{Uuid::random(), randomIdentity(), TimeSpan(g_clock, g_clock)};
+    double written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_clock += 15;
+        front.span = TimeSpan(since, g_clock);
+        running.segments = {TimeSpan(running.startedAt, g_clock)};
+        TimerSnapshot snapshot = snapshotWith(running);
+        const double before = bytesWritten();
+        state.ResumeTiming();
+        g_writer->checkpoint({}, {front}, snapshot, {});
+        state.PauseTiming();
+        written = bytesWritten() - before;
+        state.ResumeTiming();
+    }
+    state.counters["written_bytes"] = written;
+}
+BENCHMARK(BM_SteadyCheckpoint)
+    ->Iterations(1)
+    ->Repetitions(300)
+    ->ComputeStatistics("p99", percentile99)
+    ->ComputeStatistics("max", maximum)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -400,11 +557,15 @@ int main(int argc, char **argv)
     g_folder = folder.path();
     g_yearFile = makeStore("year.store", kYearDays);
     g_fourYearsFile = makeStore("four-years.store", 4 * kYearDays);
-    std::printf("year: %d activity records, %d sessions, %ju bytes; four years: %ju bytes\n",
-                kYearDays * kIntervalsPerDay,
+    const double yearIntervals = kYearDays * kIntervalsPerDay;
+    std::printf("year: %.0f activity records, %d sessions, %ju bytes; four years: %ju bytes; "
+                "%.1f and %.1f bytes per activity record\n",
+                yearIntervals,
                 kYearDays * kFocusPerDay * 2,
                 fileBytes(g_yearFile),
-                fileBytes(g_fourYearsFile));
+                fileBytes(g_fourYearsFile),
+                static_cast<double>(fileBytes(g_yearFile)) / yearIntervals,
+                static_cast<double>(fileBytes(g_fourYearsFile)) / (4 * yearIntervals));
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

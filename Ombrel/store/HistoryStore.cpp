@@ -1,20 +1,24 @@
 #include "HistoryStore.h"
 
 #include "ActivityRecord.h"
+#include "HistoryStoreSchema.h"
 #include "Json.h"
 #include "SessionRecord.h"
 #include "SqliteStatement.h"
 #include "SqliteTransaction.h"
 #include "StoreError.h"
+#include "StoredForms.h"
 #include "TimerCheckpoint.h"
 #include "platform/HistoryLocation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <map>
 #include <string>
 #include <system_error>
-#include <tuple>
 #include <utility>
 #include <variant>
 
@@ -24,57 +28,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Marks a database file as ours ("Ombr"), so that another program's database is never taken for
-// a store.
-constexpr std::int64_t kApplicationId = 0x4F6D6272;
-// The schema's version. Every change of the layout adds a step to kMigrations and bumps this, so
-// that the files of earlier versions are brought up to date in place and never refused.
-constexpr std::int64_t kSchemaVersion = 2;
+using schema::kApplicationId;
+using schema::kSchemaVersion;
 
-// The first version of the layout. A new store is made with it and then taken through every
-// migration, so that a new file and a migrated one have exactly the same layout.
-// Dates are REAL columns holding the stored Date exactly; identifiers are their 16 bytes.
-// The index on the length lets a window query bound the start from below as well.
-constexpr const char *kFirstSchema = R"sql(
-CREATE TABLE activity_record (
-  id BLOB NOT NULL UNIQUE,
-  bundle_id TEXT NOT NULL,
-  app_name TEXT NOT NULL,
-  domain TEXT,
-  start_at REAL NOT NULL,
-  end_at REAL NOT NULL,
-  provisional INTEGER NOT NULL
-) STRICT;
-CREATE INDEX activity_record_by_start ON activity_record (start_at);
-CREATE INDEX activity_record_by_length ON activity_record (end_at - start_at);
-CREATE INDEX activity_record_provisional ON activity_record (provisional) WHERE provisional = 1;
-CREATE TABLE session_record (
-  id BLOB NOT NULL UNIQUE,
-  started_at REAL NOT NULL,
-  payload BLOB NOT NULL
-) STRICT;
-CREATE INDEX session_record_by_start ON session_record (started_at);
-CREATE TABLE timer_checkpoint (
-  key TEXT NOT NULL UNIQUE,
-  payload BLOB NOT NULL
-) STRICT;
-)sql";
+constexpr Date kDistantFuture = std::numeric_limits<Date>::infinity();
 
-// Inserting an interval whose identifier is stored already replaces that record in place.
+// Identities are numbered from 1 on, so nearly all numbers index the store's vector of them.
+constexpr std::int64_t kDenseIdentities = 1 << 16;
+
+// Inserting an interval whose identifier is stored already replaces that record in place: it
+// keeps its sequence number, and with it its place among records of equal start.
 constexpr const char *kUpsertActivity =
-    "INSERT INTO activity_record (id, identity, start_at, end_at, provisional) "
-    "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (id) DO UPDATE SET identity = excluded.identity, "
-    "start_at = excluded.start_at, end_at = excluded.end_at, provisional = excluded.provisional";
+    "INSERT INTO activity_record (start_at, seq, end_at, identity, id) "
+    "VALUES (?3, ?5, ?4, ?2, ?1) ON CONFLICT (id) DO UPDATE SET identity = excluded.identity, "
+    "start_at = excluded.start_at, end_at = excluded.end_at";
 
-// A session keeps the start date it was first written with; only its payload, and the end that
-// mirrors it, are rewritten.
+// A session keeps the start date it was first written with; only its fields, and the end that
+// mirrors them, are rewritten. A payload kept from an earlier version goes.
 constexpr const char *kUpsertSession =
-    "INSERT INTO session_record (id, started_at, payload, ended_at) VALUES (?1, ?2, ?3, ?4) "
-    "ON CONFLICT (id) DO UPDATE SET payload = excluded.payload, ended_at = excluded.ended_at";
+    "INSERT INTO session_record (id, started_at, ended_at, fields, payload) "
+    "VALUES (?1, ?2, ?3, ?4, NULL) "
+    "ON CONFLICT (id) DO UPDATE SET ended_at = excluded.ended_at, fields = excluded.fields, "
+    "payload = NULL";
 
-constexpr const char *kUpsertCheckpoint =
-    "INSERT INTO timer_checkpoint (key, payload) VALUES (?1, ?2) "
-    "ON CONFLICT (key) DO UPDATE SET payload = excluded.payload";
+// Rewriting a row of the checkpoint state changes its payload only, so its key's index is left
+// alone: a checkpoint with nothing new writes the one page these rows share.
+constexpr const char *kPutState = "INSERT INTO checkpoint_state (key, payload) VALUES (?1, ?2) "
+                                  "ON CONFLICT (key) DO UPDATE SET payload = excluded.payload";
+
+constexpr const char *kSessionColumns = "rowid, started_at, ended_at, fields, payload";
 
 std::string quoted(const fs::path &path)
 {
@@ -117,138 +99,62 @@ std::int64_t singleInteger(SqliteDatabase &db, const char *sql)
     return statement.columnInt64(0);
 }
 
-using SchemaEntry = std::tuple<std::string, std::string, std::string, std::string>;
-
-std::vector<SchemaEntry> schemaOf(SqliteDatabase &db)
-{
-    std::vector<SchemaEntry> entries;
-    SqliteStatement statement =
-        db.prepare("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
-    while (statement.step())
-        entries.emplace_back(statement.columnText(0),
-                             statement.columnText(1),
-                             statement.columnText(2),
-                             statement.columnText(3));
-    return entries;
-}
-
-FocusSession decodeSession(std::string_view payload)
-{
-    return FocusSession::fromJson(json::parse(payload));
-}
-
 Date endOrDistantFuture(const FocusSession &session)
 {
-    return session.endedAt ? *session.endedAt : std::numeric_limits<Date>::infinity();
+    return session.endedAt ? *session.endedAt : kDistantFuture;
 }
 
-// Version 2: every session also holds its end, so that a query for recent windows finds its
-// sessions through an index on the end instead of reading every session since history began.
-// The start's index goes, since the end's bounds every window query. A payload that does not
-// decode gets the distant future, so that every query that could reach it still reads it and
-// fails as before.
-void addSessionEnds(SqliteDatabase &db)
+// The session of a row read with kSessionColumns: from its compact fields, or from the payload
+// an earlier version left, which then decodes as JSON (or fails the read, as it always did).
+FocusSession sessionOfRow(const SqliteStatement &row)
 {
-    db.execute("ALTER TABLE session_record ADD COLUMN ended_at REAL; "
-               "DROP INDEX session_record_by_start");
-    std::vector<std::pair<std::int64_t, Date>> ends;
-    {
-        SqliteStatement read = db.prepare("SELECT rowid, payload FROM session_record");
-        while (read.step()) {
-            Date end = std::numeric_limits<Date>::infinity();
-            try {
-                end = endOrDistantFuture(decodeSession(read.columnBlobView(1)));
-            } catch (const DecodingError &) {
-                // Kept as the distant future; see above.
-            }
-            ends.emplace_back(read.columnInt64(0), end);
-        }
-    }
-    SqliteStatement write = db.prepare("UPDATE session_record SET ended_at = ?2 WHERE rowid = ?1");
-    for (const auto &[rowid, end] : ends)
-        write.bind(1, rowid).bind(2, end).run();
-    db.execute("CREATE INDEX session_record_by_end ON session_record (ended_at)");
+    if (!row.isNull(4))
+        return schema::decodeJsonSession(row.columnBlobView(4));
+    return stored::decodeSession(row.columnBlobView(3));
 }
 
-// Also version 2: an activity record refers to its identity (bundle identifier, name and domain,
-// stored once each) instead of holding the three texts, so that a window's rows are a third of
-// the size to read. The records keep their rowids, and with them the order of equal starts.
-void shareIdentities(SqliteDatabase &db)
+// Whether `session` reaches into one of `windows`: it started before the window's end and had
+// not ended before its start.
+bool reaches(const FocusSession &session, const std::vector<DateInterval> &windows)
 {
-    db.execute(R"sql(
-CREATE TABLE activity_identity (
-  bundle_id TEXT NOT NULL,
-  app_name TEXT NOT NULL,
-  domain TEXT
-) STRICT;
-CREATE INDEX activity_identity_by_texts ON activity_identity (bundle_id, app_name, domain);
-INSERT INTO activity_identity (bundle_id, app_name, domain)
-  SELECT DISTINCT bundle_id, app_name, domain FROM activity_record;
-CREATE TABLE activity_span (
-  id BLOB NOT NULL UNIQUE,
-  identity INTEGER NOT NULL,
-  start_at REAL NOT NULL,
-  end_at REAL NOT NULL,
-  provisional INTEGER NOT NULL
-) STRICT;
-INSERT INTO activity_span (rowid, id, identity, start_at, end_at, provisional)
-  SELECT a.rowid, a.id, i.rowid, a.start_at, a.end_at, a.provisional
-  FROM activity_record AS a JOIN activity_identity AS i
-    ON i.bundle_id = a.bundle_id AND i.app_name = a.app_name AND i.domain IS a.domain
-  ORDER BY a.rowid;
-DROP TABLE activity_record;
-ALTER TABLE activity_span RENAME TO activity_record;
-CREATE INDEX activity_record_by_start ON activity_record (start_at);
-CREATE INDEX activity_record_by_length ON activity_record (end_at - start_at);
-CREATE INDEX activity_record_provisional ON activity_record (provisional) WHERE provisional = 1;
-)sql");
+    return std::any_of(windows.begin(), windows.end(), [&](const DateInterval &window) {
+        return session.startedAt < window.end && endOrDistantFuture(session) >= window.start;
+    });
 }
 
-void migrateToVersionTwo(SqliteDatabase &db)
+// One row of the checkpoint state, if it is there.
+std::optional<std::string> stateRow(SqliteDatabase &db, std::string_view key)
 {
-    addSessionEnds(db);
-    shareIdentities(db);
+    SqliteStatement read = db.prepare("SELECT payload FROM checkpoint_state WHERE key = ?1");
+    read.bindText(1, key);
+    if (!read.step())
+        return std::nullopt;
+    return read.columnBlob(0);
 }
 
-// The steps from each version to the next: kMigrations[v - 1] takes version v to v + 1.
-using Migration = void (*)(SqliteDatabase &);
-constexpr Migration kMigrations[] = {migrateToVersionTwo};
-static_assert(std::size(kMigrations) == kSchemaVersion - 1);
-
-// Takes a store of version `from` to `to`, inside the caller's transaction.
-void migrate(SqliteDatabase &db, std::int64_t from, std::int64_t to)
+void putState(SqliteDatabase &db, std::string_view key, std::string_view payload)
 {
-    for (std::int64_t version = from; version < to; ++version)
-        kMigrations[version - 1](db);
-    db.execute(("PRAGMA user_version = " + std::to_string(to)).c_str());
+    db.prepare(kPutState).bindText(1, key).bindBlob(2, payload).run();
 }
 
-// Makes the store of version `version` in an empty database, in one transaction.
-void createSchema(SqliteDatabase &db, std::int64_t version = kSchemaVersion)
+stored::Bounds boundsOf(SqliteDatabase &db)
 {
-    SqliteTransaction transaction(db);
-    // Checked again under the write lock: a database that gained content meanwhile is not ours.
-    if (singleInteger(db, "SELECT count(*) FROM sqlite_schema") != 0)
-        throw StoreError("The history file is not empty and was left as it is.");
-    db.execute(kFirstSchema);
-    db.execute(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
-    migrate(db, 1, version);
-    transaction.commit();
+    std::optional<std::string> row = stateRow(db, schema::kBoundsKey);
+    return row ? stored::decodeBounds(*row) : stored::Bounds{};
 }
 
-// The schema exactly as version `version` has it, to compare a file's schema with.
-const std::vector<SchemaEntry> &expectedSchema(std::int64_t version)
+std::vector<ActivityRecord> openActivityOf(SqliteDatabase &db)
 {
-    static const std::vector<std::vector<SchemaEntry>> schemas = [] {
-        std::vector<std::vector<SchemaEntry>> all;
-        for (std::int64_t v = 1; v <= kSchemaVersion; ++v) {
-            SqliteDatabase db("", SqliteDatabase::Access::memory);
-            createSchema(db, v);
-            all.push_back(schemaOf(db));
-        }
-        return all;
-    }();
-    return schemas[static_cast<std::size_t>(version - 1)];
+    std::optional<std::string> row = stateRow(db, schema::kOpenActivityKey);
+    return row ? stored::decodeOpenActivity(*row) : std::vector<ActivityRecord>{};
+}
+
+std::optional<FocusSession> runningSessionOf(SqliteDatabase &db)
+{
+    std::optional<std::string> row = stateRow(db, schema::kRunningSessionKey);
+    if (!row || row->empty())
+        return std::nullopt;
+    return stored::decodeSession(*row);
 }
 
 // What an existing, non-empty file turned out to be.
@@ -275,7 +181,7 @@ std::variant<Examined, std::string> examine(const fs::path &file)
         return std::string("is not a history store of this application");
     if (version < 1 || version > kSchemaVersion)
         return "has the unknown version " + std::to_string(version);
-    if (schemaOf(db) != expectedSchema(version))
+    if (!schema::hasSchemaOf(db, version))
         return std::string("has an unexpected layout");
     return Examined{false, version};
 }
@@ -294,6 +200,48 @@ Examined verifyStoreFile(const fs::path &file)
         throw StoreError("The history file " + quoted(file) + " " + *problem +
                          ". It was left as it is.");
     return std::get<Examined>(found);
+}
+
+// A rollback journal beside the file. The store itself always writes through its write-ahead
+// log; the only rollback journal it can leave is the one of the switch to that log, when a first
+// start is killed right then. A read-only connection cannot roll a journal back, so it is seen
+// to here.
+enum class Journal {
+    none,
+    // Written while the file was still empty: rolling it back empties the file again.
+    unfinishedCreation,
+    // Anything else: a write of some other program, interrupted.
+    pendingWrite,
+};
+
+Journal journalBeside(const fs::path &file)
+{
+    std::ifstream in(file.string() + "-journal", std::ios::binary);
+    if (!in)
+        return Journal::none;
+    std::array<unsigned char, 28> header{};
+    in.read(reinterpret_cast<char *>(header.data()), header.size());
+    const auto got = static_cast<std::size_t>(in.gcount());
+    // The engine takes a journal whose first bytes are zero, or an empty one, for none.
+    if (got == 0 || header[0] == 0)
+        return Journal::none;
+    constexpr std::array<unsigned char, 8> kMagic{0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    if (got < header.size() || !std::equal(kMagic.begin(), kMagic.end(), header.begin()))
+        return Journal::pendingWrite;
+    // The size of the database before the interrupted write, in pages, big-endian.
+    const std::uint32_t originalPages = (std::uint32_t{header[16]} << 24) |
+                                        (std::uint32_t{header[17]} << 16) |
+                                        (std::uint32_t{header[18]} << 8) | header[19];
+    return originalPages == 0 ? Journal::unfinishedCreation : Journal::pendingWrite;
+}
+
+// Rolls back the journal of a creation that never finished, as the engine does on the first
+// read through a connection that may write, leaving the empty file that was there before.
+void rollBackUnfinishedCreation(const fs::path &file)
+{
+    SqliteDatabase db(file.string(), SqliteDatabase::Access::readWrite);
+    db.execute("PRAGMA busy_timeout = 1000");
+    (void)singleInteger(db, "SELECT count(*) FROM sqlite_schema");
 }
 
 std::string damagedDescription(const fs::path &file)
@@ -331,6 +279,12 @@ void configureWriter(SqliteDatabase &db, const fs::path &file)
     db.execute("PRAGMA cache_size = -16384");
 }
 
+constexpr const char *kFindIdentity = "SELECT rowid FROM activity_identity WHERE bundle_id = ?1 "
+                                      "AND app_name = ?2 AND domain IS ?3";
+constexpr const char *kAddIdentity =
+    "INSERT INTO activity_identity (bundle_id, app_name, domain) VALUES (?1, ?2, ?3) "
+    "RETURNING rowid";
+
 // The stored identity of `record`, added when there is none yet. Inside the caller's
 // transaction, so a rolled-back write leaves no identity behind either.
 std::int64_t identityOf(SqliteStatement &find, SqliteStatement &add, const ActivityRecord &record)
@@ -358,36 +312,56 @@ std::int64_t identityOf(SqliteStatement &find, SqliteStatement &add, const Activ
     return added;
 }
 
-constexpr const char *kFindIdentity = "SELECT rowid FROM activity_identity WHERE bundle_id = ?1 "
-                                      "AND app_name = ?2 AND domain IS ?3";
-constexpr const char *kAddIdentity =
-    "INSERT INTO activity_identity (bundle_id, app_name, domain) VALUES (?1, ?2, ?3) "
-    "RETURNING rowid";
-
-void bindActivity(SqliteStatement &statement,
-                  const Uuid &id,
-                  std::int64_t identity,
-                  Date start,
-                  Date end,
-                  bool provisional)
+// Writes activity records for good, each under a new sequence number, inside the caller's
+// transaction; `bounds` follows.
+class ActivityWriter
 {
-    statement.bindBlob(1, idBytes(id))
-        .bind(2, identity)
-        .bind(3, start)
-        .bind(4, end)
-        .bind(5, std::int64_t{provisional});
-}
+public:
+    ActivityWriter(SqliteDatabase &db, stored::Bounds &bounds)
+        : m_insert(db.prepare(kUpsertActivity))
+        , m_find(db.prepare(kFindIdentity))
+        , m_add(db.prepare(kAddIdentity))
+        , m_bounds(bounds)
+    {}
+
+    void write(const ActivityRecord &record)
+    {
+        write(record.id, identityOf(m_find, m_add, record), record.start, record.end);
+    }
+
+    void write(const Uuid &id, std::int64_t identity, Date start, Date end)
+    {
+        m_insert.bindBlob(1, idBytes(id))
+            .bind(2, identity)
+            .bind(3, start)
+            .bind(4, end)
+            .bind(5, m_bounds.nextSequence++);
+        m_insert.run();
+        m_bounds.longestActivity = std::max(m_bounds.longestActivity, end - start);
+    }
+
+private:
+    SqliteStatement m_insert;
+    SqliteStatement m_find;
+    SqliteStatement m_add;
+    stored::Bounds &m_bounds;
+};
 
 // The lowest start that a record overlapping a window starting at `windowStart` can have: no
 // record is longer than the longest one stored. The margin covers the rounding of the lengths.
-std::optional<Date> lowestOverlappingStart(SqliteDatabase &db, Date windowStart)
+Date lowestOverlappingStart(const stored::Bounds &bounds, Date windowStart)
 {
-    SqliteStatement longest = db.prepare("SELECT max(end_at - start_at) FROM activity_record");
-    if (!longest.step() || longest.isNull(0))
-        return std::nullopt;
-    double length = std::max(0.0, longest.columnDouble(0));
+    double length = bounds.longestActivity;
     double margin = 1.0 + (std::abs(windowStart) + length) * 1e-9;
     return windowStart - length - margin;
+}
+
+// The latest end a finished session reaching into a window that ends at `windowEnd` can have.
+Date latestReachingEnd(const stored::Bounds &bounds, Date windowEnd)
+{
+    double length = bounds.longestSession;
+    double margin = 1.0 + (std::abs(windowEnd) + length) * 1e-9;
+    return windowEnd + length + margin;
 }
 
 } // namespace
@@ -408,7 +382,7 @@ HistoryStore::~HistoryStore()
 HistoryStore HistoryStore::openInMemory()
 {
     SqliteDatabase db("", SqliteDatabase::Access::memory);
-    createSchema(db);
+    schema::createSchema(db);
     return HistoryStore(std::move(db), {}, false);
 }
 
@@ -430,13 +404,26 @@ HistoryStore HistoryStore::open(const platform::HistoryLocation &location)
                          "). It was left as it is.");
     const bool uncleanly = logLeftBehind(file);
     Examined examined;
-    if (!found.fresh)
+    if (!found.fresh) {
+        switch (journalBeside(file)) {
+        case Journal::none:
+            break;
+        case Journal::unfinishedCreation:
+            rollBackUnfinishedCreation(file);
+            break;
+        case Journal::pendingWrite:
+            throw StoreError("The history file " + quoted(file) +
+                             " has an interrupted write pending (its rollback journal " +
+                             quoted(fs::path(file.string() + "-journal")) +
+                             " is beside it). It was left as it is.");
+        }
         examined = verifyStoreFile(file);
+    }
 
     SqliteDatabase db(file.string(), SqliteDatabase::Access::readWrite);
     configureWriter(db, file);
     if (found.fresh || examined.unfinished) {
-        createSchema(db);
+        schema::createSchema(db);
     } else if (examined.version < kSchemaVersion) {
         SqliteTransaction transaction(db);
         // Checked again under the write lock: another process may have migrated it meanwhile.
@@ -445,7 +432,7 @@ HistoryStore HistoryStore::open(const platform::HistoryLocation &location)
             if (version != examined.version)
                 throw StoreError("The history file " + quoted(file) +
                                  " changed while it was being opened. It was left as it is.");
-            migrate(db, version, kSchemaVersion);
+            schema::migrate(db, version, kSchemaVersion);
         }
         transaction.commit();
     }
@@ -495,21 +482,24 @@ std::optional<TimerSnapshot> HistoryStore::recover(std::optional<Date> at)
     if (at)
         requireFinite(*at, "the recovery date");
     SqliteTransaction transaction(m_db);
-    if (at) {
-        m_db.prepare("DELETE FROM activity_record WHERE provisional = 1 AND start_at >= ?1")
-            .bind(1, *at)
-            .run();
-        m_db.prepare("UPDATE activity_record SET end_at = ?1 WHERE provisional = 1 AND end_at > ?1")
-            .bind(1, *at)
-            .run();
+    std::vector<ActivityRecord> open = openActivityOf(m_db);
+    if (!open.empty()) {
+        stored::Bounds bounds = boundsOf(m_db);
+        ActivityWriter writer(m_db, bounds);
+        for (ActivityRecord &record : open) {
+            if (at && record.start >= *at)
+                continue;
+            if (at)
+                record.end = std::min(record.end, *at);
+            writer.write(record);
+        }
+        putState(m_db, schema::kOpenActivityKey, stored::encodeOpenActivity({}));
+        putState(m_db, schema::kBoundsKey, stored::encodeBounds(bounds));
     }
-    m_db.prepare("UPDATE activity_record SET provisional = 0 WHERE provisional = 1").run();
 
     std::optional<TimerSnapshot> snapshot;
-    SqliteStatement read = m_db.prepare("SELECT payload FROM timer_checkpoint WHERE key = ?1");
-    read.bindText(1, TimerCheckpoint::kKey);
-    if (read.step())
-        snapshot = TimerSnapshot::fromJson(json::parse(read.columnBlob(0)));
+    if (std::optional<std::string> payload = stateRow(m_db, schema::kTimerKey))
+        snapshot = TimerSnapshot::fromJson(json::parse(*payload));
     transaction.commit();
     return snapshot;
 }
@@ -520,85 +510,111 @@ void HistoryStore::checkpoint(const std::vector<ActivityInterval> &finished,
                               const std::vector<FocusSession> &sessions)
 {
     refuseIfDamaged();
-    // Everything is encoded before the transaction starts; the running session goes last so that
-    // its state wins over an older copy in the list.
-    std::vector<ActivityRecord> activity;
-    activity.reserve(finished.size() + open.size());
+    // Everything is encoded before the transaction starts. The running session is kept with the
+    // snapshot, apart from the finished ones, and wins over an older copy in the list when read.
+    std::vector<ActivityRecord> done;
+    done.reserve(finished.size());
     for (const ActivityInterval &interval : finished)
-        activity.emplace_back(interval, false);
+        done.emplace_back(interval, false);
+    std::vector<ActivityRecord> provisional;
+    provisional.reserve(open.size());
     for (const ActivityInterval &interval : open)
-        activity.emplace_back(interval, true);
-    for (const ActivityRecord &record : activity) {
-        requireFinite(record.start, "an activity start");
-        requireFinite(record.end, "an activity end");
-    }
+        provisional.emplace_back(interval, true);
+    for (const auto *list : {&done, &provisional})
+        for (const ActivityRecord &record : *list) {
+            requireFinite(record.start, "an activity start");
+            requireFinite(record.end, "an activity end");
+        }
     TimerCheckpoint timer(json::dump(snapshot.toJson()));
-    std::vector<SessionRecord> records(sessions.begin(), sessions.end());
+    const std::string openBytes = stored::encodeOpenActivity(provisional);
+    // The snapshot's JSON holds the running session, so a session that cannot be written has
+    // been refused by now; each finished one is refused by its record's JSON in the same way.
+    std::string runningBytes;
     if (snapshot.session)
-        records.emplace_back(*snapshot.session);
+        runningBytes = stored::encodeSession(*snapshot.session);
+    struct Finished
+    {
+        SessionRecord record;
+        std::string fields;
+    };
+    std::vector<Finished> records;
+    records.reserve(sessions.size());
+    for (const FocusSession &session : sessions)
+        records.push_back({SessionRecord(session), stored::encodeSession(session)});
 
     SqliteTransaction transaction(m_db);
-    m_db.prepare("DELETE FROM activity_record WHERE provisional = 1").run();
-    SqliteStatement insertActivity = m_db.prepare(kUpsertActivity);
-    SqliteStatement findIdentity = m_db.prepare(kFindIdentity);
-    SqliteStatement addIdentity = m_db.prepare(kAddIdentity);
-    for (const ActivityRecord &record : activity) {
-        bindActivity(insertActivity,
-                     record.id,
-                     identityOf(findIdentity, addIdentity, record),
-                     record.start,
-                     record.end,
-                     record.provisional);
-        insertActivity.run();
+    const stored::Bounds before = boundsOf(m_db);
+    stored::Bounds bounds = before;
+    if (!done.empty()) {
+        ActivityWriter writer(m_db, bounds);
+        for (const ActivityRecord &record : done)
+            writer.write(record);
     }
-    m_db.prepare(kUpsertCheckpoint).bindText(1, timer.key).bindBlob(2, timer.payload).run();
-    SqliteStatement upsertSession = m_db.prepare(kUpsertSession);
-    for (const SessionRecord &record : records) {
-        upsertSession.bindBlob(1, idBytes(record.id))
-            .bind(2, record.startedAt)
-            .bindBlob(3, record.payload)
-            .bind(4, record.endedAt)
-            .run();
+    putState(m_db, schema::kOpenActivityKey, openBytes);
+    putState(m_db, timer.key, timer.payload);
+    putState(m_db, schema::kRunningSessionKey, runningBytes);
+    if (!records.empty()) {
+        SqliteStatement upsertSession = m_db.prepare(kUpsertSession);
+        for (const Finished &finishedSession : records) {
+            const SessionRecord &record = finishedSession.record;
+            upsertSession.bindBlob(1, idBytes(record.id))
+                .bind(2, record.startedAt)
+                .bind(3, record.endedAt)
+                .bindBlob(4, finishedSession.fields)
+                .run();
+        }
+        for (const FocusSession &session : sessions)
+            if (session.endedAt)
+                bounds.longestSession =
+                    std::max(bounds.longestSession, *session.endedAt - session.startedAt);
     }
+    if (bounds != before)
+        putState(m_db, schema::kBoundsKey, stored::encodeBounds(bounds));
     transaction.commit();
 }
 
 std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval> window,
                                                       bool includeProvisional)
 {
-    // The index on the start hands the rows over sorted by start and, for equal starts, by
-    // rowid, the order in which they were first written; nothing is sorted afterwards.
-    std::string sql = "SELECT id, identity, start_at, end_at FROM activity_record "
-                      "INDEXED BY activity_record_by_start";
-    std::optional<Date> lowest;
-    if (window) {
-        lowest = lowestOverlappingStart(m_db, window->start);
-        if (!lowest)
-            return {};
-        sql += " WHERE start_at >= ?1 AND start_at < ?2 AND end_at > ?3";
-    }
-    if (!includeProvisional)
-        sql += window ? " AND provisional = 0" : " WHERE provisional = 0";
-    sql += " ORDER BY start_at, rowid";
-
-    SqliteStatement statement = m_db.prepare(sql);
-    if (window)
-        statement.bind(1, *lowest).bind(2, window->end).bind(3, window->start);
+    // The table is kept in the order of starts and, for equal starts, of first writing, so a
+    // window's rows come in one run, already sorted.
     std::optional<SqliteStatement> readIdentity;
     std::vector<ActivityInterval> result;
-    if (window) {
-        // The rows by their start alone, from the index: room for them all at once.
-        SqliteStatement count =
-            m_db.prepare("SELECT count(*) FROM activity_record INDEXED BY activity_record_by_start "
-                         "WHERE start_at >= ?1 AND start_at < ?2");
-        count.bind(1, *lowest).bind(2, window->end);
-        if (count.step())
-            result.reserve(static_cast<std::size_t>(count.columnInt64(0)));
+    if (m_identities.empty()) {
+        // The first read after opening takes the first identities in one run instead of one
+        // search each; a history rarely has more, and any beyond are looked up as they come.
+        SqliteStatement first =
+            m_db.prepare("SELECT rowid, bundle_id, app_name, domain FROM activity_identity "
+                         "WHERE rowid < ?1 ORDER BY rowid LIMIT 4096");
+        first.bind(1, std::int64_t{kDenseIdentities});
+        m_identities.resize(1);
+        while (first.step()) {
+            const auto index = static_cast<std::size_t>(first.columnInt64(0));
+            std::optional<std::string> domain;
+            if (!first.isNull(3))
+                domain = first.columnText(3);
+            if (m_identities.size() <= index)
+                m_identities.resize(index + 1);
+            m_identities[index].emplace(
+                ActivityIdentity{first.columnText(1), first.columnText(2), std::move(domain)});
+        }
     }
-    while (statement.step()) {
-        std::int64_t identity = statement.columnInt64(1);
-        auto known = m_identities.find(identity);
-        if (known == m_identities.end()) {
+    // Rows of one identity tend to follow each other.
+    std::int64_t lastIdentity = -1;
+    const SharedIdentity *last = nullptr;
+    const auto identityOfNumber = [&](std::int64_t identity) -> const SharedIdentity & {
+        if (last && identity == lastIdentity)
+            return *last;
+        std::optional<SharedIdentity> *slot = nullptr;
+        if (identity > 0 && identity < kDenseIdentities) {
+            const auto index = static_cast<std::size_t>(identity);
+            if (m_identities.size() <= index)
+                m_identities.resize(index + 1);
+            slot = &m_identities[index];
+        } else {
+            slot = &m_farIdentities[identity];
+        }
+        if (!*slot) {
             if (!readIdentity)
                 readIdentity.emplace(m_db.prepare(
                     "SELECT bundle_id, app_name, domain FROM activity_identity WHERE rowid = ?1"));
@@ -608,19 +624,61 @@ std::vector<ActivityInterval> HistoryStore::intervals(std::optional<DateInterval
             std::optional<std::string> domain;
             if (!readIdentity->isNull(2))
                 domain = readIdentity->columnText(2);
-            known = m_identities
-                        .emplace(identity,
-                                 ActivityIdentity{readIdentity->columnText(0),
-                                                  readIdentity->columnText(1),
-                                                  std::move(domain)})
-                        .first;
+            slot->emplace(ActivityIdentity{
+                readIdentity->columnText(0), readIdentity->columnText(1), std::move(domain)});
             readIdentity->run();
         }
-        result.push_back(
-            ActivityInterval{idFromBytes(statement.columnBlobView(0)),
-                             known->second,
-                             TimeSpan(statement.columnDouble(2), statement.columnDouble(3))});
+        lastIdentity = identity;
+        last = &**slot;
+        return **slot;
+    };
+    const auto take = [&](SqliteStatement &rows) {
+        while (rows.step())
+            result.push_back(
+                ActivityInterval{idFromBytes(rows.columnBlobView(3)),
+                                 identityOfNumber(rows.columnInt64(2)),
+                                 TimeSpan(rows.columnDouble(0), rows.columnDouble(1))});
+    };
+    constexpr const char *kRows = "SELECT start_at, end_at, identity, id FROM activity_record ";
+    if (!window) {
+        SqliteStatement all = m_db.prepare(std::string(kRows) + "ORDER BY start_at, seq");
+        take(all);
+    } else {
+        // The records starting before the window, or at its start, reach into it only when they
+        // end after its start; those starting inside it all do. Read in two runs, so that only
+        // the first compares the ends.
+        SqliteStatement before = m_db.prepare(
+            std::string(kRows) +
+            "WHERE start_at >= ?1 AND start_at <= ?2 AND end_at > ?2 ORDER BY start_at, seq");
+        before.bind(1, lowestOverlappingStart(boundsOf(m_db), window->start))
+            .bind(2, window->start);
+        take(before);
+        SqliteStatement inside = m_db.prepare(
+            std::string(kRows) + "WHERE start_at > ?1 AND start_at < ?2 ORDER BY start_at, seq");
+        inside.bind(1, window->start).bind(2, window->end);
+        take(inside);
     }
+    if (!includeProvisional)
+        return result;
+
+    // The open records were written after every stored one, so at equal starts they come last,
+    // in the order of their list.
+    std::vector<ActivityInterval> open;
+    for (const ActivityRecord &record : openActivityOf(m_db))
+        if (!window || (record.start < window->end && record.end > window->start))
+            open.push_back(record.interval());
+    if (open.empty())
+        return result;
+    const auto byStart = [](const ActivityInterval &x, const ActivityInterval &y) {
+        return x.span.start < y.span.start;
+    };
+    std::stable_sort(open.begin(), open.end(), byStart);
+    const std::size_t stored = result.size();
+    result.insert(result.end(), open.begin(), open.end());
+    std::inplace_merge(result.begin(),
+                       result.begin() + static_cast<std::ptrdiff_t>(stored),
+                       result.end(),
+                       byStart);
     return result;
 }
 
@@ -629,47 +687,71 @@ HistoryStore::sessions(const std::optional<std::vector<DateInterval>> &windows)
 {
     if (windows && windows->empty())
         return {};
-    std::optional<Date> latestEnd;
-    std::optional<Date> earliestStart;
-    if (windows)
-        for (const DateInterval &window : *windows) {
-            latestEnd = latestEnd ? std::max(*latestEnd, window.end) : window.end;
-            earliestStart = earliestStart ? std::min(*earliestStart, window.start) : window.start;
-        }
 
-    // Storage order is the order in which the sessions were first written. The stored end
-    // mirrors the payload's, so the sessions that ended before every window are passed over
-    // unread; the stored start narrows by the start the session was first written with.
-    SqliteStatement statement = m_db.prepare(
-        windows ? "SELECT payload FROM session_record INDEXED BY session_record_by_end "
-                  "WHERE ended_at >= ?1 AND started_at < ?2 ORDER BY rowid"
-                : "SELECT payload FROM session_record ORDER BY rowid");
-    if (windows)
-        statement.bind(1, *earliestStart).bind(2, *latestEnd);
-    // The history views ask again after every checkpoint, and almost every payload is unchanged
-    // since the last time; only the sessions read now are kept for the next query.
-    DecodedSessions decoded;
-    decoded.reserve(m_decodedSessions.size() + 16);
-    std::vector<FocusSession> result;
-    while (statement.step()) {
-        std::string_view payload = statement.columnBlobView(0);
-        auto held = decoded.find(payload);
-        if (held == decoded.end()) {
-            if (auto known = m_decodedSessions.find(payload); known != m_decodedSessions.end())
-                held = decoded.insert(m_decodedSessions.extract(known)).position;
-            else
-                held = decoded.emplace(std::string(payload), decodeSession(payload)).first;
+    // Storage order is the order in which the sessions were first written (their rowids).
+    std::map<std::int64_t, std::optional<FocusSession>> found;
+    const auto take = [&](SqliteStatement &rows) {
+        while (rows.step()) {
+            auto [it, added] = found.try_emplace(rows.columnInt64(0));
+            if (!added)
+                continue;
+            FocusSession session = sessionOfRow(rows);
+            if (!windows || reaches(session, *windows))
+                it->second = std::move(session);
         }
-        const FocusSession &session = held->second;
-        bool keep = !windows ||
-                    std::any_of(windows->begin(), windows->end(), [&](const DateInterval &window) {
-                        return session.startedAt < window.end &&
-                               endOrDistantFuture(session) >= window.start;
-                    });
-        if (keep)
-            result.push_back(session);
+    };
+    std::optional<Date> latestEnd;
+    if (!windows) {
+        SqliteStatement all = m_db.prepare(std::string("SELECT ") + kSessionColumns +
+                                           " FROM session_record ORDER BY rowid");
+        take(all);
+    } else {
+        for (const DateInterval &window : *windows)
+            latestEnd = latestEnd ? std::max(*latestEnd, window.end) : window.end;
+        // Each window on its own: the finished sessions that reach into it end after its start
+        // and at most the longest session after its end, so only those are read. The open ones
+        // (and payloads that never decoded) hold the distant future and are read once. The
+        // stored start narrows by the start the session was first written with.
+        const stored::Bounds bounds = boundsOf(m_db);
+        SqliteStatement finished =
+            m_db.prepare(std::string("SELECT ") + kSessionColumns +
+                         " FROM session_record INDEXED BY session_record_by_end "
+                         "WHERE ended_at >= ?1 AND ended_at < ?2 AND started_at < ?3");
+        for (const DateInterval &window : *windows) {
+            finished.bind(1, window.start)
+                .bind(2, std::min(latestReachingEnd(bounds, window.end), kDistantFuture))
+                .bind(3, *latestEnd);
+            take(finished);
+            finished.reset();
+        }
+        SqliteStatement open = m_db.prepare(std::string("SELECT ") + kSessionColumns +
+                                            " FROM session_record INDEXED BY session_record_by_end "
+                                            "WHERE ended_at = ?1 AND started_at < ?2");
+        open.bind(1, kDistantFuture).bind(2, *latestEnd);
+        take(open);
     }
-    m_decodedSessions = std::move(decoded);
+
+    std::vector<FocusSession> result;
+    result.reserve(found.size() + 1);
+    for (auto &[rowid, session] : found)
+        if (session)
+            result.push_back(std::move(*session));
+    // The running session, kept with the timer, replaces its copy in place or comes last.
+    if (std::optional<FocusSession> running = runningSessionOf(m_db)) {
+        auto copy = std::find_if(result.begin(), result.end(), [&](const FocusSession &s) {
+            return s.id == running->id;
+        });
+        const bool shown =
+            !windows || (running->startedAt < *latestEnd && reaches(*running, *windows));
+        if (copy != result.end()) {
+            if (shown)
+                *copy = std::move(*running);
+            else
+                result.erase(copy);
+        } else if (shown) {
+            result.push_back(std::move(*running));
+        }
+    }
     return result;
 }
 
@@ -682,76 +764,108 @@ void HistoryStore::clear(std::optional<DateInterval> range)
     if (!range) {
         // Deleting everything reads nothing, so a record that cannot be decoded cannot block it.
         m_db.execute("DELETE FROM activity_record; DELETE FROM activity_identity; "
-                     "DELETE FROM session_record; DELETE FROM timer_checkpoint");
+                     "DELETE FROM session_record; DELETE FROM checkpoint_state");
         // The identities' numbers are free again.
         m_identities.clear();
+        m_farIdentities.clear();
         transaction.commit();
         return;
     }
     const DateInterval cut = *range;
+    stored::Bounds bounds = boundsOf(m_db);
 
     // Activity: only records overlapping the range change. They are read first and changed
     // afterwards, so the changes never disturb the reading.
     struct Overlap
     {
-        std::int64_t rowid;
+        Uuid id;
         std::int64_t identity;
         Date start;
         Date end;
     };
     std::vector<Overlap> overlaps;
-    if (std::optional<Date> lowest = lowestOverlappingStart(m_db, cut.start)) {
+    {
         SqliteStatement read =
-            m_db.prepare("SELECT rowid, identity, start_at, end_at FROM activity_record WHERE "
+            m_db.prepare("SELECT id, identity, start_at, end_at FROM activity_record WHERE "
                          "start_at >= ?1 AND start_at < ?2 AND end_at > ?3");
-        read.bind(1, *lowest).bind(2, cut.end).bind(3, cut.start);
+        read.bind(1, lowestOverlappingStart(bounds, cut.start)).bind(2, cut.end).bind(3, cut.start);
         while (read.step())
-            overlaps.push_back({read.columnInt64(0),
+            overlaps.push_back({idFromBytes(read.columnBlobView(0)),
                                 read.columnInt64(1),
                                 read.columnDouble(2),
                                 read.columnDouble(3)});
     }
-    SqliteStatement insert = m_db.prepare(kUpsertActivity);
-    SqliteStatement setEnd =
-        m_db.prepare("UPDATE activity_record SET end_at = ?2 WHERE rowid = ?1");
+    ActivityWriter writer(m_db, bounds);
+    SqliteStatement setEnd = m_db.prepare("UPDATE activity_record SET end_at = ?2 WHERE id = ?1");
     SqliteStatement setStart =
-        m_db.prepare("UPDATE activity_record SET start_at = ?2 WHERE rowid = ?1");
-    SqliteStatement remove = m_db.prepare("DELETE FROM activity_record WHERE rowid = ?1");
+        m_db.prepare("UPDATE activity_record SET start_at = ?2 WHERE id = ?1");
+    SqliteStatement remove = m_db.prepare("DELETE FROM activity_record WHERE id = ?1");
     for (const Overlap &overlap : overlaps) {
+        const std::string id = idBytes(overlap.id);
         if (overlap.start < cut.start && overlap.end > cut.end) {
             // The tail: a new, permanent record of the same identity.
-            bindActivity(insert, Uuid::random(), overlap.identity, cut.end, overlap.end, false);
-            insert.run();
-            setEnd.bind(1, overlap.rowid).bind(2, cut.start).run();
+            writer.write(Uuid::random(), overlap.identity, cut.end, overlap.end);
+            setEnd.bindBlob(1, id).bind(2, cut.start).run();
         } else if (overlap.start < cut.start) {
-            setEnd.bind(1, overlap.rowid).bind(2, cut.start).run();
+            setEnd.bindBlob(1, id).bind(2, cut.start).run();
         } else if (overlap.end > cut.end) {
-            setStart.bind(1, overlap.rowid).bind(2, cut.end).run();
+            setStart.bindBlob(1, id).bind(2, cut.end).run();
         } else {
-            remove.bind(1, overlap.rowid).run();
+            remove.bindBlob(1, id).run();
         }
     }
+    // The open records are cut alike; they stay open, but a tail is a new, permanent record.
+    std::vector<ActivityRecord> open;
+    for (ActivityRecord record : openActivityOf(m_db)) {
+        if (record.end <= cut.start || record.start >= cut.end) {
+            open.push_back(std::move(record));
+        } else if (record.start < cut.start) {
+            if (record.end > cut.end) {
+                ActivityRecord tail = record;
+                tail.id = Uuid::random();
+                tail.start = cut.end;
+                tail.provisional = false;
+                writer.write(tail);
+            }
+            record.end = cut.start;
+            open.push_back(std::move(record));
+        } else if (record.end > cut.end) {
+            record.start = cut.end;
+            open.push_back(std::move(record));
+        }
+    }
+    putState(m_db, schema::kOpenActivityKey, stored::encodeOpenActivity(open));
 
     // Sessions are removed whole. Every one that may overlap the range is decoded: one that
     // cannot be judged is not deleted, and the whole call fails instead. The stored end mirrors
-    // the payload's (the distant future for one that never decoded), so a session it puts
-    // before the range is left unread; it would be kept anyway.
+    // the session's (the distant future for one that never decoded), so only the sessions ending
+    // after the range's start, and at most the longest session after its end, are read.
+    const auto overlapsCut = [&](const FocusSession &session) {
+        return session.startedAt < cut.end && endOrDistantFuture(session) > cut.start;
+    };
     std::vector<std::int64_t> doomed;
     {
-        SqliteStatement read =
-            m_db.prepare("SELECT rowid, payload FROM session_record WHERE ended_at > ?1");
-        read.bind(1, cut.start);
-        while (read.step()) {
-            FocusSession session = decodeSession(read.columnBlobView(1));
-            if (session.startedAt < cut.end && endOrDistantFuture(session) > cut.start)
+        SqliteStatement read = m_db.prepare(std::string("SELECT ") + kSessionColumns +
+                                            " FROM session_record WHERE (ended_at > ?1 AND "
+                                            "ended_at < ?2) OR ended_at = ?3");
+        read.bind(1, cut.start)
+            .bind(2, std::min(latestReachingEnd(bounds, cut.end), kDistantFuture))
+            .bind(3, kDistantFuture);
+        while (read.step())
+            if (overlapsCut(sessionOfRow(read)))
                 doomed.push_back(read.columnInt64(0));
-        }
     }
     SqliteStatement removeSession = m_db.prepare("DELETE FROM session_record WHERE rowid = ?1");
     for (std::int64_t rowid : doomed)
         removeSession.bind(1, rowid).run();
-
-    m_db.execute("DELETE FROM timer_checkpoint");
+    // The running session is judged like the others; the timer's checkpoint always goes.
+    if (std::optional<FocusSession> running = runningSessionOf(m_db);
+        running && overlapsCut(*running))
+        putState(m_db, schema::kRunningSessionKey, "");
+    m_db.prepare("DELETE FROM checkpoint_state WHERE key = ?1")
+        .bindText(1, schema::kTimerKey)
+        .run();
+    putState(m_db, schema::kBoundsKey, stored::encodeBounds(bounds));
     transaction.commit();
 }
 

@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -75,7 +74,9 @@ public:
 
     // Writes the finished intervals (once, for good), replaces the provisional records with the
     // open intervals, replaces the timer checkpoint and writes the finished sessions, then the
-    // snapshot's session in progress. On any failure nothing is changed.
+    // snapshot's session in progress. The provisional records and the session in progress are
+    // kept beside the timer checkpoint, apart from the indexed history, so that a checkpoint
+    // with nothing finished rewrites one page. On any failure nothing is changed.
     void checkpoint(const std::vector<ActivityInterval> &finished,
                     const std::vector<ActivityInterval> &open,
                     const TimerSnapshot &snapshot,
@@ -88,8 +89,10 @@ public:
                                                           bool includeProvisional);
 
     // The sessions that started before the end of one of the windows and had not ended before
-    // its start (all of them without a list; none for an empty list), in storage order. One
-    // record that cannot be read fails the whole call.
+    // its start (all of them without a list; none for an empty list), in storage order, the
+    // session in progress last unless it was stored before. Each window is read on its own, so
+    // that a window far back costs what one near today does. One record that cannot be read
+    // fails the whole call.
     [[nodiscard]] std::vector<FocusSession>
     sessions(const std::optional<std::vector<DateInterval>> &windows);
 
@@ -104,31 +107,16 @@ private:
     // Throws the damage found by verifyIntegrity, if any.
     void refuseIfDamaged() const;
 
-    struct PayloadHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view bytes) const
-        {
-            return std::hash<std::string_view>{}(bytes);
-        }
-    };
-    using DecodedSessions =
-        std::unordered_map<std::string, FocusSession, PayloadHash, std::equal_to<>>;
-
     SqliteDatabase m_db;
     // The stored identities read so far, by their number. A number's texts never change while
     // it is in use; clearing everything frees the numbers and empties this too. The intervals
     // read share these copies.
-    std::unordered_map<std::int64_t, SharedIdentity> m_identities;
+    std::vector<std::optional<SharedIdentity>> m_identities; // by number, for small numbers
+    std::unordered_map<std::int64_t, std::optional<SharedIdentity>> m_farIdentities;
     std::filesystem::path m_file; // empty in memory
     bool m_previousRunEndedUncleanly = false;
     // Set by verifyIntegrity on another thread; shared so that the flag survives a move.
     std::shared_ptr<std::atomic<bool>> m_damaged;
-    // Sessions decoded by the last session query, by their exact payload bytes. Decoding is a
-    // function of the bytes alone, so a hit is the same session; a payload that does not decode
-    // is never held, so it fails every query that reads it. A query reads only the sessions that
-    // reach into its windows, so this holds no more than the windows shown lately need.
-    DecodedSessions m_decodedSessions;
 };
 
 } // namespace ombrel

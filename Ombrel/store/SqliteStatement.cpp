@@ -85,6 +85,11 @@ void SqliteStatement::run()
     sqlite3_reset(m_statement);
 }
 
+void SqliteStatement::reset()
+{
+    sqlite3_reset(m_statement);
+}
+
 bool SqliteStatement::isNull(int column) const
 {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;

@@ -34,6 +34,8 @@ public:
     [[nodiscard]] bool step();
     // Runs a statement that returns no rows, then resets it for the next values.
     void run();
+    // Ends the current run of the statement, keeping its values, so that it can run again.
+    void reset();
 
     [[nodiscard]] bool isNull(int column) const;
     [[nodiscard]] double columnDouble(int column) const;

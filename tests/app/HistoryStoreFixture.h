@@ -8,10 +8,10 @@
 
 namespace ombrel::test {
 
-// The history held by fixtures/history-v1.store, a store written by the first version of the
-// schema: what a user's file of that version holds must read back exactly like this after
-// every later change of the schema. The file was written once, by one checkpoint with these
-// values; it is never regenerated.
+// The history held by fixtures/history-v1.store and history-v2.store, stores written by the first
+// and the second version of the schema: what a user's file of those versions holds must read
+// back exactly like this after every later change of the schema. Each file was written once, by
+// one checkpoint with these values; they are never regenerated.
 struct VersionOneHistory
 {
     static Uuid id(const char *text) { return *Uuid::parse(text); }

@@ -60,6 +60,31 @@ bool contains(const std::string &text, const std::string &part)
     return text.find(part) != std::string::npos;
 }
 
+// The header of a rollback journal as the engine writes it: its magic, the record count, a
+// nonce, the database's size before the write in pages, the sector and the page size; the
+// rest of the sector zero.
+std::string rollbackJournal(std::uint32_t originalPages)
+{
+    std::string bytes("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    for (std::uint32_t value : {0u, 0x2a2a2a2au, originalPages, 512u, 4096u})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<char>((value >> shift) & 0xff));
+    bytes.resize(512, '\0');
+    return bytes;
+}
+
+// What a first start killed while the new file switched to its write-ahead log leaves: the
+// file with the engine's first page, and the rollback journal of that switch beside it.
+void makeFileOfAnInterruptedSwitch(const fs::path &file, std::uint32_t originalPages)
+{
+    writeBytes(file, "");
+    {
+        RawDatabase raw(file);
+        raw.execute("PRAGMA journal_mode = WAL");
+    }
+    writeBytes(fs::path(file.string() + "-journal"), rollbackJournal(originalPages));
+}
+
 void fillStore(HistoryStore &store)
 {
     std::vector<ActivityInterval> finished;
@@ -126,6 +151,12 @@ TEST(HistoryStoreOpening, FileThatWasNeverGivenItsSchemaCountsAsNew)
                  ::_exit(0);
              }));
          }},
+        // The switch to the log was under way when the process died: the journal says the
+        // file was empty before.
+        {"switch to the log that never finished",
+         [](const fs::path &f) {
+             makeFileOfAnInterruptedSwitch(f, 0);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,6 +172,24 @@ TEST(HistoryStoreOpening, FileThatWasNeverGivenItsSchemaCountsAsNew)
         EXPECT_EQ(platform::openHistoryFile(file).intervals(std::nullopt, false),
                   std::vector{done});
     }
+}
+
+TEST(HistoryStoreOpening, InterruptedWriteOfAnotherKindIsRefusedAndLeftAsItIs)
+{
+    TemporaryFolder folder;
+    const fs::path file = folder.path() / "history.store";
+    const fs::path journal = file.string() + "-journal";
+    // A journal of a write to a file that already held a page: rolling it back is not ours to do.
+    makeFileOfAnInterruptedSwitch(file, 1);
+    const std::string fileBefore = fileBytes(file);
+    const std::string journalBefore = fileBytes(journal);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::string error = describe([&] { (void)platform::openHistoryFile(file); });
+        EXPECT_TRUE(contains(error, "interrupted write")) << error;
+        EXPECT_TRUE(contains(error, file.string())) << error;
+    }
+    EXPECT_EQ(fileBytes(file), fileBefore);
+    EXPECT_EQ(fileBytes(journal), journalBefore);
 }
 
 TEST(HistoryStoreOpening, StoreThatCannotBeWrittenIsRefusedNamingWhatStandsInTheWay)
@@ -322,61 +371,73 @@ TEST(HistoryStoreLog, CheckpointsLeaveTheLogToBeFoldedInAtIdle)
     EXPECT_EQ(store.intervals(std::nullopt, true).size(), written.size() + 1);
 }
 
-TEST(HistoryStoreMigration, VersionOneFileIsMigratedInPlaceAndReadsBack)
+TEST(HistoryStoreMigration, FilesOfEarlierVersionsAreMigratedInPlaceAndReadBack)
 {
     using V1 = VersionOneHistory;
-    TemporaryFolder folder;
-    const fs::path file = folder.path() / "history.store";
-    fs::copy_file(fs::path(OMBREL_TEST_FIXTURES) / "history-v1.store", file);
-    {
-        RawDatabase raw(file);
-        ASSERT_EQ(raw.text("PRAGMA user_version"), "1");
-    }
-    const std::int64_t inode = [&] {
+    for (const char *fixture : {"history-v1.store", "history-v2.store"}) {
+        SCOPED_TRACE(fixture);
+        TemporaryFolder folder;
+        const fs::path file = folder.path() / "history.store";
+        fs::copy_file(fs::path(OMBREL_TEST_FIXTURES) / fixture, file);
+        const std::int64_t inode = [&] {
+            struct stat info
+            {
+            };
+            ::stat(file.c_str(), &info);
+            return static_cast<std::int64_t>(info.st_ino);
+        }();
+
+        const std::vector<ActivityInterval> finished = V1::finished();
+        const std::vector<ActivityInterval> open = V1::open();
+        const FocusSession done = V1::finishedSession();
+        const FocusSession running = V1::runningSession();
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "migrated" : "opened again");
+            HistoryStore store = platform::openHistoryFile(file);
+            EXPECT_EQ(store.intervals(std::nullopt, false), finished);
+            EXPECT_EQ(store.intervals(DateInterval(V1::kNine + 3000, V1::kNine + 3700), true),
+                      (std::vector{finished[1], open[0]}));
+            EXPECT_EQ(store.sessions(std::nullopt), (std::vector{done, running}));
+            // The ends the migrations stored find the sessions as the payloads said: the finished
+            // one ended at nine, the running one (started at 09:10) never did.
+            EXPECT_EQ(store.sessions(std::vector{DateInterval(V1::kNine, V1::kNine + 700)}),
+                      (std::vector{done, running}));
+            EXPECT_EQ(store.sessions(std::vector{DateInterval(V1::kNine + 1, V1::kNine + 700)}),
+                      std::vector{running});
+            EXPECT_EQ(store.sessions(std::vector{DateInterval(V1::kNine + 3600, V1::kNine + 3660)}),
+                      std::vector{running});
+            RawDatabase raw(file);
+            EXPECT_EQ(raw.text("SELECT payload FROM checkpoint_state WHERE key = 'timer'"),
+                      json::dump(V1::snapshot().toJson()));
+            EXPECT_EQ(raw.text("PRAGMA user_version"), "3");
+            // No session is kept as JSON any more.
+            EXPECT_EQ(raw.count("session_record WHERE payload IS NOT NULL"), 0);
+        }
+        // In place: the same file, never a fresh one put in its stead.
         struct stat info
         {
         };
         ::stat(file.c_str(), &info);
-        return static_cast<std::int64_t>(info.st_ino);
-    }();
+        EXPECT_EQ(static_cast<std::int64_t>(info.st_ino), inode);
 
-    const std::vector<ActivityInterval> finished = V1::finished();
-    const std::vector<ActivityInterval> open = V1::open();
-    const FocusSession done = V1::finishedSession();
-    const FocusSession running = V1::runningSession();
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round == 0 ? "migrated" : "opened again");
         HistoryStore store = platform::openHistoryFile(file);
-        EXPECT_EQ(store.intervals(std::nullopt, false), finished);
-        EXPECT_EQ(store.intervals(DateInterval(V1::kNine + 3000, V1::kNine + 3700), true),
-                  (std::vector{finished[1], open[0]}));
-        EXPECT_EQ(store.sessions(std::nullopt), (std::vector{done, running}));
-        // The ends the migration stored find the sessions as the payloads say: the finished one
-        // ended at nine, the running one (started at 09:10) never did.
-        EXPECT_EQ(store.sessions(std::vector{DateInterval(V1::kNine, V1::kNine + 700)}),
-                  (std::vector{done, running}));
-        EXPECT_EQ(store.sessions(std::vector{DateInterval(V1::kNine + 1, V1::kNine + 700)}),
-                  std::vector{running});
-        EXPECT_EQ(store.sessions(std::vector{DateInterval(V1::kNine + 3600, V1::kNine + 3660)}),
-                  std::vector{running});
-        RawDatabase raw(file);
-        EXPECT_EQ(raw.text("SELECT payload FROM timer_checkpoint"),
-                  json::dump(V1::snapshot().toJson()));
-        EXPECT_EQ(raw.text("PRAGMA user_version"), "2");
+        std::optional<TimerSnapshot> recovered = store.recover(std::nullopt);
+        ASSERT_TRUE(recovered);
+        EXPECT_EQ(recovered->toJson(), V1::snapshot().toJson());
+        EXPECT_EQ(store.intervals(std::nullopt, false),
+                  (std::vector{finished[0], finished[1], open[0]}));
+        // The history goes on: a record written now at the start of a migrated one comes after
+        // it, and a checkpoint replaces the running session.
+        ActivityInterval sameStart = activity("Mail", V1::kNine + 2400, V1::kNine + 2500);
+        FocusSession later = running;
+        later.segments = {TimeSpan(V1::kNine + 600, V1::kNine + 4000)};
+        TimerSnapshot snapshot = V1::snapshot();
+        snapshot.session = later;
+        store.checkpoint({sameStart}, {}, snapshot, {});
+        EXPECT_EQ(store.intervals(std::nullopt, false),
+                  (std::vector{finished[0], finished[1], sameStart, open[0]}));
+        EXPECT_EQ(store.sessions(std::nullopt), (std::vector{done, later}));
     }
-    // In place: the same file, never a fresh one put in its stead.
-    struct stat info
-    {
-    };
-    ::stat(file.c_str(), &info);
-    EXPECT_EQ(static_cast<std::int64_t>(info.st_ino), inode);
-
-    HistoryStore store = platform::openHistoryFile(file);
-    std::optional<TimerSnapshot> recovered = store.recover(std::nullopt);
-    ASSERT_TRUE(recovered);
-    EXPECT_EQ(recovered->toJson(), V1::snapshot().toJson());
-    EXPECT_EQ(store.intervals(std::nullopt, false),
-              (std::vector{finished[0], finished[1], open[0]}));
 }
 
 TEST(HistoryStoreMigration, SessionThatDoesNotDecodeStillFailsEveryQueryThatReachesIt)

@@ -35,7 +35,8 @@ protected:
     std::string storedSnapshot()
     {
         RawDatabase raw(file);
-        return raw.text("SELECT payload FROM timer_checkpoint").value_or("none");
+        return raw.text("SELECT payload FROM checkpoint_state WHERE key = 'timer'")
+            .value_or("none");
     }
 };
 
@@ -136,6 +137,19 @@ TEST_F(HistoryStoreTest, IdentitiesComeBackByteForByteAndStayRightAfterClearingE
     EXPECT_EQ(back[0].identity->domain, "example.org");
 }
 
+TEST_F(HistoryStoreTest, ManyIdentitiesComeBackAfterReopening)
+{
+    // More identities than a fresh store takes in its first run; the rest come as they are met.
+    std::vector<ActivityInterval> written;
+    for (int i = 0; i < 4200; ++i)
+        written.push_back(activity("App" + std::to_string(i), at(0) + i, at(0) + i + 1));
+    store.checkpoint(written, {}, snapshot(0), {});
+    HistoryStore reopened = platform::openHistoryFile(file);
+    EXPECT_EQ(reopened.intervals(DateInterval(at(0) + 4100, at(0) + 4200), false),
+              std::vector(written.begin() + 4100, written.end()));
+    EXPECT_EQ(reopened.intervals(std::nullopt, false), written);
+}
+
 TEST_F(HistoryStoreTest, RewrittenSessionKeepsItsFirstStartAndPlace)
 {
     FocusSession first = session(at(10), std::nullopt);
@@ -166,8 +180,7 @@ TEST_F(HistoryStoreTest, TwoCheckpointsLeaveOneCheckpointWithTheSecondSnapshot)
     store.checkpoint({}, {}, snapshot(1), {});
     store.checkpoint({}, {}, snapshot(2), {});
     RawDatabase raw(file);
-    EXPECT_EQ(raw.count("timer_checkpoint"), 1);
-    EXPECT_EQ(raw.text("SELECT key FROM timer_checkpoint"), "timer");
+    EXPECT_EQ(raw.count("checkpoint_state WHERE key = 'timer'"), 1);
     std::optional<TimerSnapshot> recovered = store.recover(std::nullopt);
     ASSERT_TRUE(recovered);
     EXPECT_EQ(recovered->toJson(), snapshot(2).toJson());
@@ -241,7 +254,7 @@ TEST_F(HistoryStoreTest, RecoveryWithoutInstantKeepsSpansAndWithoutCheckpointGiv
     store.checkpoint({}, {open, reversed}, snapshot(0), {});
     {
         RawDatabase raw(file);
-        raw.execute("DELETE FROM timer_checkpoint");
+        raw.execute("DELETE FROM checkpoint_state WHERE key = 'timer'");
     }
     EXPECT_FALSE(store.recover(std::nullopt).has_value());
     EXPECT_EQ(all(false), (std::vector{open, reversed}));
@@ -256,7 +269,8 @@ TEST_F(HistoryStoreTest, FailedRecoveryChangesNothing)
     const std::vector<ActivityInterval> before = all(true);
     {
         RawDatabase raw(file);
-        raw.execute("UPDATE timer_checkpoint SET payload = CAST('{\"nextKind\":\"nap\"}' AS BLOB)");
+        raw.execute("UPDATE checkpoint_state SET payload = CAST('{\"nextKind\":\"nap\"}' AS BLOB) "
+                    "WHERE key = 'timer'");
     }
     EXPECT_THROW((void)store.recover(r), DecodingError);
     // Nothing was deleted or cut, and both records are still open.
@@ -279,6 +293,9 @@ TEST(HistoryStoreWindows, IntervalWindowExcludesTouchingRecordsAndKeepsTheOrderO
     // A record much longer than the window, starting days before it.
     ActivityInterval spansDays = activity("G", at(-72), at(36));
     ActivityInterval open = activity("H", at(10, 40), at(10, 45));
+    // Empty records: at the window's start it only touches it; inside, it lies in it.
+    ActivityInterval emptyAtStart = activity("I", at(10), at(10));
+    ActivityInterval emptyInside = activity("J", at(10, 50), at(10, 50));
     // The window's records are written in two parts, out of the order of time, with none, a
     // few or many other records written between them.
     for (const int between : {0, 10, 6000}) {
@@ -291,18 +308,28 @@ TEST(HistoryStoreWindows, IntervalWindowExcludesTouchingRecordsAndKeepsTheOrderO
             later.push_back(activity("Z", at(100) + i, at(100) + i + 1));
         store.checkpoint(later, {}, snapshot(1), {});
         store.checkpoint(
-            {touchesEnd, sameStartFirst, sameStartSecond, spansDays}, {open}, snapshot(2), {});
+            {touchesEnd, emptyInside, sameStartFirst, sameStartSecond, spansDays, emptyAtStart},
+            {open},
+            snapshot(2),
+            {});
 
         const DateInterval window(at(10), at(11));
-        EXPECT_EQ(store.intervals(window, false),
-                  (std::vector{spansDays, acrossStart, sameStartFirst, sameStartSecond, nearEnd}));
         EXPECT_EQ(
-            store.intervals(window, true),
-            (std::vector{spansDays, acrossStart, sameStartFirst, sameStartSecond, open, nearEnd}));
+            store.intervals(window, false),
+            (std::vector{
+                spansDays, acrossStart, sameStartFirst, sameStartSecond, emptyInside, nearEnd}));
+        EXPECT_EQ(store.intervals(window, true),
+                  (std::vector{spansDays,
+                               acrossStart,
+                               sameStartFirst,
+                               sameStartSecond,
+                               open,
+                               emptyInside,
+                               nearEnd}));
         EXPECT_TRUE(store.intervals(DateInterval(at(40), at(41)), true).empty());
         EXPECT_EQ(store.intervals(DateInterval(at(35), at(37)), true), std::vector{spansDays});
         EXPECT_EQ(store.intervals(std::nullopt, true).size(),
-                  8u + static_cast<std::size_t>(between));
+                  10u + static_cast<std::size_t>(between));
     }
 }
 
@@ -325,6 +352,49 @@ TEST_F(HistoryStoreTest, SessionWindowsKeepSessionsEndingAtTheStart)
     EXPECT_EQ(
         ids(store.sessions(std::nullopt)),
         (std::vector{endsAtStart.id, startsAtEnd.id, stillOpen.id, endsBefore.id, afternoon.id}));
+}
+
+// An old window read together with today, with months of sessions between them: each window
+// finds what reaches into it, however long, and nothing of what lies between.
+TEST_F(HistoryStoreTest, SessionsOfAnOldWindowAndTodayAreFoundWindowByWindow)
+{
+    const double day = 86400;
+    const DateInterval old(at(10), at(11));
+    const DateInterval today(at(10) + 90 * day, at(11) + 90 * day);
+    FocusSession inOld = session(at(10, 10), at(10, 35));
+    // Paused for three days: far longer than any other, it still reaches the old window.
+    FocusSession longBefore = session(at(-60), at(10, 5));
+    FocusSession acrossOldEnd = session(at(10, 50), at(11, 15));
+    FocusSession openSinceOld = session(at(10, 40), std::nullopt);
+    FocusSession inToday = session(today.start + 60, today.start + 1560);
+    std::vector<FocusSession> between;
+    for (int d = 1; d < 90; ++d)
+        between.push_back(session(at(10) + d * day, at(10, 25) + d * day));
+    FocusSession endedBeforeOld = session(at(9), at(9, 59));
+    std::vector<FocusSession> all{longBefore, inOld, endedBeforeOld, acrossOldEnd, openSinceOld};
+    all.insert(all.end(), between.begin(), between.end());
+    all.push_back(inToday);
+    store.checkpoint({}, {}, snapshot(0), all);
+
+    EXPECT_EQ(ids(store.sessions(std::vector{old, today})),
+              (std::vector{longBefore.id, inOld.id, acrossOldEnd.id, openSinceOld.id, inToday.id}));
+    EXPECT_EQ(ids(store.sessions(std::vector{old})),
+              (std::vector{longBefore.id, inOld.id, acrossOldEnd.id, openSinceOld.id}));
+    EXPECT_EQ(ids(store.sessions(std::vector{today})), (std::vector{openSinceOld.id, inToday.id}));
+
+    // The running session is kept with the timer: it replaces its stored copy in place, and is
+    // left out where it does not reach.
+    FocusSession running = openSinceOld;
+    running.segments = {TimeSpan(at(10, 40), today.start)};
+    store.checkpoint({}, {}, snapshot(0, running), {});
+    EXPECT_EQ(store.sessions(std::vector{old, today}),
+              (std::vector{longBefore, inOld, acrossOldEnd, running, inToday}));
+    EXPECT_EQ(ids(store.sessions(std::vector{DateInterval(at(9), at(9, 30))})),
+              (std::vector{longBefore.id, endedBeforeOld.id}));
+    FocusSession fresh = session(today.start + 1800, std::nullopt);
+    store.checkpoint({}, {}, snapshot(0, fresh), {});
+    EXPECT_EQ(ids(store.sessions(std::vector{today})),
+              (std::vector{openSinceOld.id, inToday.id, fresh.id}));
 }
 
 TEST_F(HistoryStoreTest, ClearingARangeCutsActivityAndRemovesOverlappingSessions)
@@ -372,7 +442,45 @@ TEST_F(HistoryStoreTest, ClearingARangeCutsActivityAndRemovesOverlappingSessions
 
     EXPECT_EQ(ids(store.sessions(std::nullopt)), (std::vector{sessionBefore.id, sessionAfter.id}));
     RawDatabase raw(file);
-    EXPECT_EQ(raw.count("timer_checkpoint"), 0);
+    EXPECT_EQ(raw.count("checkpoint_state WHERE key = 'timer'"), 0);
+}
+
+TEST_F(HistoryStoreTest, ClearingARangeCutsOpenRecordsAndJudgesTheRunningSession)
+{
+    ActivityInterval openAcross = activity("A", at(9), at(12));
+    ActivityInterval openInside = activity("B", at(10, 10), at(10, 20));
+    ActivityInterval openAfter = activity("C", at(11), at(11, 30));
+    const std::vector<ActivityInterval> open{openAcross, openInside, openAfter};
+    struct Case
+    {
+        const char *what;
+        FocusSession running;
+        bool kept;
+    };
+    const std::vector<Case> cases{
+        {"a running session inside the range goes", session(at(10, 30), std::nullopt), false},
+        {"one that started after it stays", session(at(11, 5), std::nullopt), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        store.clear(std::nullopt);
+        store.checkpoint({}, open, snapshot(0, c.running), {});
+        store.clear(DateInterval(at(10), at(11)));
+
+        // The head of the record across the range stays open; its tail is permanent, and the
+        // record inside the range is gone.
+        std::vector<ActivityInterval> permanent = all(false);
+        ASSERT_EQ(permanent.size(), 1u);
+        EXPECT_EQ(permanent[0].identity, openAcross.identity);
+        EXPECT_EQ(permanent[0].span, TimeSpan(at(11), at(12)));
+        ActivityInterval head = openAcross;
+        head.span.end = at(10);
+        EXPECT_EQ(all(true), (std::vector{head, permanent[0], openAfter}));
+
+        EXPECT_EQ(store.sessions(std::nullopt),
+                  c.kept ? std::vector{c.running} : std::vector<FocusSession>{});
+        EXPECT_FALSE(store.recover(std::nullopt).has_value()) << "the timer's checkpoint goes";
+    }
 }
 
 TEST_F(HistoryStoreTest, ClearingEverythingWorksDespiteADamagedSession)
@@ -393,7 +501,7 @@ TEST_F(HistoryStoreTest, ClearingEverythingWorksDespiteADamagedSession)
     {
         RawDatabase raw(file);
         EXPECT_EQ(raw.count("session_record"), 2);
-        EXPECT_EQ(raw.count("timer_checkpoint"), 1);
+        EXPECT_EQ(raw.count("checkpoint_state WHERE key = 'timer'"), 1);
     }
 
     store.clear(std::nullopt);
@@ -426,19 +534,19 @@ TEST_F(HistoryStoreTest, WriteThatFailsMidwayLeavesTheStoreAsItWas)
                           snapshot(2),
                           {session(at(10), at(10, 1))});
          }},
-        {"BEFORE UPDATE ON timer_checkpoint",
+        {"BEFORE UPDATE ON checkpoint_state",
          [&](HistoryStore &s) {
              s.checkpoint({}, {}, snapshot(2), {});
          }},
-        {"BEFORE DELETE ON timer_checkpoint",
+        {"BEFORE DELETE ON checkpoint_state",
          [&](HistoryStore &s) {
              s.clear(DateInterval(at(9, 30), at(10, 2)));
          }},
-        {"BEFORE DELETE ON timer_checkpoint",
+        {"BEFORE DELETE ON checkpoint_state",
          [&](HistoryStore &s) {
              s.clear(std::nullopt);
          }},
-        {"BEFORE UPDATE OF provisional ON activity_record",
+        {"BEFORE INSERT ON activity_record",
          [&](HistoryStore &s) {
              (void)s.recover(at(10, 1));
          }},

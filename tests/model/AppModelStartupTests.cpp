@@ -87,7 +87,8 @@ TEST_P(AppModelStartup, FollowsTheStartupOrder)
     writeCheckpointWithSession(file, AppModelHarness::kStart - 3600);
     if (c.unreadableCheckpoint)
         test::execOnFile(file,
-                         "UPDATE timer_checkpoint SET payload = CAST('{\"session\":' AS BLOB);");
+                         "UPDATE checkpoint_state SET payload = CAST('{\"session\":' AS BLOB) "
+                         "WHERE key = 'timer';");
     if (c.storedPreferences)
         h.setPreferences(*c.storedPreferences);
     if (c.preview)
@@ -190,7 +191,8 @@ TEST(AppModelStartup, UnreadableCheckpointNamesTheDecodingError)
     test::TemporaryFolder folder;
     const auto file = folder.path() / "history.store";
     writeCheckpointWithSession(file, AppModelHarness::kStart);
-    test::execOnFile(file, "UPDATE timer_checkpoint SET payload = CAST('{' AS BLOB);");
+    test::execOnFile(
+        file, "UPDATE checkpoint_state SET payload = CAST('{' AS BLOB) WHERE key = 'timer';");
     AppModelHarness h;
     h.historyStores.file = file;
     AppModel &model = h.start();

@@ -14,17 +14,20 @@ inline void execOnFile(const std::filesystem::path &file, const std::string &sql
     RawDatabase(file, 2000).execute(sql);
 }
 
-// Makes every following insert of activity fail, until allowWrites.
+// Makes every following checkpoint fail, until allowWrites: each one writes the checkpoint
+// state.
 inline void refuseWrites(const std::filesystem::path &file)
 {
     execOnFile(file,
-               "CREATE TRIGGER refuse_activity BEFORE INSERT ON activity_record "
+               "CREATE TRIGGER refuse_new_state BEFORE INSERT ON checkpoint_state "
+               "BEGIN SELECT RAISE(ABORT, 'disk is full'); END; "
+               "CREATE TRIGGER refuse_state BEFORE UPDATE ON checkpoint_state "
                "BEGIN SELECT RAISE(ABORT, 'disk is full'); END;");
 }
 
 inline void allowWrites(const std::filesystem::path &file)
 {
-    execOnFile(file, "DROP TRIGGER refuse_activity;");
+    execOnFile(file, "DROP TRIGGER refuse_new_state; DROP TRIGGER refuse_state;");
 }
 
 } // namespace ombrel::test
