@@ -5,6 +5,7 @@
 #include "app/TimerCommands.h"
 #include "app/TrayController.h"
 #include "platform/linux/TerminationSignals.h"
+#include "scenes/setup/RhythmSetup.h"
 #include "services/AppBlocker.h"
 #include "views/DashboardView.h"
 #include "views/MenuBarView.h"
@@ -135,6 +136,47 @@ TEST(TimerCommands, TheShortcutsWorkFromTheDashboard)
     const QList<QAction *> menu = dashboard.fileMenu()->actions();
     EXPECT_TRUE(menu.contains(shell.commands().startFocus()));
     EXPECT_TRUE(menu.contains(shell.commands().pauseResume()));
+}
+
+TEST(RhythmSheet, OpensAtTheFirstStartAndForAReviewFromTheFocusPane)
+{
+    // A first start: the setup is over the dashboard; Later closes it and marks the setup done
+    // without changing the rhythm.
+    {
+        AppModelHarness harness;
+        AppModel &model = harness.start();
+        OmbrelApplication shell(model, {false, {}, nullptr, nullptr, nullptr});
+        shell.launch();
+        auto *setup = shell.dashboard().findChild<RhythmSetup *>(QStringLiteral("rhythmSheet"));
+        ASSERT_NE(setup, nullptr);
+        EXPECT_FALSE(setup->flow().inputs().reviewing);
+        setup->skip();
+        EXPECT_FALSE(model.showOnboarding());
+        EXPECT_TRUE(model.preferences().onboardingCompleted);
+        EXPECT_DOUBLE_EQ(model.preferences().timer.focus, Preferences().timer.focus);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !shell.dashboard().findChild<RhythmSetup *>(QStringLiteral("rhythmSheet"));
+        }));
+    }
+    // Past it, "Review my rhythm…" opens it again from the rhythm in force.
+    AppModelHarness harness;
+    AppModel &model = startSettled(harness);
+    OmbrelApplication shell(model, {false, {}, nullptr, nullptr, nullptr});
+    shell.launch();
+    EXPECT_EQ(shell.dashboard().findChild<RhythmSetup *>(QStringLiteral("rhythmSheet")), nullptr);
+    model.openSettings(SettingsPane::focus);
+    auto *review = shell.dashboard().findChild<QPushButton *>(QStringLiteral("reviewRhythm"));
+    ASSERT_NE(review, nullptr);
+    review->click();
+    auto *setup = shell.dashboard().findChild<RhythmSetup *>(QStringLiteral("rhythmSheet"));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->flow().inputs().reviewing);
+    EXPECT_TRUE(setup->flow().draft().aids.contains(FocusAid::timer));
+    // Cancel leaves the preferences as they were.
+    const Json before = model.preferences().toJson();
+    setup->skip();
+    EXPECT_FALSE(model.showOnboarding());
+    EXPECT_EQ(model.preferences().toJson(), before);
 }
 
 TEST(Termination, RunsOnceAcrossASignalTheLogoutAndTheQuit)
