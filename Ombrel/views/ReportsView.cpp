@@ -7,6 +7,7 @@
 #include "views/DurationText.h"
 #include "views/MetricSummary.h"
 #include "views/OmbrelStyle.h"
+#include "views/Symbols.h"
 #include "views/UsageList.h"
 #include "views/ViewKit.h"
 
@@ -95,11 +96,13 @@ QWidget *makeNothingRecorded(QWidget *parent)
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 24, 0, 24);
     layout->setSpacing(6);
-    auto *symbol = mutedLabel(ViewKit::bodyFont(), box);
-    symbol->setText(u"\u2587\u2583\u2585"_s); // bars, for the chart that has nothing to show
-    QFont symbolFont = symbol->font();
-    symbolFont.setPixelSize(28);
-    symbol->setFont(symbolFont);
+    // The chart symbol, for the chart that has nothing to show, drawn in the muted colour.
+    auto *symbol = new QLabel(box);
+    symbol->setObjectName(u"nothingRecordedSymbol"_s);
+    ViewKit::whenColorsChange(symbol, [symbol] {
+        symbol->setPixmap(
+            symbolIcon(Symbol::chart, OmbrelTheme::muted().resolve(symbol), 28).pixmap(28, 28));
+    });
     auto *title = ViewKit::plainLabel(ViewKit::bodyFont(QFont::DemiBold), box);
     title->setText(u"No activity recorded"_s);
     QFont titleFont = title->font();
