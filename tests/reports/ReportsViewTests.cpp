@@ -1,4 +1,7 @@
 #include "AppModelHarness.h"
+#include "FakeSystemColorScheme.h"
+#include "OmbrelTheme.h"
+#include "SystemColorScheme.h"
 #include "TemporaryFolder.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
@@ -8,12 +11,14 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -143,6 +148,42 @@ TEST_F(ReportsPage, TodayReloadsEvenWhenAlreadyToday)
     h.advance(1.0);
     EXPECT_EQ(dates.count(), 1);
     keepPicture(view, "reports-week");
+}
+
+TEST_F(ReportsPage, TheCalendarTakesThePageColoursAndShowsLaterDaysAsNotPickable)
+{
+    test::FakeSystemColorScheme desktop(ColorScheme::light);
+    AppearanceResolver::instance().setSystemColorScheme(&desktop);
+    AppModel &model = h.start();
+    ReportsView view(model);
+    view.show();
+    QCalendarWidget *calendar = view.datePicker()->calendarWidget();
+    auto *days = calendar->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    const auto cellOf = [&](const QDate &date) {
+        // The table lays out the shown month in weeks after a header row and column.
+        for (int row = 0; row < days->model()->rowCount(); ++row)
+            for (int column = 0; column < days->model()->columnCount(); ++column) {
+                const QModelIndex index = days->model()->index(row, column);
+                if (index.data(Qt::DisplayRole).toString() == QString::number(date.day()) &&
+                    row > 0 && (date.day() > 7 || row < 3))
+                    return index;
+            }
+        return QModelIndex();
+    };
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        desktop.set(scheme);
+        EXPECT_EQ(calendar->palette().color(QPalette::Base), OmbrelTheme::paper().resolve(scheme));
+        const QModelIndex today = cellOf(QDate(2026, 3, 2));
+        const QModelIndex later = cellOf(QDate(2026, 3, 20));
+        ASSERT_TRUE(today.isValid() && later.isValid());
+        const QColor pickable = today.data(Qt::ForegroundRole).value<QColor>();
+        const QColor notPickable = later.data(Qt::ForegroundRole).value<QColor>();
+        EXPECT_NE(pickable, notPickable);
+        EXPECT_EQ(notPickable, calendar->palette().color(QPalette::Disabled, QPalette::Text));
+    }
+    AppearanceResolver::instance().setSystemColorScheme(nullptr);
 }
 
 TEST_F(ReportsPage, ShowsTheReportsPartsAndHistory)
