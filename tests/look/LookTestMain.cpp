@@ -12,8 +12,8 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <string>
 #include <iostream>
+#include <string>
 
 int main(int argc, char **argv)
 {
