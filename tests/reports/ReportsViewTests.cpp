@@ -7,7 +7,9 @@
 #include "store/HistoryStore.h"
 #include "views/ActivityCharts.h"
 #include "views/MetricSummary.h"
+#include "views/OmbrelStyle.h"
 #include "views/ReportsView.h"
+#include "views/ViewKit.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -20,6 +22,9 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +189,37 @@ TEST_F(ReportsPage, TheCalendarTakesThePageColoursAndShowsLaterDaysAsNotPickable
         EXPECT_EQ(notPickable, calendar->palette().color(QPalette::Disabled, QPalette::Text));
     }
     AppearanceResolver::instance().setSystemColorScheme(nullptr);
+}
+
+TEST(DisclosureHeader, KeepsOneLookOpenOrClosed)
+{
+    OmbrelStyle::install();
+    QWidget page;
+    ViewKit::setPagePalette(&page);
+    auto *layout = new QVBoxLayout(&page);
+    auto *section = new DisclosureSection(u"Session history"_s, new QLabel(u"rows"_s), &page);
+    layout->addWidget(section);
+    page.resize(400, 200);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const auto face = [&] {
+        QCoreApplication::processEvents();
+        const QImage image = section->toggle()->grab().toImage();
+        // Everything but the arrow and the title: the button's face.
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        return std::max_element(counts.begin(),
+                                counts.end(),
+                                [](auto &a, auto &b) { return a.second < b.second; })
+            ->first;
+    };
+    const QRgb closed = face();
+    section->setExpanded(true);
+    ASSERT_TRUE(section->isExpanded());
+    EXPECT_EQ(face(), closed) << "no pressed face once open";
+    EXPECT_EQ(QColor(closed), page.palette().color(QPalette::Window));
 }
 
 TEST_F(ReportsPage, ShowsTheReportsPartsAndHistory)
