@@ -11,6 +11,7 @@
 #include "app/TrayController.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "scenes/setup/RhythmSetup.h"
 #include "services/AppBlocker.h"
 #include "services/DesktopPresentation.h"
 #include "store/HistoryStore.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -120,11 +122,54 @@ int main(int argc, char **argv)
         model.setDestination(destination);
         shell.reopen();
     };
+    auto setup = [&] {
+        return dashboard.findChild<RhythmSetup *>(QStringLiteral("rhythmSheet"));
+    };
+    auto setupStep = [&](SetupStep step) {
+        if (RhythmSetup *sheet = setup())
+            while (sheet->flow().step() != step &&
+                   sheet->flow().stepIndex() + 1 < int(sheet->flow().route().size()))
+                sheet->move(1);
+    };
     // The one list of the screens: add a screen here.
     const Screen screens[] = {
         {"start",
          [&] {
              shell.launch();
+         }},
+        {"rhythm-setup",
+         [&] {
+             model.setShowOnboarding(true);
+         }},
+        {"rhythm-setup-breath",
+         [&] {
+             if (RhythmSetup *sheet = setup()) {
+                 sheet->primaryAction();
+                 settle(2500);
+                 harness.advance(6);
+             }
+         }},
+        {"rhythm-setup-aids",
+         [&] {
+             if (RhythmSetup *sheet = setup(); sheet && sheet->breathScene()) {
+                 sheet->breathScene()->continueButton().click();
+                 settle(2200);
+                 harness.advance(2.1);
+             }
+             setupStep(SetupStep::aids);
+         }},
+        {"rhythm-setup-apps",
+         [&] {
+             setupStep(SetupStep::apps);
+         }},
+        {"rhythm-setup-review",
+         [&] {
+             setupStep(SetupStep::review);
+         }},
+        {"start-again",
+         [&] {
+             if (RhythmSetup *sheet = setup())
+                 sheet->skip();
          }},
         {"tray-panel",
          [&] {
