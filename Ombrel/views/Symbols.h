@@ -8,7 +8,8 @@ namespace ombrel {
 // The few line symbols of the dashboard and the tray panel, drawn in one colour.
 enum class Symbol { sun, chart, gear, power, pauseCircle, playCircle, hammer };
 
-// The symbol in `color`, at `size` logical pixels, sharp at 1x and 2x.
+// The symbol in `color`, at `size` logical pixels, drawn for every size and device pixel ratio
+// it is shown at.
 [[nodiscard]] QIcon symbolIcon(Symbol symbol, const QColor &color, int size = 16);
 
 } // namespace ombrel
