@@ -142,6 +142,48 @@ const QIcon &trayMarkIcon(ColorScheme panel)
     return panel == ColorScheme::dark ? dark : light;
 }
 
+ProgramIconLayout programIconLayout(qreal pixels)
+{
+    ProgramIconLayout layout;
+    if (pixels <= 0)
+        return layout;
+    layout.tile = QRectF(pixels * 0.06, pixels * 0.06, pixels * 0.88, pixels * 0.88);
+    const QRectF frame(pixels * 0.17, pixels * 0.3, pixels * 0.66, pixels * 0.46);
+    const qreal w = frame.width();
+    // Four pixels between the rays' outer ends, an even number so one ray stands upright.
+    const int fit = int(std::floor(std::numbers::pi * 0.47 * w / 4.0));
+    layout.intervals = std::clamp(fit - fit % 2, 4, 24);
+    layout.stroke = std::max(1.0, 0.023 * w);
+    const bool oddStroke = int(std::floor(layout.stroke)) % 2 == 1;
+    const auto snap = [&](qreal v) {
+        return oddStroke ? std::floor(v) + 0.5 : std::round(v);
+    };
+    const QPointF centre = frame.topLeft() + QPointF(w / 2, 0.225 * w + frame.height() / 2);
+    layout.centre = QPointF(snap(centre.x()), snap(centre.y()));
+    layout.markFrame = frame.translated(layout.centre - centre);
+    return layout;
+}
+
+void paintProgramIcon(QPainter &painter, qreal pixels)
+{
+    const ProgramIconLayout layout = programIconLayout(pixels);
+    if (layout.tile.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x2f, 0x5d, 0x50));
+    painter.drawRoundedRect(layout.tile, pixels * 0.2, pixels * 0.2);
+    std::vector<QLineF> rays =
+        rayMarkSegments(layout.markFrame.width(), layout.markFrame.height(), layout.intervals);
+    for (QLineF &ray : rays)
+        ray.translate(layout.markFrame.topLeft());
+    QPen pen(QColor(0xf6, 0xf1, 0xe7), layout.stroke, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    strokeRays(painter, rays, pen);
+    painter.restore();
+}
+
 OmbrelMarkView::OmbrelMarkView(QWidget *parent)
     : QWidget(parent)
 {

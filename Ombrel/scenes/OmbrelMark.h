@@ -55,6 +55,21 @@ void paintTrayMark(QPainter &painter,
 // dark panel, since tray hosts do not tint icons. Drawn for each size and ratio a tray asks for.
 [[nodiscard]] const QIcon &trayMarkIcon(ColorScheme panel);
 
+// The program's icon drawn `pixels` device pixels square: the green tile with the mark in paper
+// colour. The mark's rays and stroke are chosen for that size (24 intervals where they stay four
+// pixels apart at their outer ends, fewer and never under a pixel's stroke below), and its
+// centre sits on whole pixels, so small icons are drawn for their size, not scaled down.
+struct ProgramIconLayout
+{
+    QRectF tile;
+    QRectF markFrame;
+    QPointF centre; // where the rays fan from
+    qreal stroke = 0;
+    int intervals = 0;
+};
+[[nodiscard]] ProgramIconLayout programIconLayout(qreal pixels);
+void paintProgramIcon(QPainter &painter, qreal pixels);
+
 // The mark as a widget, drawn in the palette's text colour; it takes no input.
 class OmbrelMarkView : public QWidget
 {

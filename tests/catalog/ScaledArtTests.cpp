@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -83,7 +84,10 @@ TEST(Symbols, DisabledIconsAreFainter)
 
 // The rays an arc near their outer ends meets, one by one: a ray counts once it is
 // clearly drawn and the next only after the arc has crossed clear pixels between them.
-int raysAlongArc(const QImage &image, QPointF centre, qreal radius)
+int raysAlongArc(
+    const QImage &image, QPointF centre, qreal radius, int (*ink)(QRgb) = [](QRgb pixel) {
+        return qAlpha(pixel);
+    })
 {
     int rays = 0;
     bool on = false;
@@ -93,7 +97,7 @@ int raysAlongArc(const QImage &image, QPointF centre, qreal radius)
                        int(std::floor(centre.y() - radius * std::sin(a))));
         if (!image.rect().contains(p))
             continue;
-        const int alpha = qAlpha(image.pixel(p));
+        const int alpha = ink(image.pixel(p));
         if (!on && alpha > 110) {
             on = true;
             ++rays;
@@ -143,6 +147,34 @@ TEST(TrayMark, EveryRayCanBeToldApartAtEveryTraySize)
         EXPECT_GE(cut.peak, 250);
         EXPECT_LE(cut.soft, 2);
     }
+}
+
+TEST(ProgramIcon, EachSizeIsDrawnWithRaysThatStayApart)
+{
+    // Paper-coloured rays on the green tile: ink is how much lighter than the tile a pixel is.
+    const auto paper = [](QRgb pixel) {
+        return std::clamp((QColor(pixel).lightness() - 70) * 255 / 170, 0, 255);
+    };
+    int previous = 0;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(testing::Message() << size << " px");
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paintProgramIcon(painter, size);
+        painter.end();
+        const ProgramIconLayout layout = programIconLayout(size);
+        const int rays = raysAlongArc(image, layout.centre, 0.38 * layout.markFrame.width(), paper);
+        EXPECT_EQ(rays, layout.intervals + 1) << "rays merge";
+        EXPECT_GE(rays, 5);
+        EXPECT_GE(rays, previous) << "a larger icon has no fewer rays";
+        previous = rays;
+        // The upright ray is solid paper halfway along.
+        const QColor upright = image.pixelColor(QPoint(
+            int(layout.centre.x()), int(layout.centre.y() - 0.3 * layout.markFrame.width())));
+        EXPECT_GT(upright.lightness(), 200);
+    }
+    EXPECT_EQ(previous, 25) << "the full mark at the largest size";
 }
 
 } // namespace
