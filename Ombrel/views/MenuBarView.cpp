@@ -4,6 +4,7 @@
 #include "SystemColorScheme.h"
 #include "model/AppModel.h"
 #include "views/DashboardState.h"
+#include "views/Hairline.h"
 #include "views/MenuBarState.h"
 #include "views/Symbols.h"
 
@@ -29,7 +30,7 @@ MenuBarView::MenuBarView(AppModel &model, Actions actions, QWidget *parent)
     m_layout->setSpacing(16);
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_divider = new QWidget(this);
+    m_divider = new Hairline(Qt::Horizontal, this);
     m_divider->setObjectName(QStringLiteral("panelDivider"));
     m_divider->setFixedHeight(1);
     m_divider->setAutoFillBackground(true);

@@ -1,5 +1,7 @@
 #include "views/ViewKit.h"
 
+#include "views/Hairline.h"
+
 #include <QAbstractButton>
 #include <QPalette>
 
@@ -86,7 +88,7 @@ void setForeground(QWidget *widget, const AdaptiveColor &color)
 
 QFrame *divider(QWidget *parent)
 {
-    auto *line = new QFrame(parent);
+    auto *line = new Hairline(Qt::Horizontal, parent);
     line->setFrameShape(QFrame::NoFrame);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
