@@ -1,9 +1,9 @@
 #include "views/ViewKit.h"
 
-#include "views/Hairline.h"
-
 #include <QAbstractButton>
 #include <QPalette>
+
+#include "views/Hairline.h"
 
 namespace ombrel::ViewKit {
 
