@@ -1,5 +1,6 @@
 #include "views/Hairline.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -51,12 +52,19 @@ Hairline::Hairline(Qt::Orientation orientation, QWidget *parent)
     , m_orientation(orientation)
 {
     setFrameShape(QFrame::NoFrame);
-    // Whoever sets the colour may also switch on the background fill; it is never painted.
-    setAttribute(Qt::WA_NoSystemBackground);
     if (orientation == Qt::Horizontal)
         setFixedHeight(1);
     else
         setFixedWidth(1);
+}
+
+bool Hairline::event(QEvent *event)
+{
+    // Whoever sets the colour may also have switched on the background fill. It would cover one
+    // or two device pixels, and a filled widget hides what its parent paints beneath it.
+    if (event->type() == QEvent::Polish)
+        setAutoFillBackground(false);
+    return QFrame::event(event);
 }
 
 void Hairline::paintEvent(QPaintEvent *)

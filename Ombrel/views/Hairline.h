@@ -31,9 +31,10 @@ void paintHairline(QPainter &painter,
                    qreal to,
                    const QColor &color);
 
-// A divider one logical pixel thick, drawn as a hairline in its palette's window colour. Filling
-// its background is left out: a fill of one logical pixel covers one or two device pixels at
-// 1.5x, depending on where it falls.
+// A divider one logical pixel thick, drawn as a hairline in its palette's window colour over
+// what its parent paints. Its background is never filled (a fill set before it is shown is
+// switched off): one logical pixel covers one or two device pixels at 1.5x, depending on where
+// it falls.
 class Hairline : public QFrame
 {
     Q_OBJECT
@@ -41,6 +42,7 @@ public:
     explicit Hairline(Qt::Orientation orientation, QWidget *parent = nullptr);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

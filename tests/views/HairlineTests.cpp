@@ -99,13 +99,21 @@ TEST(Hairline, DividersInALayoutAllHaveOneThickness)
         SCOPED_TRACE(testing::Message() << "ratio " << ratio);
         QImage image(page.size() * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
-        image.fill(Qt::white);
+        // Not the page's colour: what is left unpainted shows.
+        image.fill(Qt::red);
         page.render(&image);
         const std::vector<LineRun> runs =
             runsOf(image, line.rgb(), int(30 * ratio), Qt::Horizontal);
         ASSERT_EQ(runs.size(), dividers.size());
         for (const LineRun &run : runs)
             EXPECT_EQ(run.length, hairlinePixels(ratio)) << "at device row " << run.start;
+        // Every other pixel of the column shows the page painted beneath, nothing left unpainted.
+        const std::vector<LineRun> beneath =
+            runsOf(image, qRgb(255, 255, 255), int(30 * ratio), Qt::Horizontal);
+        int white = 0;
+        for (const LineRun &run : beneath)
+            white += run.length;
+        EXPECT_EQ(white + int(runs.size()) * hairlinePixels(ratio), image.height());
     }
 }
 
