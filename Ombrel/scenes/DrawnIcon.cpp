@@ -29,8 +29,8 @@ public:
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
-        const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF()
-                                                         : 1.0;
+        const qreal ratio =
+            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
         painter->drawPixmap(rect, render(rect.size() * ratio, ratio, mode));
     }
 
