@@ -60,8 +60,11 @@ void paintOmbrelMark(QPainter &painter, const QRectF &frame, const QColor &color
 
 int trayMarkRays(qreal deviceWidth)
 {
-    // The outer ends of the rays stay at least three device pixels apart, a stroke and a clear
-    // gap, up to the full 12 intervals; an even number, so that one ray still stands upright.
+    // The full 12 intervals from the drawing's own 22 pixels up. Below, the outer ends of the
+    // rays stay at least three device pixels apart, a stroke and a clear gap; an even number,
+    // so that one ray still stands upright.
+    if (deviceWidth >= 22 - 1e-6)
+        return 12;
     const int rays = int(std::floor(std::numbers::pi * 0.47 * deviceWidth / 3.0));
     return std::clamp(rays - rays % 2, 4, 12);
 }

@@ -24,8 +24,8 @@ namespace ombrel {
 // The mark filling `frame`: 24 intervals, stroke 0.023 w, butt caps, miter joins.
 void paintOmbrelMark(QPainter &painter, const QRectF &frame, const QColor &color);
 
-// The intervals of the tray mark drawn `deviceWidth` device pixels wide: 12 where the rays'
-// outer ends stay three pixels apart (from 25 pixels on), fewer below, where they would merge.
+// The intervals of the tray mark drawn `deviceWidth` device pixels wide: the full 12 from the
+// drawing's own 22 pixels up, fewer below, where the rays would merge.
 [[nodiscard]] int trayMarkRays(qreal deviceWidth);
 
 // Where the tray mark goes in `size` logical pixels at `devicePixelRatio`: the 22 x 16 frame as

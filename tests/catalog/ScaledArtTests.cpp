@@ -119,7 +119,7 @@ TEST(TrayMark, EveryRayCanBeToldApartAtEveryTraySize)
         const TrayMarkLayout layout = trayMarkLayout(QSizeF(slot, slot), 1.0);
         const int rays = raysAlongArc(image, layout.centre, 0.45 * layout.frame.width());
         EXPECT_GE(rays, 7) << "too few rays to read as the mark";
-        if (slot >= 32) {
+        if (slot >= 22) {
             EXPECT_EQ(rays, 13) << "the full mark fits";
         }
     }
@@ -133,7 +133,7 @@ TEST(TrayMark, EveryRayCanBeToldApartAtEveryTraySize)
         const TrayMarkLayout layout = trayMarkLayout(QSizeF(image.size()) / ratio, ratio);
         const QPointF centre = layout.centre * ratio;
         const qreal reach = 0.45 * layout.frame.width() * ratio;
-        EXPECT_EQ(raysAlongArc(image, centre, reach), ratio > 1 ? 13 : 11);
+        EXPECT_EQ(raysAlongArc(image, centre, reach), 13);
         // Drawn at this ratio: the same pixels as the drawing made for it.
         EXPECT_EQ(image,
                   trayMarkImage(OmbrelTheme::ink().resolve(ColorScheme::light), ratio)
