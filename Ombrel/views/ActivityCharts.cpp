@@ -1,6 +1,7 @@
 #include "views/ActivityCharts.h"
 
 #include "OmbrelTheme.h"
+#include "views/Hairline.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -63,8 +64,10 @@ void paintAxes(QPainter &painter,
     const QFontMetricsF metrics(painter.font());
 
     for (const double tick : frame.axis.ticks()) {
-        const qreal y = std::round(frame.yFor(tick)) + 0.5;
-        QPen pen(line, 1);
+        const HairlineBand band =
+            hairlineBand(painter, Qt::Horizontal, std::round(frame.yFor(tick)));
+        const qreal y = band.middle();
+        QPen pen(line, band.thickness, Qt::SolidLine, Qt::FlatCap);
         if (tick > 0)
             pen.setStyle(Qt::DotLine);
         painter.setPen(pen);

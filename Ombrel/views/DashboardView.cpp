@@ -8,6 +8,7 @@
 #include "scenes/OmbrelMark.h"
 #include "views/DashboardState.h"
 #include "views/FitLabel.h"
+#include "views/Hairline.h"
 #include "views/Symbols.h"
 #include "views/ViewKit.h"
 
@@ -190,7 +191,7 @@ DashboardView::DashboardView(AppModel &model, QWidget *parent)
     buildSidebar(column);
     split->addWidget(column);
 
-    m_separator = new QWidget(central);
+    m_separator = new Hairline(Qt::Vertical, central);
     m_separator->setObjectName(QStringLiteral("sidebarSeparator"));
     m_separator->setFixedWidth(1);
     m_separator->setAutoFillBackground(true);

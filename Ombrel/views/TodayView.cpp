@@ -3,6 +3,7 @@
 #include "BrandTheme.h"
 #include "model/AppModel.h"
 #include "views/AppIdentityView.h"
+#include "views/Hairline.h"
 #include "views/MetricSummary.h"
 #include "views/TimerView.h"
 #include "views/TodayState.h"
@@ -126,7 +127,8 @@ void IntervalRowView::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), OmbrelTheme::line().resolve(this));
+    paintHairline(
+        painter, Qt::Horizontal, height() - 1, 0, width(), OmbrelTheme::line().resolve(this));
 }
 
 MiddleElidedLabel::MiddleElidedLabel(QWidget *parent)

@@ -2,6 +2,7 @@
 #include "platform/linux/GnomeShellExtension.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/WindowSystemGnomeShell.h"
+#include "services/AppBlocker.h"
 
 #include "AppModelHarness.h"
 #include "AppModelOnDesktop.h"
@@ -150,6 +151,44 @@ protected:
     bool waitForStatus(const QString &status)
     {
         return test::waitForTrackingStatus(h, status, kWaitMs);
+    }
+
+    // Installs and enables the extension, so that the Shell started next loads it.
+    void enableExtension()
+    {
+        ASSERT_TRUE(
+            GnomeShellExtension::install(dataHome, 43, QCoreApplication::applicationFilePath()));
+        ASSERT_EQ(test::GnomeSession::run(u"gsettings"_s,
+                                          {u"set"_s,
+                                           u"org.gnome.shell"_s,
+                                           u"enabled-extensions"_s,
+                                           u"['"_s + kUuid + u"']"_s}),
+                  0);
+    }
+
+    // The model's window system once the extension answers; null when it never does.
+    WindowSystemGnomeShell *answeringWindows()
+    {
+        auto *windows = dynamic_cast<WindowSystemGnomeShell *>(&desktop->windows());
+        if (windows == nullptr ||
+            !QTest::qWaitFor(
+                [&] { return windows->capabilities() != WindowSystem::Capabilities(); }, kWaitMs))
+            return nullptr;
+        return windows;
+    }
+
+    // Whether the Shell lists a window of `id`, waiting until it does.
+    bool waitForListed(WindowSystemGnomeShell &windows, const QString &id)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                for (const auto &w : windows.windows()) {
+                    if (w.application && w.application->id == id)
+                        return true;
+                }
+                return false;
+            },
+            kWaitMs);
     }
 
     test::TemporaryFolder folder;
@@ -337,6 +376,65 @@ TEST_F(GnomeShellTest, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
     ASSERT_EQ(seconds.size(), 2u);
     EXPECT_NEAR(seconds["org.example.Logo"], 8.0, 2.0);
     EXPECT_NEAR(seconds["org.example.Terminal"], 7.0, 1.0);
+}
+
+// A client whose Wayland id names no desktop entry, while an entry claims that id as its
+// StartupWMClass, is that entry's application: listed under the entry, it is paused.
+TEST_F(GnomeShellTest, AClientKnownOnlyByItsEntrysWindowClassIsPaused)
+{
+    enableExtension();
+    test::GnomeSession session;
+    startModel();
+    WindowSystemGnomeShell *windows = answeringWindows();
+    ASSERT_NE(windows, nullptr);
+    AppBlocker blocker(*windows, h.scheduler, nullptr);
+    blocker.start(*h.model);
+    ASSERT_TRUE(h.model->updatePreferences([](Preferences &p) {
+        p.blocking.enabled = true;
+        p.blocking.apps = {{"org.example.WestonTerm", "Weston Terminal"}};
+    }));
+    session.startClient(u"org.freedesktop.weston.wayland-terminal"_s, u"Terminal"_s);
+    ASSERT_TRUE(waitForListed(*windows, u"org.example.WestonTerm"_s));
+    // A headless Shell has no input to give new windows the focus, so the test gives it.
+    windows->activate(u"org.example.WestonTerm"_s);
+    ASSERT_TRUE(waitForStatus(u"Tracking Weston Terminal"_s))
+        << h.model->trackingStatus().toStdString();
+
+    h.model->startFocus();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto &w : windows->windows()) {
+                if (w.application && w.application->id == u"org.example.WestonTerm"_s)
+                    return w.minimized;
+            }
+            return false;
+        },
+        kWaitMs));
+}
+
+// A window of ours (the pause panel) is made the focused one over the client in front, found
+// by its process and title, also when the Shell lists it only after the request.
+TEST_F(GnomeShellTest, ThePausePanelIsMadeTheFocusedWindow)
+{
+    enableExtension();
+    test::GnomeSession session;
+    startModel();
+    WindowSystemGnomeShell *windows = answeringWindows();
+    ASSERT_NE(windows, nullptr);
+    const qint64 logo = session.startClient(u"org.example.Logo"_s, u"Logo"_s);
+    ASSERT_TRUE(waitForListed(*windows, u"org.example.Logo"_s));
+    windows->activate(u"org.example.Logo"_s);
+    const auto frontPid = [&] {
+        const auto front = windows->frontApplication();
+        return front ? front->pid : 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == logo; }, kWaitMs));
+
+    const QString title = u"Tarvel Focus pause"_s;
+    const qint64 panel = session.startClient(u"org.ombrel.Ombrel"_s, title);
+    windows->activateWindowOf(panel, title);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == panel; }, kWaitMs))
+        << "the panel never became the focused window";
 }
 
 } // namespace

@@ -157,7 +157,8 @@ TEST(KWinBridge, BelievesOnlyTheConnectionThatOwnsKWin)
     report(kwin->connection, u"{a}"_s, windows);
     EXPECT_EQ(bridge->capabilities(),
               WindowSystem::Capability::observeFrontApplication |
-                  WindowSystem::Capability::hideApplications);
+                  WindowSystem::Capability::hideApplications |
+                  WindowSystem::Capability::activateOwnWindows);
     ASSERT_TRUE(bridge->frontApplication());
     EXPECT_EQ(bridge->frontApplication()->id, u"org.example.Logo"_s);
     EXPECT_EQ(bridge->frontApplication()->name, u"Logo Viewer"_s);
@@ -363,6 +364,61 @@ TEST(KWinWayland, TheBlockerMinimisesTheListedClient)
         [&] { return seenInFront && minimized(u"org.example.Logo"_s) == true; }, kWaitMs));
     EXPECT_TRUE(minimized(u"org.example.Terminal"_s) == false);
     EXPECT_EQ(d.h.model->timer().phase(), TimerPhase::running);
+}
+
+// A client whose Wayland id names no desktop entry, while an entry claims that id as its
+// StartupWMClass, is that entry's application: listed under the entry, it is paused.
+TEST(KWinWayland, AClientKnownOnlyByItsEntrysWindowClassIsPaused)
+{
+    if (const QString missing = test::KWinSession::missingProgram(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not available";
+    KWinDesktop d({});
+    auto *windows = dynamic_cast<WindowSystemKWin *>(&d.desktop->windows());
+    ASSERT_NE(windows, nullptr);
+    AppBlocker blocker(*windows, d.h.scheduler, nullptr);
+    blocker.start(*d.h.model);
+    ASSERT_TRUE(d.h.model->updatePreferences([](Preferences &p) {
+        p.blocking.enabled = true;
+        p.blocking.apps = {{"org.example.WestonTerm", "Weston Terminal"}};
+    }));
+    d.session.startClient(u"org.freedesktop.weston.wayland-terminal"_s, u"Terminal"_s);
+    ASSERT_TRUE(d.waitForStatus(u"Tracking Weston Terminal"_s))
+        << d.h.model->trackingStatus().toStdString();
+
+    d.h.model->startFocus();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const WindowSystemKWin::Window &w : windows->windows()) {
+                if (w.application && w.application->id == u"org.example.WestonTerm"_s)
+                    return w.minimized;
+            }
+            return false;
+        },
+        kWaitMs));
+}
+
+// A window of ours (the pause panel) is made the active one over the client in front, past
+// KWin's focus-stealing prevention, found by its process and title.
+TEST(KWinWayland, ThePausePanelIsMadeTheActiveWindow)
+{
+    if (const QString missing = test::KWinSession::missingProgram(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not available";
+    KWinDesktop d({});
+    auto *windows = dynamic_cast<WindowSystemKWin *>(&d.desktop->windows());
+    ASSERT_NE(windows, nullptr);
+    const QString title = u"Tarvel Focus pause"_s;
+    const qint64 panel = d.session.startClient(u"org.ombrel.Ombrel"_s, title);
+    const qint64 logo = d.session.startClient(u"org.example.Logo"_s, u"Logo"_s);
+    const auto frontPid = [&] {
+        const auto front = windows->frontApplication();
+        return front ? front->pid : 0;
+    };
+    windows->activate(u"org.example.Logo"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == logo; }, kWaitMs));
+
+    windows->activateWindowOf(panel, title);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == panel; }, kWaitMs))
+        << "the panel never became the active window";
 }
 
 // KWin only says "idle for at least T" when T has passed with no input; the headless session
