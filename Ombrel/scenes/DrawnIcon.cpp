@@ -34,20 +34,37 @@ public:
         painter->drawPixmap(rect, render(rect.size() * ratio, ratio, mode));
     }
 
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    // Like an icon of pixmaps, it grows no larger than its largest size: a toolbar that asks
+    // for 24 gets the 16 that a symbol was made for, centred.
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return bounded(size, 1.0);
+    }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
     {
-        return render(size, 1.0, mode);
+        return render(bounded(size, 1.0), 1.0, mode);
     }
 
     // Qt 6.4 asks for the size in device pixels, together with the ratio they are for.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
-        return render(size, scale, mode);
+        return render(bounded(size, scale), scale, mode);
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return m_sizes; }
+
+    // `size` in pixels of `scale`, kept within the largest listed size.
+    [[nodiscard]] QSize bounded(const QSize &size, qreal scale) const
+    {
+        if (m_sizes.isEmpty())
+            return size;
+        QSize largest;
+        for (const QSize &listed : m_sizes)
+            largest = largest.expandedTo(listed);
+        return size.boundedTo(QSize(qRound(largest.width() * scale),
+                                    qRound(largest.height() * scale)));
+    }
     QString key() const override { return QStringLiteral("ombrel-drawn"); }
     QIconEngine *clone() const override { return new DrawnIconEngine(m_art, m_sizes); }
     bool isNull() override { return !*m_art; }
