@@ -69,14 +69,13 @@ private:
 platform::BrowserResult
 waitForHost(BrowserActivityProvider &provider, const std::string &host, std::chrono::seconds limit)
 {
-    QDeadlineTimer deadline(limit);
     platform::BrowserResult result;
-    do {
-        result = test::ask(provider, QStringLiteral("org.chromium.Chromium"));
-        if (result.domain == host)
-            return result;
-        test::settle(std::chrono::milliseconds(250));
-    } while (!deadline.hasExpired());
+    (void)QTest::qWaitFor(
+        [&] {
+            result = test::ask(provider, QStringLiteral("org.chromium.Chromium"));
+            return result.domain == host;
+        },
+        static_cast<int>(std::chrono::milliseconds(limit).count()));
     return result;
 }
 
@@ -177,9 +176,9 @@ TEST(BrowserEndToEndTest, ChromiumWithOurExtensionReportsTheHostOfEachPageInTurn
                         QStringList{QStringLiteral("--incognito"), pages.address("secret.test")});
     ASSERT_TRUE(incognito.waitForStarted(10000));
     QDeadlineTimer deadline(std::chrono::seconds(30));
-    while (!pages.served("secret.test") && !deadline.hasExpired())
-        test::settle(std::chrono::milliseconds(100));
-    ASSERT_TRUE(pages.served("secret.test")) << "the private window opened its page";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.served("secret.test"); },
+                                static_cast<int>(deadline.remainingTime())))
+        << "the private window opened its page";
     platform::BrowserResult hidden;
     do {
         hidden = test::ask(provider, QStringLiteral("org.chromium.Chromium"));

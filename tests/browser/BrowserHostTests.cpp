@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTest>
 
 #include <cstdint>
 #include <cstring>
@@ -66,8 +67,8 @@ TEST_F(BrowserHostProgramTest, RelaysTheExtensionsReportToTheApp)
     EXPECT_EQ(result.status, u"Connected");
 
     tell(R"({"focused":true,"browser":"chromium"})");
-    test::settle(std::chrono::milliseconds(300));
-    EXPECT_EQ(test::ask(provider, kChromium).domain, std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !test::ask(provider, kChromium).domain; },
+                                test::desktopDeadlineMs()));
     EXPECT_EQ(finish(), 0);
 }
 
