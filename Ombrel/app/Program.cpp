@@ -7,6 +7,7 @@
 #include "model/AppModel.h"
 #include "platform/linux/CalendarSystem.h"
 #include "platform/linux/DefaultsStoreFiles.h"
+#include "platform/linux/FailureLogStderr.h"
 #include "platform/linux/FolderPickerDialog.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -96,6 +97,7 @@ int runProgram(int argc, char **argv, bool development)
         platform::CalendarSystem calendar;
         platform::SchedulerQt scheduler;
         platform::FolderPickerDialog folders;
+        platform::FailureLogStderr failures;
 
         DesktopPresentation::Ports presentationPorts;
         presentationPorts.container = &desktop.sharedContainer();
@@ -120,6 +122,7 @@ int runProgram(int argc, char **argv, bool development)
         ports.calendar = &calendar;
         ports.folders = &folders;
         ports.scheduler = &scheduler;
+        ports.failures = &failures;
         ports.presentation = &presentation;
 
         AppModel model(ports, development, arguments);

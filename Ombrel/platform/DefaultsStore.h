@@ -25,6 +25,10 @@ public:
     // Replaces the entry under `key` in the application's own domain. Returns only once the bytes
     // are stored durably; otherwise throws Error and the previous entry is left as it was.
     virtual void setData(std::string_view key, std::string_view bytes) = 0;
+
+    // Where the entry under `key` of the application's own domain is kept, for the user (a
+    // file's path); found without touching anything.
+    [[nodiscard]] virtual std::string location(std::string_view key) const = 0;
 };
 
 } // namespace ombrel::platform

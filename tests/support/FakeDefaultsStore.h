@@ -48,6 +48,10 @@ public:
             throw Error(*readFailure);
         return get(std::string(domain), std::string(key));
     }
+    [[nodiscard]] std::string location(std::string_view key) const override
+    {
+        return "/settings/" + std::string(key) + ".json";
+    }
     void setData(std::string_view key, std::string_view bytes) override
     {
         if (writeFailure)

@@ -37,6 +37,7 @@ public:
     [[nodiscard]] std::optional<std::string>
     persistentDomainData(std::string_view domain, std::string_view key) const override;
     void setData(std::string_view key, std::string_view bytes) override;
+    [[nodiscard]] std::string location(std::string_view key) const override;
 
 private:
     std::filesystem::path m_root;
