@@ -1,9 +1,11 @@
+#include "DesktopDeadline.h"
 #include "TemporaryFolder.h"
 #include "TestEnvironment.h"
 #include "X11Session.h"
 #include "platform/linux/DefaultsStoreFiles.h"
 #include "platform/linux/HistoryLocationFiles.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
+#include "platform/linux/SingleInstance.h"
 #include "platform/linux/WallClockSystem.h"
 #include "store/HistoryStore.h"
 #include "store/Preferences.h"
@@ -28,6 +30,75 @@ namespace ombrel {
 namespace {
 
 using test::X11Session;
+
+struct Finished
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the program to its end with neither a display nor a Wayland socket.
+Finished runWithoutDisplay(const QStringList &arguments)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(OMBREL_PROGRAM), arguments);
+    if (!program.waitForFinished(test::desktopDeadlineMs()) ||
+        program.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {program.exitCode(),
+            QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+// --help, --version and a refused option are answered before the display, the bus or a running
+// copy is reached: here a running copy is played by the test, which counts the hand-overs.
+TEST(ProgramCommandLine, AnswersHelpAndVersionAndRefusesOptionsBeforeReachingARunningCopy)
+{
+    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+    auto running = platform::SingleInstance::claim(QDBusConnection::sessionBus(), {});
+    ASSERT_EQ(running->role(), platform::SingleInstance::Role::First);
+    int handedOver = 0;
+    QObject::connect(running.get(),
+                     &platform::SingleInstance::activationRequested,
+                     running.get(),
+                     [&handedOver] { ++handedOver; });
+
+    const Finished help = runWithoutDisplay({QStringLiteral("--help")});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.startsWith(u"Usage: ombrel [--preview]\n")) << help.out.toStdString();
+    for (const char *option : {"--preview", "--help", "--version"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+    EXPECT_EQ(help.err, QString());
+
+    const Finished version = runWithoutDisplay({QStringLiteral("--version")});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, QStringLiteral("ombrel (Tarvel Focus) " OMBREL_VERSION "\n"));
+    EXPECT_EQ(version.err, QString());
+
+    const Finished unknown = runWithoutDisplay({QStringLiteral("--fast")});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.out, QString());
+    EXPECT_EQ(unknown.err,
+              QStringLiteral("ombrel: unknown option '--fast'\n"
+                             "Usage: ombrel [--preview] [--help] [--version]\n"));
+    EXPECT_EQ(handedOver, 0);
+
+    // A plain second launch does reach the running copy, on the offscreen platform.
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(OMBREL_PROGRAM), QStringList{});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handedOver == 1; }, test::desktopDeadlineMs()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; },
+                                test::desktopDeadlineMs()));
+    EXPECT_EQ(second.exitCode(), 0);
+}
 
 constexpr int kWaitMs = 15000;
 
