@@ -1,9 +1,11 @@
 #include "platform/linux/SessionEventsLogind.h"
 
+#include "DesktopDeadline.h"
 #include "FakeDesktopServices.h"
 #include "PrivateBus.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,7 +16,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kWaitMs = 5000;
+const int kWaitMs = test::desktopDeadlineMs();
 
 // A fake logind (manager and session) on a private bus; the adapter gets the same bus as its
 // system bus and as its session bus.
@@ -93,7 +95,12 @@ TEST_F(SessionEventsLogindTest, IgnoresASleepSignalFromAnyoneButLogind)
 
     QDBusConnection intruder = m_bus.connect(u"logind-intruder"_s);
     emitPrepareForSleep(intruder, true);
-    QTest::qWait(300);
+    // Once the bus has answered the intruder it has passed the intruder's signal on: logind's
+    // own, sent after that, reaches the adapter after it.
+    ASSERT_TRUE(intruder.interface()->isServiceRegistered(u"org.freedesktop.login1"_s).value());
+    QSignalSpy wake(&events, &SessionEventsLogind::didWake);
+    emitPrepareForSleep(m_service, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wake.count() == 1; }, kWaitMs));
     EXPECT_EQ(sleep.count(), 0);
     EXPECT_TRUE(events.holdsSleepInhibitor());
 
@@ -109,7 +116,8 @@ TEST_F(SessionEventsLogindTest, ReportsSwitchesOfTheUserSession)
     events.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !events.sessionPath().isEmpty(); }, kWaitMs));
     EXPECT_EQ(m_manager.sessionRequests, QStringList{u"2"_s});
-    QTest::qWait(200); // the first read of Active
+    // The first read of Active is answered before the changes below are announced.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_session.reads() > 0; }, kWaitMs));
 
     const QString path = QString::fromLatin1(test::FakeLogindManager::kSessionPath);
     m_session.setActive(m_service, path, false, false);
@@ -137,9 +145,14 @@ TEST_F(SessionEventsLogindTest, ReportsTheScreenSaver)
     QSignalSpy dark(&events, &SessionEventsLogind::screensDidSleep);
     QSignalSpy back(&events, &SessionEventsLogind::screensDidWake);
     events.start();
+    // The adapter's connection hears only the owner of the name: once a watcher on that
+    // connection has seen the name taken, so has the connection.
+    QDBusServiceWatcher watcher(
+        u"org.freedesktop.ScreenSaver"_s, m_client, QDBusServiceWatcher::WatchForRegistration);
+    QSignalSpy registered(&watcher, &QDBusServiceWatcher::serviceRegistered);
     QDBusConnection screenSaver = m_bus.connect(u"screensaver-service"_s);
     ASSERT_TRUE(screenSaver.registerService(u"org.freedesktop.ScreenSaver"_s));
-    QTest::qWait(200); // the adapter learns the new owner of the name
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registered.count() == 1; }, kWaitMs));
 
     for (const bool active : {true, false}) {
         QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/ScreenSaver"_s,

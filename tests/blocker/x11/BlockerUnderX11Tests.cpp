@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "DesktopDeadline.h"
 #include "X11Main.h"
 
 #include "platform/linux/AppIdentityResolver.h"
@@ -20,7 +21,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kWaitMs = 10000;
+const int kWaitMs = test::desktopDeadlineMs();
 const QString kLogo = u"org.example.Logo"_s;
 const QString kPanelTitle = u"Tarvel Focus pause"_s;
 
@@ -62,6 +63,12 @@ protected:
             }
         }
         return {};
+    }
+
+    // The window manager's active window, as the X server holds it now.
+    unsigned long long activeWindow()
+    {
+        return session->run(u"xdotool"_s, {u"getactivewindow"_s}).trimmed().toULongLong(nullptr, 0);
     }
 
     QString frontId() const
@@ -116,14 +123,17 @@ TEST_F(BlockerUnderX11, HidesARealClientAndCoversItWhenItComesBack)
     // ... and hides it again at once.
     EXPECT_TRUE(QTest::qWaitFor([&] { return wmState(logo).contains(u"Iconic"_s); }, kWaitMs));
 
-    // The window manager moves the focus on to the eyes within the settling time (a real half
-    // second is an instant of the fake clock): the cover holds. Our panel never becomes the
-    // window manager's active window, so nothing removes the cover afterwards either.
-    QTest::qWait(500);
+    // The window manager moves the focus on to the eyes within the settling time (real time is
+    // an instant of the fake clock): the cover holds once that time has passed. Our panel never
+    // becomes the window manager's active window, so nothing removes the cover afterwards.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontId() == u"xeyes"_s; }, kWaitMs));
+    // The blocker hears of the activation through a queued call, posted as the window system
+    // saw it: delivered now, before the fake clock moves on.
+    QCoreApplication::sendPostedEvents();
     h.advance(2.0);
-    QTest::qWait(300);
     EXPECT_TRUE(blocker->isPanelOpen());
-    EXPECT_NE(frontId(), u"org.ombrel.Ombrel"_s);
+    EXPECT_EQ(activeWindow(), eyes.toULongLong(nullptr, 0));
+    EXPECT_EQ(frontId(), u"xeyes"_s);
 
     // Escape reaches the scene through the keyboard grab and leads back to the session.
     session->run(u"xdotool"_s, {u"key"_s, u"Escape"_s});
@@ -144,15 +154,18 @@ TEST_F(BlockerUnderX11, OpenAnywayBringsTheRealClientBack)
     h.advance(2.0);
     session->run(u"xdotool"_s, {u"windowactivate"_s, logo});
     ASSERT_TRUE(QTest::qWaitFor([&] { return blocker->isPanelOpen(); }, kWaitMs));
-    QTest::qWait(500);
+    // Covered, the logo is hidden again; then the settling time passes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wmState(logo).contains(u"Iconic"_s); }, kWaitMs));
     h.advance(2.0);
 
     blocker->openAnyway();
     EXPECT_EQ(h.model->timer().phase(), TimerPhase::paused);
     EXPECT_TRUE(QTest::qWaitFor([&] { return wmState(logo).contains(u"Normal"_s); }, kWaitMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return frontId() == kLogo; }, kWaitMs));
+    // The logo in front is the window manager's active window, and after the settling time it
+    // stays uncovered: opened anyway, it is left alone for the rest of the session.
+    EXPECT_EQ(activeWindow(), logo.toULongLong(nullptr, 0));
     h.advance(0.3);
-    QTest::qWait(200);
     EXPECT_FALSE(blocker->covered());
     EXPECT_FALSE(blocker->isPanelOpen());
 }
