@@ -6,6 +6,7 @@
 #include "platform/linux/NetWmIcon.h"
 #include "services/AppIconProvider.h"
 
+#include "DesktopDeadline.h"
 #include "FileContents.h"
 #include "TemporaryFolder.h"
 #include "TestWindows.h"
@@ -24,7 +25,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kWaitMs = 10000;
+const int kWaitMs = test::desktopDeadlineMs();
 // xeyes asks for no keyboard focus unless told to, and a window manager activates no window
 // that takes no focus.
 const QStringList kTakesFocus{u"-xrm"_s, u"*input: true"_s};
@@ -53,6 +54,12 @@ protected:
         return QTest::qWaitFor([&] { return front() == id; }, kWaitMs);
     }
 
+    // Activates `window` through the window manager until `id` is the front application.
+    bool activateUntilFront(const QString &window, const QString &id)
+    {
+        return m_session->activate(window, [&] { return front() == id; });
+    }
+
     QString windowState(const QString &window)
     {
         return m_session->run(u"xprop"_s, {u"-id"_s, window, u"WM_STATE"_s});
@@ -70,15 +77,13 @@ TEST_F(WindowSystemEwmhTest, FollowsTheFrontApplicationAsTheWindowManagerSwitche
     QSignalSpy changes(m_windows.get(), &WindowSystem::applicationActivated);
     m_session->startClient(u"xlogo"_s);
     const QString logo = m_session->waitForWindow(u"XLogo"_s);
-    m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, logo});
-    ASSERT_TRUE(waitForFront(u"org.example.Logo"_s)) << front().toStdString();
+    ASSERT_TRUE(activateUntilFront(logo, u"org.example.Logo"_s)) << front().toStdString();
     EXPECT_EQ(m_windows->frontApplication()->name, u"Logo Viewer"_s);
     EXPECT_GE(changes.count(), 1);
 
     m_session->startClient(u"xeyes"_s, kTakesFocus);
     const QString eyes = m_session->waitForWindow(u"XEyes"_s);
-    m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, eyes});
-    ASSERT_TRUE(waitForFront(u"xeyes"_s)) << front().toStdString();
+    ASSERT_TRUE(activateUntilFront(eyes, u"xeyes"_s)) << front().toStdString();
     EXPECT_EQ(m_windows->frontApplication()->name, u"Eyes"_s);
 
     // Back through the window manager's own pager request.
@@ -89,8 +94,7 @@ TEST_F(WindowSystemEwmhTest, FollowsTheFrontApplicationAsTheWindowManagerSwitche
 
     m_session->startClient(u"xcalc"_s);
     const QString calculator = m_session->waitForWindow(u"XCalc"_s);
-    m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, calculator});
-    ASSERT_TRUE(waitForFront(u"xcalc"_s)) << front().toStdString();
+    ASSERT_TRUE(activateUntilFront(calculator, u"xcalc"_s)) << front().toStdString();
     EXPECT_EQ(m_windows->frontApplication()->name, u"XCalc"_s);
 
     const auto running = m_windows->runningApplications();
@@ -130,8 +134,7 @@ TEST_F(WindowSystemEwmhTest, HidesUnhidesAndActivatesEveryWindowOfAnApplication)
             QTest::qWaitFor([&] { return windowState(logo).contains(u"Normal"); }, kWaitMs));
     }
 
-    m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, eyes});
-    ASSERT_TRUE(waitForFront(u"xeyes"_s));
+    ASSERT_TRUE(activateUntilFront(eyes, u"xeyes"_s));
     m_windows->activate(u"org.example.Logo"_s);
     EXPECT_TRUE(waitForFront(u"org.example.Logo"_s)) << front().toStdString();
 
@@ -181,14 +184,12 @@ TEST_F(WindowSystemEwmhTest, NamesDialogsAndGroupMembersByTheApplicationTheyBelo
                 return !m_session->run(u"xprop"_s, {u"-id"_s, window, u"WM_STATE"_s}).isEmpty();
             },
             kWaitMs));
-        m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window});
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const auto front = m_windows->frontApplication();
-                return front && front->id == c.id && front->pid == c.pid;
-            },
-            kWaitMs))
-            << front().toStdString();
+        // Asked until it is in front: a request made while openbox is still taking the window
+        // on is dropped, and asked once the test waited for nothing.
+        ASSERT_TRUE(m_session->activate(window, [&] {
+            const auto front = m_windows->frontApplication();
+            return front && front->id == c.id && front->pid == c.pid;
+        })) << front().toStdString();
         EXPECT_EQ(m_windows->frontApplication()->name, c.name);
     }
 }
@@ -274,10 +275,13 @@ TEST_F(WindowSystemEwmhTest, ReadsIdleTimeAndSeesInputEndIt)
     auto idle = IdleTimeXss::connect(m_session->display().toStdString());
     ASSERT_NE(idle, nullptr);
     m_session->run(u"xdotool"_s, {u"mousemove"_s, u"10"_s, u"10"_s});
-    QTest::qWait(1500);
-    const auto before = idle->idleSeconds(300.0);
-    ASSERT_TRUE(before.has_value());
-    EXPECT_GE(*before, 1.0);
+    std::optional<double> before;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            before = idle->idleSeconds(300.0);
+            return before && *before >= 1.0;
+        },
+        kWaitMs));
     EXPECT_LT(*before, 30.0);
 
     m_session->run(u"xdotool"_s, {u"mousemove"_s, u"200"_s, u"200"_s});

@@ -12,17 +12,21 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -100,7 +104,7 @@ TEST(ProgramCommandLine, AnswersHelpAndVersionAndRefusesOptionsBeforeReachingARu
     EXPECT_EQ(second.exitCode(), 0);
 }
 
-constexpr int kWaitMs = 15000;
+const int kWaitMs = test::desktopDeadlineMs();
 
 // A display with a window manager and a tray host, and the settings of a user who finished the
 // onboarding, so that the dashboard goes to the tray at launch.
@@ -118,8 +122,10 @@ protected:
         const QString missing = X11Session::missingProgram();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString() << " is not installed";
-        if (QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty())
-            GTEST_SKIP() << "trayer is not installed";
+        for (const char *program : {"trayer", "xev"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+                GTEST_SKIP() << program << " is not installed";
+        }
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
         m_session = std::make_unique<X11Session>();
         m_session->startClient(QStringLiteral("trayer"),
@@ -153,7 +159,8 @@ protected:
         preferences.save(store);
     }
 
-    QProcess &start(const QStringList &arguments = {})
+    // The program's standard error is the test's, unless `keepErrors` keeps it to be read.
+    QProcess &start(const QStringList &arguments = {}, bool keepErrors = false)
     {
         auto program = std::make_unique<QProcess>();
         QProcessEnvironment environment = m_session->environment();
@@ -161,7 +168,8 @@ protected:
         environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         program->setProcessEnvironment(environment);
-        program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program->setProcessChannelMode(keepErrors ? QProcess::SeparateChannels
+                                                  : QProcess::ForwardedErrorChannel);
         program->start(QStringLiteral(OMBREL_PROGRAM), arguments);
         EXPECT_TRUE(program->waitForStarted(kWaitMs));
         m_programs.push_back(std::move(program));
@@ -174,14 +182,72 @@ protected:
         return m_session->visibleWindows({QStringLiteral("--name"), QStringLiteral("^") + title});
     }
 
-    bool activate(const QString &window)
+    // Follows the windows that are withdrawn from now on: a program that hides a window says
+    // so to the root window (the synthetic UnmapNotify of the ICCCM), which xev reports
+    // whether or not the window manager had taken the window on yet.
+    void watchWithdrawals()
     {
-        m_session->run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), window});
-        QTest::qWait(300);
-        const QString active =
-            m_session->run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
-        // wmctrl names windows in hexadecimal, xdotool in decimal.
-        return active.trimmed().toULongLong(nullptr, 0) == window.trimmed().toULongLong(nullptr, 0);
+        auto spy = std::make_unique<QProcess>();
+        spy->setProcessEnvironment(m_session->environment());
+        spy->start(
+            QStringLiteral("xev"),
+            {QStringLiteral("-root"), QStringLiteral("-event"), QStringLiteral("substructure")});
+        ASSERT_TRUE(spy->waitForStarted(kWaitMs));
+        m_withdrawals = spy.get();
+        m_programs.push_back(std::move(spy));
+        // xev has selected the events once it reports one: windows of our own are made until
+        // it does, since a window made before its selection goes unseen.
+        QDeadlineTimer deadline(kWaitMs);
+        do {
+            m_session->startClient(QStringLiteral("xlogo"));
+            if (QTest::qWaitFor(
+                    [&] {
+                        readWithdrawals();
+                        return m_sawEvent;
+                    },
+                    500))
+                return;
+        } while (!deadline.hasExpired());
+        FAIL() << "xev reported no window";
+    }
+
+    void readWithdrawals()
+    {
+        while (m_withdrawals->canReadLine()) {
+            const QString line = QString::fromLatin1(m_withdrawals->readLine());
+            m_sawEvent = m_sawEvent || line.contains(u"Notify event");
+            if (line.startsWith(u"UnmapNotify event") && line.contains(u"synthetic YES")) {
+                m_nextIsWithdrawn = true;
+                continue;
+            }
+            if (m_nextIsWithdrawn)
+                m_withdrawn.insert(line.section(QStringLiteral("window "), 1)
+                                       .section(u',', 0, 0)
+                                       .toULongLong(nullptr, 0));
+            m_nextIsWithdrawn = false;
+        }
+    }
+
+    // Waits until a window whose title starts with `title` was hidden by its program since
+    // watchWithdrawals and is not shown.
+    bool waitUntilHidden(const QString &title)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                readWithdrawals();
+                const QStringList all = m_session
+                                            ->run(QStringLiteral("xdotool"),
+                                                  {QStringLiteral("search"),
+                                                   QStringLiteral("--name"),
+                                                   QStringLiteral("^") + title})
+                                            .split(u'\n', Qt::SkipEmptyParts);
+                const QStringList shown = shownWindows(title);
+                return std::any_of(all.begin(), all.end(), [&](const QString &window) {
+                    return m_withdrawn.contains(window.toULongLong(nullptr, 0)) &&
+                           !shown.contains(window);
+                });
+            },
+            kWaitMs);
     }
 
     static bool nameOwned()
@@ -192,18 +258,20 @@ protected:
 
     std::unique_ptr<X11Session> m_session;
     std::vector<std::unique_ptr<QProcess>> m_programs;
+    QProcess *m_withdrawals = nullptr; // xev on the root window
+    bool m_sawEvent = false;
+    bool m_nextIsWithdrawn = false; // the line after a synthetic UnmapNotify names the window
+    QSet<unsigned long long> m_withdrawn;
 };
 
 TEST_F(ProgramProcess, ASecondLaunchShowsTheFirstsDashboardAndExits)
 {
     saveSettings([](Preferences &p) { p.showInDock = false; });
-    QProcess &first = start();
+    watchWithdrawals();
+    QProcess &first = start({}, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return nameOwned(); }, kWaitMs));
     // With a tray, and nothing that needs the user, the dashboard leaves at launch.
-    QTest::qWait(1500);
-    // A loaded machine may still be between the show and the hide.
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return shownWindows(QStringLiteral("Today")).isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(waitUntilHidden(QStringLiteral("Today")));
 
     QProcess &second = start();
     ASSERT_TRUE(second.waitForFinished(kWaitMs));
@@ -216,6 +284,36 @@ TEST_F(ProgramProcess, ASecondLaunchShowsTheFirstsDashboardAndExits)
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(kWaitMs));
     EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(first.readAllStandardError(), QByteArray()) << "nothing is printed in normal use";
+}
+
+// A settings file that cannot be read is named on standard error, in one line, besides the
+// dashboard's banner.
+TEST_F(ProgramProcess, ASettingsFailureIsOneLineOnStandardError)
+{
+    platform::DefaultsStoreFiles store(platform::DefaultsStoreFiles::configHome());
+    const std::string file = store.location(Preferences::kKey);
+    std::filesystem::remove_all(file);
+    std::filesystem::create_directories(file); // a folder where the file should be: unreadable
+    QProcess &program = start({}, true);
+    QByteArray errors;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            errors += program.readAllStandardError();
+            return errors.contains('\n');
+        },
+        kWaitMs));
+    // The dashboard stays up to show the banner; once it is there the start is over.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !shownWindows(QStringLiteral("Today")).isEmpty(); }, kWaitMs));
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(kWaitMs));
+    errors += program.readAllStandardError();
+    std::filesystem::remove_all(file);
+    EXPECT_TRUE(errors.startsWith(
+        "ombrel: the settings could not be read: " + QByteArray::fromStdString(file) + ": "))
+        << errors.toStdString();
+    EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
 }
 
 TEST_F(ProgramProcess, APreviewBesideTheRealCopyLeavesItsBrowserSocketAlone)
@@ -225,12 +323,11 @@ TEST_F(ProgramProcess, APreviewBesideTheRealCopyLeavesItsBrowserSocketAlone)
     const test::TemporaryFolder folder{"/tmp"};
     ::setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
     const std::filesystem::path socket = folder.path() / "ombrel" / "browser.sock";
+    watchWithdrawals();
     QProcess &real = start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(socket); }, kWaitMs));
     // The real copy's dashboard leaves at launch, so a dashboard on screen later is the preview's.
-    QTest::qWait(1500);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return shownWindows(QStringLiteral("Today")).isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(waitUntilHidden(QStringLiteral("Today")));
     struct stat before
     {
     };
@@ -263,8 +360,10 @@ TEST_F(ProgramProcess, RecordsActivityUntilSigtermAndKeepsTheFinalCheckpoint)
     const QString logo = m_session->waitForWindow(QStringLiteral("XLogo"));
     // The program's own window may still be taking the focus as it settles: activate xlogo
     // until it is the one in front.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activate(logo); }, kWaitMs));
-    // Shorter than the checkpoint period: only the final checkpoint can write this activity.
+    ASSERT_TRUE(m_session->activate(logo));
+    // Five seconds of activity to record: shorter than the checkpoint period, so only the final
+    // checkpoint can write them. This is the length of what is measured, not a wait for
+    // something to happen.
     QTest::qWait(5000);
 
     ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
