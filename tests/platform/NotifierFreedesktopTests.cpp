@@ -1,3 +1,4 @@
+#include "DesktopDeadline.h"
 #include "platform/linux/NotifierFreedesktop.h"
 
 #include "FakeDefaultsStore.h"
@@ -12,8 +13,6 @@ namespace ombrel::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int kWaitMs = 5000;
 
 // A fake notification server on a private bus, and the notifier on a connection of its own.
 class NotifierFreedesktopTest : public ::testing::Test
@@ -40,7 +39,7 @@ protected:
             answer.emplace(granted, std::move(error));
         });
         EXPECT_FALSE(answer.has_value()) << "answered inside the call";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, test::desktopDeadlineMs()));
         return answer.value_or(std::pair{false, std::optional<QString>()});
     }
 
@@ -49,7 +48,7 @@ protected:
         std::optional<Notifier::Authorization> answer;
         notifier.authorization([&](Notifier::Authorization value) { answer = value; });
         EXPECT_FALSE(answer.has_value()) << "answered inside the call";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, test::desktopDeadlineMs()));
         return answer.value_or(Notifier::Authorization::denied);
     }
 
@@ -93,9 +92,11 @@ TEST_F(NotifierFreedesktopTest, PostsTheTitleBodyAndSound)
     ASSERT_TRUE(request(notifier).first);
 
     notifier.post(completion(true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.posted.size() == 1; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_server.posted.size() == 1; }, test::desktopDeadlineMs()));
     notifier.post(completion(false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.posted.size() == 2; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_server.posted.size() == 2; }, test::desktopDeadlineMs()));
 
     const auto &withSound = m_server.posted[0];
     EXPECT_EQ(withSound.appName, u"Tarvel Focus"_s);
@@ -123,7 +124,8 @@ TEST_F(NotifierFreedesktopTest, EscapesTheBodyOnlyForServersThatReadMarkup)
         NotifierFreedesktop notifier(m_client, m_defaults);
         ASSERT_TRUE(this->request(notifier).first);
         notifier.post(request);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.posted.size() == 1; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.posted.size() == 1; },
+                                    test::desktopDeadlineMs()));
         EXPECT_EQ(m_server.posted[0].body, expectedBody);
         EXPECT_EQ(m_server.posted[0].summary, u"<b>Title</b>"_s);
     }

@@ -20,8 +20,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const int kWaitMs = test::desktopDeadlineMs();
-
 // The real desktop adapters (window system and idle time from an X server with openbox, the
 // session events and notifications on a private bus) wired into the model, with the fake clocks
 // of the model's harness so the seconds are the test's to give.
@@ -63,7 +61,7 @@ TEST(TrackingUnderX11, RecordsTheApplicationsTheWindowManagerSwitchesBetween)
             return session.activate(session.waitForWindow(wmClass));
         };
     const auto waitForTracking = [&](const QString &name) {
-        return test::waitForTrackingStatus(h, u"Tracking "_s + name, kWaitMs);
+        return test::waitForTrackingStatus(h, u"Tracking "_s + name, test::desktopDeadlineMs());
     };
 
     ASSERT_TRUE(bringToFront(u"xlogo"_s, {}, u"XLogo"_s));
@@ -77,12 +75,14 @@ TEST(TrackingUnderX11, RecordsTheApplicationsTheWindowManagerSwitchesBetween)
     h.advance(3.0);
 
     // Going to sleep writes the final checkpoint, before the lock on sleep is let go.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return logind.heldInhibitors() == 1; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return logind.heldInhibitors() == 1; }, test::desktopDeadlineMs()));
     QDBusMessage sleep = QDBusMessage::createSignal(
         u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, u"PrepareForSleep"_s);
     sleep << true;
     logindBus.send(sleep);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->activity().size() >= 3; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->activity().size() >= 3; },
+                                test::desktopDeadlineMs()));
     EXPECT_EQ(logind.heldInhibitors(), 0);
     EXPECT_TRUE(h.model->unsavedActivity().empty());
 

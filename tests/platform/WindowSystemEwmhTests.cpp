@@ -25,7 +25,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const int kWaitMs = test::desktopDeadlineMs();
 // xeyes asks for no keyboard focus unless told to, and a window manager activates no window
 // that takes no focus.
 const QStringList kTakesFocus{u"-xrm"_s, u"*input: true"_s};
@@ -51,7 +50,7 @@ protected:
 
     bool waitForFront(const QString &id)
     {
-        return QTest::qWaitFor([&] { return front() == id; }, kWaitMs);
+        return QTest::qWaitFor([&] { return front() == id; }, test::desktopDeadlineMs());
     }
 
     // Activates `window` through the window manager until `id` is the front application.
@@ -117,21 +116,21 @@ TEST_F(WindowSystemEwmhTest, HidesUnhidesAndActivatesEveryWindowOfAnApplication)
             logos = m_session->managedWindows(u"XLogo"_s);
             return logos.size() == 2;
         },
-        kWaitMs));
+        test::desktopDeadlineMs()));
 
     m_windows->hide(u"org.example.Logo"_s);
     for (const QString &logo : logos) {
         SCOPED_TRACE(logo.toStdString());
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return windowState(logo).contains(u"Iconic"); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return windowState(logo).contains(u"Iconic"); },
+                                    test::desktopDeadlineMs()));
     }
     EXPECT_TRUE(windowState(eyes).contains(u"Normal")) << "another application was hidden";
 
     m_windows->unhide(u"org.example.Logo"_s);
     for (const QString &logo : logos) {
         SCOPED_TRACE(logo.toStdString());
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return windowState(logo).contains(u"Normal"); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return windowState(logo).contains(u"Normal"); },
+                                    test::desktopDeadlineMs()));
     }
 
     ASSERT_TRUE(activateUntilFront(eyes, u"xeyes"_s));
@@ -183,7 +182,7 @@ TEST_F(WindowSystemEwmhTest, NamesDialogsAndGroupMembersByTheApplicationTheyBelo
             [&] {
                 return !m_session->run(u"xprop"_s, {u"-id"_s, window, u"WM_STATE"_s}).isEmpty();
             },
-            kWaitMs));
+            test::desktopDeadlineMs()));
         // Asked until it is in front: a request made while openbox is still taking the window
         // on is dropped, and asked once the test waited for nothing.
         ASSERT_TRUE(m_session->activate(window, [&] {
@@ -220,12 +219,12 @@ TEST_F(WindowSystemEwmhTest, TheIconOfAWindowStandsInForAnApplicationWithoutAnEn
                 ids.append(application.id);
             return ids.contains(u"scratch"_s) && ids.contains(u"poster"_s);
         },
-        kWaitMs));
+        test::desktopDeadlineMs()));
 
     AppIconProvider provider([](std::stop_token stop) {
         return DesktopEntryIndex::scan({QStringLiteral(OMBREL_PLATFORM_FIXTURES)}, QString(), stop);
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.hasIndex(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.hasIndex(); }, test::desktopDeadlineMs()));
     provider.watch(m_windows.get());
 
     const AppPresentation scratch = provider.presentation(u"scratch"_s);
@@ -265,7 +264,8 @@ TEST_F(WindowSystemEwmhTest, OpensAnEntryWithItsArgumentsAndNoShell)
     ASSERT_NE(windows, nullptr);
 
     ASSERT_TRUE(windows->open(u"org.example.Touch"_s));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(marker); }, kWaitMs))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::filesystem::exists(marker); }, test::desktopDeadlineMs()))
         << "expected " << marker;
     EXPECT_FALSE(windows->open(u"org.example.Missing"_s));
 }
@@ -281,7 +281,7 @@ TEST_F(WindowSystemEwmhTest, ReadsIdleTimeAndSeesInputEndIt)
             before = idle->idleSeconds(300.0);
             return before && *before >= 1.0;
         },
-        kWaitMs));
+        test::desktopDeadlineMs()));
     EXPECT_LT(*before, 30.0);
 
     m_session->run(u"xdotool"_s, {u"mousemove"_s, u"200"_s, u"200"_s});

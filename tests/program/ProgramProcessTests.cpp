@@ -104,8 +104,6 @@ TEST(ProgramCommandLine, AnswersHelpAndVersionAndRefusesOptionsBeforeReachingARu
     EXPECT_EQ(second.exitCode(), 0);
 }
 
-const int kWaitMs = test::desktopDeadlineMs();
-
 // A display with a window manager and a tray host, and the settings of a user who finished the
 // onboarding, so that the dashboard goes to the tray at launch.
 class ProgramProcess : public ::testing::Test
@@ -171,7 +169,7 @@ protected:
         program->setProcessChannelMode(keepErrors ? QProcess::SeparateChannels
                                                   : QProcess::ForwardedErrorChannel);
         program->start(QStringLiteral(OMBREL_PROGRAM), arguments);
-        EXPECT_TRUE(program->waitForStarted(kWaitMs));
+        EXPECT_TRUE(program->waitForStarted(test::desktopDeadlineMs()));
         m_programs.push_back(std::move(program));
         return *m_programs.back();
     }
@@ -192,12 +190,12 @@ protected:
         spy->start(
             QStringLiteral("xev"),
             {QStringLiteral("-root"), QStringLiteral("-event"), QStringLiteral("substructure")});
-        ASSERT_TRUE(spy->waitForStarted(kWaitMs));
+        ASSERT_TRUE(spy->waitForStarted(test::desktopDeadlineMs()));
         m_withdrawals = spy.get();
         m_programs.push_back(std::move(spy));
         // xev has selected the events once it reports one: windows of our own are made until
         // it does, since a window made before its selection goes unseen.
-        QDeadlineTimer deadline(kWaitMs);
+        QDeadlineTimer deadline(test::desktopDeadlineMs());
         do {
             m_session->startClient(QStringLiteral("xlogo"));
             if (QTest::qWaitFor(
@@ -247,7 +245,7 @@ protected:
                            !shown.contains(window);
                 });
             },
-            kWaitMs);
+            test::desktopDeadlineMs());
     }
 
     static bool nameOwned()
@@ -269,20 +267,20 @@ TEST_F(ProgramProcess, ASecondLaunchShowsTheFirstsDashboardAndExits)
     saveSettings([](Preferences &p) { p.showInDock = false; });
     watchWithdrawals();
     QProcess &first = start({}, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nameOwned(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nameOwned(); }, test::desktopDeadlineMs()));
     // With a tray, and nothing that needs the user, the dashboard leaves at launch.
     EXPECT_TRUE(waitUntilHidden(QStringLiteral("Today")));
 
     QProcess &second = start();
-    ASSERT_TRUE(second.waitForFinished(kWaitMs));
+    ASSERT_TRUE(second.waitForFinished(test::desktopDeadlineMs()));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !shownWindows(QStringLiteral("Today")).isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownWindows(QStringLiteral("Today")).isEmpty(); },
+                                test::desktopDeadlineMs()));
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.terminate();
-    ASSERT_TRUE(first.waitForFinished(kWaitMs));
+    ASSERT_TRUE(first.waitForFinished(test::desktopDeadlineMs()));
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_EQ(first.readAllStandardError(), QByteArray()) << "nothing is printed in normal use";
 }
@@ -302,12 +300,12 @@ TEST_F(ProgramProcess, ASettingsFailureIsOneLineOnStandardError)
             errors += program.readAllStandardError();
             return errors.contains('\n');
         },
-        kWaitMs));
+        test::desktopDeadlineMs()));
     // The dashboard stays up to show the banner; once it is there the start is over.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !shownWindows(QStringLiteral("Today")).isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownWindows(QStringLiteral("Today")).isEmpty(); },
+                                test::desktopDeadlineMs()));
     program.terminate();
-    ASSERT_TRUE(program.waitForFinished(kWaitMs));
+    ASSERT_TRUE(program.waitForFinished(test::desktopDeadlineMs()));
     errors += program.readAllStandardError();
     std::filesystem::remove_all(file);
     EXPECT_TRUE(errors.startsWith(
@@ -325,7 +323,8 @@ TEST_F(ProgramProcess, APreviewBesideTheRealCopyLeavesItsBrowserSocketAlone)
     const std::filesystem::path socket = folder.path() / "ombrel" / "browser.sock";
     watchWithdrawals();
     QProcess &real = start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(socket); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(socket); },
+                                test::desktopDeadlineMs()));
     // The real copy's dashboard leaves at launch, so a dashboard on screen later is the preview's.
     ASSERT_TRUE(waitUntilHidden(QStringLiteral("Today")));
     struct stat before
@@ -335,10 +334,10 @@ TEST_F(ProgramProcess, APreviewBesideTheRealCopyLeavesItsBrowserSocketAlone)
 
     QProcess &preview = start({QStringLiteral("--preview")});
     // The preview's dashboard stays on screen; once it is there the preview is fully up.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !shownWindows(QStringLiteral("Today")).isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownWindows(QStringLiteral("Today")).isEmpty(); },
+                                test::desktopDeadlineMs()));
     preview.terminate();
-    ASSERT_TRUE(preview.waitForFinished(kWaitMs));
+    ASSERT_TRUE(preview.waitForFinished(test::desktopDeadlineMs()));
 
     struct stat after
     {
@@ -354,8 +353,8 @@ TEST_F(ProgramProcess, RecordsActivityUntilSigtermAndKeepsTheFinalCheckpoint)
     // The private home outlives one run of the tests: count only what this run recorded.
     const Date startedAt = platform::WallClockSystem().now();
     QProcess &program = start();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !shownWindows(QStringLiteral("Today")).isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownWindows(QStringLiteral("Today")).isEmpty(); },
+                                test::desktopDeadlineMs()));
     m_session->startClient(QStringLiteral("xlogo"));
     const QString logo = m_session->waitForWindow(QStringLiteral("XLogo"));
     // The program's own window may still be taking the focus as it settles: activate xlogo
@@ -367,7 +366,7 @@ TEST_F(ProgramProcess, RecordsActivityUntilSigtermAndKeepsTheFinalCheckpoint)
     QTest::qWait(5000);
 
     ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
-    ASSERT_TRUE(program.waitForFinished(kWaitMs));
+    ASSERT_TRUE(program.waitForFinished(test::desktopDeadlineMs()));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 

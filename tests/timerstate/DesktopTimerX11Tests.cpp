@@ -1,3 +1,4 @@
+#include "DesktopDeadline.h"
 #include "X11Session.h"
 
 #include <QTest>
@@ -6,8 +7,6 @@
 
 namespace ombrel {
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 // The desktop timer of a real program, under openbox, as the window manager sees it.
 class DesktopTimerUnderX11 : public ::testing::Test
@@ -19,7 +18,8 @@ protected:
             GTEST_SKIP() << missing.toStdString() << " is not installed";
         session = std::make_unique<test::X11Session>();
         session->startClient(QStringLiteral(OMBREL_DESKTOP_TIMER_PROBE));
-        window = session->waitForVisibleWindow(QStringLiteral("^Tarvel Focus timer$"), kWaitMs);
+        window = session->waitForVisibleWindow(QStringLiteral("^Tarvel Focus timer$"),
+                                               test::desktopDeadlineMs());
         ASSERT_FALSE(window.isEmpty()) << "the desktop timer was never shown";
     }
 
@@ -49,7 +49,7 @@ TEST_F(DesktopTimerUnderX11, StaysBelowOnEveryWorkspaceOutOfTheTaskbar)
             states = property(QStringLiteral("_NET_WM_STATE"));
             return states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
         },
-        kWaitMs);
+        test::desktopDeadlineMs());
     EXPECT_TRUE(settled) << states.toStdString();
     for (const char *state :
          {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})

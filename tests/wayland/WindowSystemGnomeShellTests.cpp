@@ -1,3 +1,4 @@
+#include "DesktopDeadline.h"
 #include "model/AppModel.h"
 #include "platform/linux/GnomeShellExtension.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -28,8 +29,6 @@ using namespace Qt::StringLiterals;
 using platform::GnomeShellExtension;
 using platform::WindowSystem;
 using platform::WindowSystemGnomeShell;
-
-constexpr int kWaitMs = 15000;
 
 const QString kUuid = QString::fromLatin1(GnomeShellExtension::kUuid);
 
@@ -149,7 +148,7 @@ protected:
 
     bool waitForStatus(const QString &status)
     {
-        return test::waitForTrackingStatus(h, status, kWaitMs);
+        return test::waitForTrackingStatus(h, status, test::desktopDeadlineMs());
     }
 
     test::TemporaryFolder folder;
@@ -168,7 +167,8 @@ TEST_F(GnomeShellTest, FirstRunInstallsTheExtensionAndAsksForOneLogOut)
         << h.model->trackingStatus().toStdString();
     EXPECT_TRUE(
         GnomeShellExtension::isInstalled(dataHome, 43, QCoreApplication::applicationFilePath()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return enabledExtensions().contains(kUuid); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enabledExtensions().contains(kUuid); },
+                                test::desktopDeadlineMs()));
     h.model->checkpoint(true);
     EXPECT_TRUE(h.model->activity().empty());
 
@@ -188,7 +188,7 @@ TEST_F(GnomeShellTest, FirstRunInstallsTheExtensionAndAsksForOneLogOut)
         [&] {
             return again.windows().setupNote() == u"Log out and back in once to start tracking"_s;
         },
-        kWaitMs));
+        test::desktopDeadlineMs()));
     EXPECT_EQ(again.windows().capabilities(), WindowSystem::Capabilities());
 }
 
@@ -248,7 +248,7 @@ TEST_F(GnomeShellTest, ALogOutIsAskedForOnlyWhereANewSessionStartsTheExtension)
         std::optional<bool> logOut;
         GnomeShellExtension::prepare(
             bus.connect(u"app"_s), home, executable, &owner, [&](bool needs) { logOut = needs; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return logOut.has_value(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logOut.has_value(); }, test::desktopDeadlineMs()));
         EXPECT_EQ(*logOut, c.logOut);
         if (c.formAfter != 0) {
             EXPECT_TRUE(GnomeShellExtension::isInstalled(home, c.formAfter, executable));
@@ -274,10 +274,11 @@ TEST_F(GnomeShellTest, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
     startModel();
     auto *windows = dynamic_cast<WindowSystemGnomeShell *>(&desktop->windows());
     ASSERT_NE(windows, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return windows->capabilities() != WindowSystem::Capabilities(); }, kWaitMs));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return desktop->idle().idleSeconds(300.0).has_value(); }, kWaitMs));
+        QTest::qWaitFor([&] { return windows->capabilities() != WindowSystem::Capabilities(); },
+                        test::desktopDeadlineMs()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->idle().idleSeconds(300.0).has_value(); },
+                                test::desktopDeadlineMs()));
     EXPECT_LT(*desktop->idle().idleSeconds(300.0), 300.0);
 
     const auto listedApp = [&](const QString &id) {
@@ -289,7 +290,7 @@ TEST_F(GnomeShellTest, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
                 }
                 return false;
             },
-            kWaitMs);
+            test::desktopDeadlineMs());
     };
     // A headless Shell has no input to give new windows the focus, so the test gives it.
     session.startClient(u"org.example.Logo"_s, u"Logo"_s);
@@ -318,7 +319,8 @@ TEST_F(GnomeShellTest, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
         return false;
     };
     windows->hide(u"org.example.Terminal"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return minimized(u"org.example.Terminal"_s); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minimized(u"org.example.Terminal"_s); },
+                                test::desktopDeadlineMs()));
     EXPECT_FALSE(minimized(u"org.example.Logo"_s));
 
     // Another program of the same user is refused.
