@@ -1,10 +1,11 @@
-#include "DesktopDeadline.h"
 #include "platform/linux/NotifierFreedesktop.h"
 
+#include "DesktopDeadline.h"
 #include "FakeDefaultsStore.h"
 #include "FakeDesktopServices.h"
 #include "PrivateBus.h"
 
+#include <QDBusPendingCallWatcher>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,20 @@ protected:
         return answer.value_or(std::pair{false, std::optional<QString>()});
     }
 
+    // A call of the test's own to the server on the notifier's connection: once it is answered,
+    // the server has handled everything the notifier sent before it.
+    void roundTrip()
+    {
+        QDBusPendingCallWatcher watcher(
+            m_client.asyncCall(QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_s,
+                                                              u"/org/freedesktop/Notifications"_s,
+                                                              u"org.freedesktop.Notifications"_s,
+                                                              u"GetCapabilities"_s)));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return watcher.isFinished(); }, test::desktopDeadlineMs()));
+        EXPECT_FALSE(watcher.isError());
+    }
+
     Notifier::Authorization authorization(NotifierFreedesktop &notifier)
     {
         std::optional<Notifier::Authorization> answer;
@@ -72,7 +87,7 @@ TEST_F(NotifierFreedesktopTest, PostsNothingUntilTheUserSaidYes)
     NotifierFreedesktop notifier(m_client, m_defaults);
     EXPECT_EQ(authorization(notifier), Notifier::Authorization::notDetermined);
     notifier.post(completion(true));
-    QTest::qWait(200);
+    roundTrip();
     EXPECT_TRUE(m_server.posted.empty());
 
     const auto [granted, error] = request(notifier);
@@ -156,7 +171,7 @@ TEST_F(NotifierFreedesktopTest, AYesThatCannotBeKeptIsNoYes)
     EXPECT_FALSE(granted);
     EXPECT_EQ(error, std::optional<QString>(u"The disk is full."_s));
     notifier.post(completion(true));
-    QTest::qWait(200);
+    roundTrip();
     EXPECT_TRUE(m_server.posted.empty());
 }
 

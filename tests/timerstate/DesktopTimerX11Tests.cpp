@@ -1,5 +1,6 @@
-#include "DesktopDeadline.h"
 #include "X11Session.h"
+
+#include "DesktopDeadline.h"
 
 #include <QTest>
 

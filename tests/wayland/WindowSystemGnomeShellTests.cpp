@@ -1,4 +1,3 @@
-#include "DesktopDeadline.h"
 #include "model/AppModel.h"
 #include "platform/linux/GnomeShellExtension.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -6,6 +5,7 @@
 
 #include "AppModelHarness.h"
 #include "AppModelOnDesktop.h"
+#include "DesktopDeadline.h"
 #include "GnomeSession.h"
 #include "PrivateBus.h"
 #include "TemporaryFolder.h"

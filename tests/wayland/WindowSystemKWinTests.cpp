@@ -1,4 +1,3 @@
-#include "DesktopDeadline.h"
 #include "model/AppModel.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/IdleTimeExtIdleNotify.h"
@@ -8,6 +7,7 @@
 
 #include "AppModelHarness.h"
 #include "AppModelOnDesktop.h"
+#include "DesktopDeadline.h"
 #include "KWinSession.h"
 #include "TemporaryFolder.h"
 
