@@ -3,6 +3,8 @@
 # test that fails twice still fails the run.
 set -euo pipefail
 run_ctest="$1"
+# The suite itself may run under scripts/run-ctest: its report is not this test's.
+unset OMBREL_RERUN_REPORT OMBREL_RERUN_LABEL
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
