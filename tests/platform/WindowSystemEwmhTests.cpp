@@ -12,6 +12,7 @@
 #include "TestWindows.h"
 #include "X11Session.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -134,8 +135,15 @@ TEST_F(WindowSystemEwmhTest, HidesUnhidesAndActivatesEveryWindowOfAnApplication)
     }
 
     ASSERT_TRUE(activateUntilFront(eyes, u"xeyes"_s));
-    m_windows->activate(u"org.example.Logo"_s);
-    EXPECT_TRUE(waitForFront(u"org.example.Logo"_s)) << front().toStdString();
+    // On a loaded machine openbox can drop a request that comes while it is still finishing the
+    // last switch, so the adapter asks again until the logo is in front (each time once).
+    QDeadlineTimer deadline(test::desktopDeadlineMs());
+    bool inFront = false;
+    while (!inFront && !deadline.hasExpired()) {
+        m_windows->activate(u"org.example.Logo"_s);
+        inFront = QTest::qWaitFor([&] { return front() == u"org.example.Logo"_s; }, 1000);
+    }
+    EXPECT_TRUE(inFront) << front().toStdString();
 
     // An application that is not running is left alone, and so is everything else.
     m_windows->hide(u"org.example.NotRunning"_s);

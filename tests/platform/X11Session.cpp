@@ -15,8 +15,8 @@ namespace ombrel::test {
 
 namespace {
 
-// The interval at which a lost activation request is sent again.
-constexpr int kActivateAgainMs = 500;
+// How long an activation may take before it is taken as dropped and asked again.
+constexpr int kActivateAgainMs = 1000;
 
 [[noreturn]] void fail(const QString &what)
 {
@@ -168,8 +168,20 @@ bool X11Session::activate(const QString &window, const std::function<bool()> &in
     };
     QDeadlineTimer deadline(desktopDeadlineMs());
     do {
-        run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), window});
-        if (QTest::qWaitFor(done, kActivateAgainMs))
+        // xdotool waits until the manager reports the window active; a request the manager
+        // dropped would keep it waiting, so it is given a while and then asked again.
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(environment());
+        xdotool.setStandardOutputFile(QProcess::nullDevice());
+        xdotool.setStandardErrorFile(QProcess::nullDevice());
+        xdotool.start(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        const bool active = xdotool.waitForFinished(kActivateAgainMs);
+        if (!active) {
+            xdotool.kill();
+            xdotool.waitForFinished();
+        }
+        if (active && QTest::qWaitFor(done, kActivateAgainMs))
             return true;
     } while (!deadline.hasExpired());
     return false;

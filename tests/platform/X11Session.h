@@ -55,7 +55,7 @@ public:
     // A property of `window` as xprop prints it.
     QString property(const QString &window, const QString &name);
     // Asks the window manager to activate `window` until `inFront` holds (by default: until it
-    // is the manager's active window), asking again every half second, since a request that
+    // is the manager's active window), asking again after a second, since a request that
     // comes while the manager is still taking the window on can be dropped. False when it does
     // not hold within the desktop deadline.
     bool activate(const QString &window, const std::function<bool()> &inFront = {});
