@@ -165,6 +165,11 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // Under the sanitizers, their summary of the suppressions used is no output of ours.
+        const QString leaks = environment.value(QStringLiteral("LSAN_OPTIONS"));
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           leaks + (leaks.isEmpty() ? QString() : QStringLiteral(":")) +
+                               QStringLiteral("print_suppressions=0"));
         program->setProcessEnvironment(environment);
         program->setProcessChannelMode(keepErrors ? QProcess::SeparateChannels
                                                   : QProcess::ForwardedErrorChannel);
