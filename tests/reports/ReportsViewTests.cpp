@@ -105,7 +105,7 @@ TEST_F(ReportsPage, AfterAStorageFailureExportIsOffAndTheReportStays)
     // The store is gone under the model: the next reload fails.
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    model.handleStorageFailure(std::runtime_error("disk gone"));
+    model.handleStorageFailure(std::runtime_error("disk gone"), AppModel::StorageTask::readHistory);
     QCoreApplication::processEvents();
 
     EXPECT_FALSE(view.exportButton()->isEnabled());

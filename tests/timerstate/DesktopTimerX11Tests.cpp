@@ -2,6 +2,8 @@
 #include "X11Session.h"
 #include "platform/DesktopCardWindow.h"
 
+#include "DesktopDeadline.h"
+
 #include <QRegion>
 #include <QTest>
 
@@ -16,8 +18,6 @@
 namespace ombrel {
 namespace {
 
-constexpr int kWaitMs = 10000;
-
 // The desktop timer of a real program, under openbox, as the window manager sees it.
 class DesktopTimerUnderX11 : public ::testing::Test
 {
@@ -28,7 +28,8 @@ protected:
             GTEST_SKIP() << missing.toStdString() << " is not installed";
         session = std::make_unique<test::X11Session>();
         session->startClient(QStringLiteral(OMBREL_DESKTOP_TIMER_PROBE));
-        window = session->waitForVisibleWindow(QStringLiteral("^Tarvel Focus timer$"), kWaitMs);
+        window = session->waitForVisibleWindow(QStringLiteral("^Tarvel Focus timer$"),
+                                               test::desktopDeadlineMs());
         ASSERT_FALSE(window.isEmpty()) << "the desktop timer was never shown";
     }
 
@@ -58,7 +59,7 @@ TEST_F(DesktopTimerUnderX11, StaysBelowOnEveryWorkspaceOutOfTheTaskbar)
             states = property(QStringLiteral("_NET_WM_STATE"));
             return states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
         },
-        kWaitMs);
+        test::desktopDeadlineMs());
     EXPECT_TRUE(settled) << states.toStdString();
     for (const char *state :
          {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
@@ -127,8 +128,8 @@ TEST(DesktopTimerAtTwiceTheScale, IsCutToItsCardInDevicePixels)
     test::X11Session session;
     const test::ScopedEnvironment scale("QT_SCALE_FACTOR", "2");
     session.startClient(QStringLiteral(OMBREL_DESKTOP_TIMER_PROBE));
-    const QString window =
-        session.waitForVisibleWindow(QStringLiteral("^Tarvel Focus timer$"), kWaitMs);
+    const QString window = session.waitForVisibleWindow(QStringLiteral("^Tarvel Focus timer$"),
+                                                        test::desktopDeadlineMs());
     ASSERT_FALSE(window.isEmpty()) << "the desktop timer was never shown";
 
     std::optional<ServerShape> shape;
@@ -138,7 +139,7 @@ TEST(DesktopTimerAtTwiceTheScale, IsCutToItsCardInDevicePixels)
             return shape && shape->region == DesktopCardWindow::shapeInDevicePixels(
                                                  shape->size, DesktopCardWindow::kCornerRadius * 2);
         },
-        kWaitMs))
+        test::desktopDeadlineMs()))
         << "the window's shape is not the card's in device pixels ("
         << (shape ? shape->region.rectCount() : -1) << " rectangles)";
     // The corner steps by single device pixels: rows of the corner with an odd inset exist.

@@ -170,7 +170,8 @@ TEST(TodayPage, StorageFailureShowsTheLineAndHidesTheDailyFocus)
     t.startWith(3, R"({"onboardingCompleted":true,"dailyFocusMinutes":30})");
     ASSERT_FALSE(t.page->dailyFocusLabel()->isHidden());
     EXPECT_EQ(t.page->dailyFocusLabel()->text(), u"0 of 30 min focus today"_s);
-    t.h.model->handleStorageFailure(std::runtime_error("disk full"));
+    t.h.model->handleStorageFailure(std::runtime_error("disk full"),
+                                    AppModel::StorageTask::writeHistory);
     QCoreApplication::processEvents();
     EXPECT_FALSE(t.page->storageLine()->isHidden());
     EXPECT_TRUE(t.page->dailyFocusLabel()->isHidden());

@@ -6,6 +6,7 @@
 
 #include "AppModelHarness.h"
 #include "AppModelOnDesktop.h"
+#include "DesktopDeadline.h"
 #include "GnomeSession.h"
 #include "PrivateBus.h"
 #include "TemporaryFolder.h"
@@ -29,8 +30,6 @@ using namespace Qt::StringLiterals;
 using platform::GnomeShellExtension;
 using platform::WindowSystem;
 using platform::WindowSystemGnomeShell;
-
-constexpr int kWaitMs = 15000;
 
 const QString kUuid = QString::fromLatin1(GnomeShellExtension::kUuid);
 
@@ -150,7 +149,7 @@ protected:
 
     bool waitForStatus(const QString &status)
     {
-        return test::waitForTrackingStatus(h, status, kWaitMs);
+        return test::waitForTrackingStatus(h, status, test::desktopDeadlineMs());
     }
 
     // Installs and enables the extension, so that the Shell started next loads it.
@@ -172,7 +171,8 @@ protected:
         auto *windows = dynamic_cast<WindowSystemGnomeShell *>(&desktop->windows());
         if (windows == nullptr ||
             !QTest::qWaitFor(
-                [&] { return windows->capabilities() != WindowSystem::Capabilities(); }, kWaitMs))
+                [&] { return windows->capabilities() != WindowSystem::Capabilities(); },
+                test::desktopDeadlineMs()))
             return nullptr;
         return windows;
     }
@@ -188,7 +188,7 @@ protected:
                 }
                 return false;
             },
-            kWaitMs);
+            test::desktopDeadlineMs());
     }
 
     test::TemporaryFolder folder;
@@ -207,7 +207,8 @@ TEST_F(GnomeShellTest, FirstRunInstallsTheExtensionAndAsksForOneLogOut)
         << h.model->trackingStatus().toStdString();
     EXPECT_TRUE(
         GnomeShellExtension::isInstalled(dataHome, 43, QCoreApplication::applicationFilePath()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return enabledExtensions().contains(kUuid); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enabledExtensions().contains(kUuid); },
+                                test::desktopDeadlineMs()));
     h.model->checkpoint(true);
     EXPECT_TRUE(h.model->activity().empty());
 
@@ -227,7 +228,7 @@ TEST_F(GnomeShellTest, FirstRunInstallsTheExtensionAndAsksForOneLogOut)
         [&] {
             return again.windows().setupNote() == u"Log out and back in once to start tracking"_s;
         },
-        kWaitMs));
+        test::desktopDeadlineMs()));
     EXPECT_EQ(again.windows().capabilities(), WindowSystem::Capabilities());
 }
 
@@ -287,7 +288,7 @@ TEST_F(GnomeShellTest, ALogOutIsAskedForOnlyWhereANewSessionStartsTheExtension)
         std::optional<bool> logOut;
         GnomeShellExtension::prepare(
             bus.connect(u"app"_s), home, executable, &owner, [&](bool needs) { logOut = needs; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return logOut.has_value(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logOut.has_value(); }, test::desktopDeadlineMs()));
         EXPECT_EQ(*logOut, c.logOut);
         if (c.formAfter != 0) {
             EXPECT_TRUE(GnomeShellExtension::isInstalled(home, c.formAfter, executable));
@@ -313,10 +314,11 @@ TEST_F(GnomeShellTest, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
     startModel();
     auto *windows = dynamic_cast<WindowSystemGnomeShell *>(&desktop->windows());
     ASSERT_NE(windows, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return windows->capabilities() != WindowSystem::Capabilities(); }, kWaitMs));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return desktop->idle().idleSeconds(300.0).has_value(); }, kWaitMs));
+        QTest::qWaitFor([&] { return windows->capabilities() != WindowSystem::Capabilities(); },
+                        test::desktopDeadlineMs()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->idle().idleSeconds(300.0).has_value(); },
+                                test::desktopDeadlineMs()));
     EXPECT_LT(*desktop->idle().idleSeconds(300.0), 300.0);
 
     const auto listedApp = [&](const QString &id) {
@@ -328,7 +330,7 @@ TEST_F(GnomeShellTest, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
                 }
                 return false;
             },
-            kWaitMs);
+            test::desktopDeadlineMs());
     };
     // A headless Shell has no input to give new windows the focus, so the test gives it.
     session.startClient(u"org.example.Logo"_s, u"Logo"_s);
@@ -357,7 +359,8 @@ TEST_F(GnomeShellTest, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
         return false;
     };
     windows->hide(u"org.example.Terminal"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return minimized(u"org.example.Terminal"_s); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minimized(u"org.example.Terminal"_s); },
+                                test::desktopDeadlineMs()));
     EXPECT_FALSE(minimized(u"org.example.Logo"_s));
 
     // Another program of the same user is refused.
@@ -409,7 +412,7 @@ TEST_F(GnomeShellTest, AClientKnownOnlyByItsEntrysWindowClassIsPaused)
             }
             return false;
         },
-        kWaitMs));
+        test::desktopDeadlineMs()));
 }
 
 // A window of ours (the pause panel) is made the focused one over the client in front, found
@@ -428,12 +431,12 @@ TEST_F(GnomeShellTest, ThePausePanelIsMadeTheFocusedWindow)
         const auto front = windows->frontApplication();
         return front ? front->pid : 0;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == logo; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == logo; }, test::desktopDeadlineMs()));
 
     const QString title = u"Tarvel Focus pause"_s;
     const qint64 panel = session.startClient(u"org.ombrel.Ombrel"_s, title);
     windows->activateWindowOf(panel, title);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == panel; }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == panel; }, test::desktopDeadlineMs()))
         << "the panel never became the focused window";
 }
 
