@@ -13,13 +13,10 @@ namespace {
 
 constexpr int kMargin = 22;
 
-// Where a widget without a remembered place goes: the top left of the work area, or to the right
-// of the widget placed before it.
-QPoint defaultPosition(int left)
+QRect primaryWorkArea()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    return area.topLeft() + QPoint(left + kMargin, kMargin);
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 // A remembered place is only used while some screen still shows the widget.
@@ -68,15 +65,24 @@ void WidgetHost::show()
     if (!m_windows.empty())
         return;
     const bool masked = !m_hints.showsTranslucency();
-    int left = 0;
+    // A card with no place of its own yet never covers another of ours.
+    std::vector<QRect> taken = m_options.occupied;
+    std::vector<std::unique_ptr<WidgetWindow>> made;
+    for (const WidgetPlacement &placement : m_options.placements) {
+        made.push_back(std::make_unique<WidgetWindow>(m_extension, placement.family, masked));
+        if (placement.position && onSomeScreen(QRect(*placement.position, made.back()->size())))
+            taken.emplace_back(*placement.position, made.back()->size());
+    }
     for (std::size_t i = 0; i < m_options.placements.size(); ++i) {
         WidgetPlacement &placement = m_options.placements[i];
-        auto window = std::make_unique<WidgetWindow>(m_extension, placement.family, masked);
-        QPoint position = placement.position.value_or(defaultPosition(left));
-        if (!onSomeScreen(QRect(position, window->size())))
-            position = defaultPosition(left);
-        left += kMargin + window->width();
-        window->move(position);
+        std::unique_ptr<WidgetWindow> window = std::move(made[i]);
+        std::optional<QPoint> position = placement.position;
+        if (!position || !onSomeScreen(QRect(*position, window->size()))) {
+            position =
+                WidgetPlacements::firstPlace(window->size(), primaryWorkArea(), taken, kMargin);
+            taken.emplace_back(*position, window->size());
+        }
+        window->move(*position);
         window->winId();
         if (QWindow *handle = window->windowHandle())
             m_hints.makeDesktopPanel(*handle);

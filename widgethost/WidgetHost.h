@@ -30,6 +30,9 @@ public:
         // Where the placements are kept; none: positions are not remembered.
         std::optional<std::filesystem::path> placementsFile;
         bool preview = false; // show the sample, as a gallery does
+        // Our other cards on the desktop (the desktop timer), which a card's first place keeps
+        // clear of, as it does of the cards placed before it.
+        std::vector<QRect> occupied;
     };
 
     WidgetHost(WidgetExtension &extension, platform::OwnWindowHints &hints, Options options);

@@ -117,4 +117,58 @@ std::vector<WidgetPlacement> WidgetPlacements::chosen(const std::vector<WidgetPl
     return result;
 }
 
+QPoint WidgetPlacements::firstPlace(const QSize &size,
+                                    const QRect &workArea,
+                                    const std::vector<QRect> &taken,
+                                    int margin)
+{
+    const QPoint fallback = workArea.topLeft() + QPoint(margin, margin);
+    const QRect room = workArea.marginsRemoved(QMargins(margin, margin, margin, margin));
+    // A free place, if any, starts margin past an edge of the area or of a taken rectangle.
+    std::vector<int> xs{room.left()};
+    std::vector<int> ys{room.top()};
+    for (const QRect &t : taken) {
+        xs.push_back(t.right() + 1 + margin);
+        ys.push_back(t.bottom() + 1 + margin);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (int y : ys)
+        for (int x : xs) {
+            const QRect candidate(QPoint(x, y), size);
+            if (!room.contains(candidate))
+                continue;
+            const bool clear = std::none_of(taken.begin(), taken.end(), [&](const QRect &t) {
+                return candidate.intersects(
+                    t.marginsAdded(QMargins(margin, margin, margin, margin)));
+            });
+            if (clear)
+                return candidate.topLeft();
+        }
+    return fallback;
+}
+
+std::vector<QRect>
+WidgetPlacements::desktopTimerFrames(const std::optional<std::filesystem::path> &configHome,
+                                     const QRect &workArea)
+{
+    // The application's own figures (its desktop timer's inset and its medium size), kept here
+    // because the host links none of the application.
+    constexpr int kTimerInset = 22;
+    const QSize timerSize(338, 158);
+    std::vector<QRect> frames{
+        QRect(workArea.topLeft() + QPoint(kTimerInset, kTimerInset), timerSize)};
+    if (!configHome)
+        return frames;
+    QFile in(text(*configHome / "org.ombrel.Ombrel" / "OmbrelDesktopTimer.json"));
+    if (!in.open(QIODevice::ReadOnly) || in.size() > kMaximumRecordSize)
+        return frames;
+    const QJsonObject stored = QJsonDocument::fromJson(in.read(kMaximumRecordSize)).object();
+    const QJsonValue x = stored.value(u"x");
+    const QJsonValue y = stored.value(u"y");
+    if (x.isDouble() && y.isDouble())
+        frames.emplace_back(QPoint(x.toInt(), y.toInt()), timerSize);
+    return frames;
+}
+
 } // namespace ombrel

@@ -3,6 +3,8 @@
 #include "TimerWidgetView.h"
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <filesystem>
@@ -38,6 +40,23 @@ public:
     // stood; without a choice, the record as it is, or a small one when it is empty.
     [[nodiscard]] static std::vector<WidgetPlacement>
     chosen(const std::vector<WidgetPlacement> &stored, const std::vector<WidgetFamily> &families);
+
+    // Where a card of `size` first goes in `workArea`: the first place, row by row from the top
+    // left, `margin` in from the edges and `margin` apart from every rectangle in `taken` (our
+    // other cards: the desktop timer, the cards placed before). The top left corner when the
+    // area has no free place.
+    [[nodiscard]] static QPoint firstPlace(const QSize &size,
+                                           const QRect &workArea,
+                                           const std::vector<QRect> &taken,
+                                           int margin);
+
+    // Where the application's desktop timer stands or will first stand, for the cards to keep
+    // clear of: its default place at the top left of `workArea` and the place the user moved it
+    // to, read from the application's settings folder `configHome`, both at the timer's larger
+    // size (the host does not read which size is chosen).
+    [[nodiscard]] static std::vector<QRect>
+    desktopTimerFrames(const std::optional<std::filesystem::path> &configHome,
+                       const QRect &workArea);
 };
 
 [[nodiscard]] QString familyName(WidgetFamily family);

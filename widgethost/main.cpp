@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDBusConnection>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextStream>
 
 #include <cstdlib>
@@ -92,6 +94,12 @@ int main(int argc, char **argv)
         options.placementsFile ? ombrel::WidgetPlacements::load(*options.placementsFile)
                                : std::vector<ombrel::WidgetPlacement>{};
     options.placements = ombrel::WidgetPlacements::chosen(stored, families);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        options.occupied = ombrel::WidgetPlacements::desktopTimerFrames(
+            options.placementsFile
+                ? std::optional(options.placementsFile->parent_path().parent_path())
+                : std::nullopt,
+            screen->availableGeometry());
     ombrel::WidgetHost host(*extension, *hints, options);
 
     ombrel::ReloadListener listener(

@@ -216,6 +216,8 @@ DashboardView::DashboardView(AppModel &model, QWidget *parent)
     m_alert->setIcon(QMessageBox::Warning);
     m_alert->setText(QStringLiteral("Tarvel Focus needs attention"));
     m_alert->setTextFormat(Qt::PlainText);
+    // A window of its own: it takes the page's colours explicitly, as windows inherit none.
+    ViewKit::setPagePalette(m_alert);
     m_retryButton = m_alert->addButton(QStringLiteral("Retry storage"), QMessageBox::AcceptRole);
     m_retryButton->setObjectName(QStringLiteral("retryStorageButton"));
     auto *dismiss = m_alert->addButton(QStringLiteral("Dismiss"), QMessageBox::RejectRole);

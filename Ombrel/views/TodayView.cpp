@@ -24,8 +24,9 @@ namespace ombrel {
 
 namespace {
 
-// The warning colour of the storage line.
-constexpr AdaptiveColor kOrange(0xFF9500, 0xFF9F0A);
+// The warning colour of the storage line: an orange dark enough in the light scheme to read
+// at 4.5:1 on the paper and on a button's face (the bright system orange reads at 2:1).
+constexpr AdaptiveColor kOrange(0xA84E00, 0xFF9F0A);
 
 // A clock face drawn in the muted colour, for the empty state.
 class ClockSymbol : public QWidget

@@ -146,6 +146,51 @@ TEST(WidgetPlacements, RemembersEachFamilysPlace)
     EXPECT_TRUE(WidgetPlacements::load(file).empty());
 }
 
+TEST(WidgetPlacements, AFirstPlaceCoversNoOtherCardOfOurs)
+{
+    const QRect area(0, 27, 1280, 773);
+    const std::vector<QRect> timer =
+        WidgetPlacements::desktopTimerFrames(std::nullopt, area); // at its default place
+    ASSERT_EQ(timer.size(), 1u);
+    const QSize small(170, 170);
+    const QSize medium(364, 170);
+
+    // The small card, then the medium one: each clear of the timer and of the one before.
+    std::vector<QRect> taken = timer;
+    for (const QSize &size : {small, medium}) {
+        const QRect placed(WidgetPlacements::firstPlace(size, area, taken, 22), size);
+        for (const QRect &other : taken)
+            EXPECT_FALSE(placed.intersects(other.marginsAdded(QMargins(21, 21, 21, 21))))
+                << placed.x() << "," << placed.y();
+        EXPECT_TRUE(area.contains(placed));
+        taken.push_back(placed);
+    }
+    // The first free place on the timer's row, right of it.
+    EXPECT_EQ(WidgetPlacements::firstPlace(small, area, timer, 22),
+              QPoint(timer.front().right() + 1 + 22, 27 + 22));
+    // A row that is full sends the card below.
+    const std::vector<QRect> row{QRect(22, 49, 1236, 158)};
+    EXPECT_EQ(WidgetPlacements::firstPlace(small, area, row, 22), QPoint(22, 49 + 158 + 22));
+    // No room at all: the top left corner, as before.
+    EXPECT_EQ(WidgetPlacements::firstPlace(small, area, {area}, 22), QPoint(22, 49));
+}
+
+TEST(WidgetPlacements, TheDesktopTimerWhereTheUserMovedIt)
+{
+    test::TemporaryFolder config;
+    const std::filesystem::path folder = config.path() / "org.ombrel.Ombrel";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "OmbrelDesktopTimer.json") << R"({"x":600,"y":300})";
+    const std::vector<QRect> frames =
+        WidgetPlacements::desktopTimerFrames(config.path(), QRect(0, 0, 1280, 800));
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].topLeft(), QPoint(600, 300));
+    // Anything else in its place is no position.
+    std::ofstream(folder / "OmbrelDesktopTimer.json") << R"({"x":"600"})";
+    EXPECT_EQ(WidgetPlacements::desktopTimerFrames(config.path(), QRect(0, 0, 1280, 800)).size(),
+              1u);
+}
+
 TEST(Autostart, TheEntryStartsThisHostAtLogin)
 {
     test::TemporaryFolder folder{test::TemporaryFolder::defaultBase()};

@@ -5,6 +5,8 @@
 #include "WidgetWindow.h"
 #include "platform/OwnWindowHints.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -57,9 +59,10 @@ class WidgetHostTest : public ::testing::Test
 {
 protected:
     std::unique_ptr<WidgetHost> startHost(std::vector<WidgetPlacement> placements,
-                                          bool preview = false)
+                                          bool preview = false,
+                                          std::vector<QRect> occupied = {})
     {
-        WidgetHost::Options options{std::move(placements), file, preview};
+        WidgetHost::Options options{std::move(placements), file, preview, std::move(occupied)};
         auto host = std::make_unique<WidgetHost>(widget(), hints, options);
         QSignalSpy shown(host.get(), &WidgetHost::shown);
         host->start();
@@ -80,8 +83,14 @@ TEST_F(WidgetHostTest, ShowsEachChosenFamilyAsADesktopPanelWithTheFilesState)
     std::ofstream(folder.path() / TimerDisplay::kContainerName / TimerDisplay::kFileName)
         << state.toJson().dump();
 
+    // The desktop timer at its first place.
+    const QRect timer = WidgetPlacements::desktopTimerFrames(
+                            std::nullopt, QGuiApplication::primaryScreen()->availableGeometry())
+                            .front();
     const std::unique_ptr<WidgetHost> host = startHost(
-        {{WidgetFamily::systemSmall, std::nullopt}, {WidgetFamily::systemMedium, std::nullopt}});
+        {{WidgetFamily::systemSmall, std::nullopt}, {WidgetFamily::systemMedium, std::nullopt}},
+        false,
+        {timer});
     ASSERT_EQ(host->windows().size(), 2u);
     EXPECT_EQ(hints.panels, 2);
     EXPECT_EQ(host->windows()[0]->family(), WidgetFamily::systemSmall);
@@ -90,9 +99,11 @@ TEST_F(WidgetHostTest, ShowsEachChosenFamilyAsADesktopPanelWithTheFilesState)
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->view().entry.state, state);
     }
-    // Side by side, not on top of each other.
+    // Side by side, not on top of each other nor of the desktop timer.
     EXPECT_FALSE(
         host->windows()[0]->frameGeometry().intersects(host->windows()[1]->frameGeometry()));
+    for (const auto &window : host->windows())
+        EXPECT_FALSE(window->frameGeometry().intersects(timer));
 
     // A reload reads the file again.
     std::filesystem::remove(folder.path() / TimerDisplay::kContainerName / TimerDisplay::kFileName);
