@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace ombrel {
@@ -420,6 +421,15 @@ TEST(KWinWayland, ThePausePanelIsMadeTheActiveWindow)
         const auto front = windows->frontApplication();
         return front ? front->pid : 0;
     };
+    // The clients map their windows in their own time; one that maps late takes the focus
+    // from whatever was activated before it, so both are on screen before either is activated.
+    const auto reported = [&](qint64 pid) {
+        const auto running = windows->runningApplications();
+        return std::any_of(
+            running.begin(), running.end(), [&](const auto &app) { return app.pid == pid; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported(panel) && reported(logo); },
+                                test::desktopDeadlineMs()));
     windows->activate(u"org.example.Logo"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == logo; }, test::desktopDeadlineMs()));
 
