@@ -7,6 +7,7 @@
 #include "scenes/OmbrelMark.h"
 #include "scenes/QuietLandscape.h"
 
+#include "DesktopDeadline.h"
 #include "FileContents.h"
 #include "RenderTest.h"
 #include "TemporaryFolder.h"
@@ -284,7 +285,7 @@ TEST(QuietLandscape, ShippedClipPlaysInItsTint)
         OliveBreeze breeze(art.videoPath(), light);
         QSignalSpy frames(&breeze, &OliveBreeze::frameChanged);
         breeze.setActive(true);
-        ASSERT_TRUE(frames.wait(10000));
+        ASSERT_TRUE(frames.wait(test::desktopDeadlineMs()));
         const QImage &frame = breeze.frame();
         ASSERT_FALSE(frame.isNull());
         EXPECT_EQ(frame.size(), QSize(520, 208));

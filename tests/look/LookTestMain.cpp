@@ -11,9 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -37,9 +41,26 @@ int main(int argc, char **argv)
     argv[argc] = nullptr;
     // One screen of 1280x800, the smallest common laptop screen, instead of the offscreen
     // platform's 800x600, on which no window of ours could take its default size.
+    // Every look test program writes this file as it starts, while others may be reading it:
+    // it is written under a name of this process's own and then renamed over the old one, so a
+    // reader never sees it half written.
     const std::string screens = std::string(OMBREL_TEST_ROOT) + "/screens.json";
-    std::ofstream(screens) << R"({"screens":[{"name":"laptop","x":0,"y":0,"width":1280,)"
-                           << R"("height":800,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+    const std::string written = screens + "." + std::to_string(::getpid());
+    {
+        std::ofstream file(written, std::ios::trunc);
+        file << R"({"screens":[{"name":"laptop","x":0,"y":0,"width":1280,)"
+             << R"("height":800,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+        if (!file.flush()) {
+            std::cerr << "could not write " << written << '\n';
+            return 2;
+        }
+    }
+    std::error_code renamed;
+    std::filesystem::rename(written, screens, renamed);
+    if (renamed) {
+        std::cerr << "could not rename " << written << ": " << renamed.message() << '\n';
+        return 2;
+    }
     ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).c_str(), 0);
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);

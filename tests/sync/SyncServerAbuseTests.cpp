@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -104,6 +107,17 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // Whether the server has ended the connection by now, without waiting.
+    [[nodiscard]] bool ended() const
+    {
+        pollfd watched{m_fd, POLLIN, 0};
+        if (::poll(&watched, 1, 0) <= 0)
+            return false;
+        char byte = 0;
+        const ssize_t n = ::recv(m_fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR);
     }
 
     // Open and silent: nothing to read, not even the end of the stream.
@@ -237,13 +251,20 @@ TEST_F(SyncServerAbuseTest, OneAddressGetsALimitedNumberOfConnections)
 {
     SyncServerProcess server(m_folder.path() / "store.sqlite3");
     ASSERT_GT(server.port(), 0);
-    auto held = connectMany(server.port(), 32, 2, 32);
-    // Taken in the order they came: this one is the address's 33rd.
-    RawConnection beyond(server.port(), "127.0.0.2");
-    EXPECT_TRUE(beyond.closedWithin(5s));
+    // 33 from one address. The server's threads take connections side by side, so which one
+    // it counts last is not the one that came last: exactly one of them is turned away.
+    auto fromOne = connectMany(server.port(), 33, 2, 33);
+    const auto ended = [&] {
+        return std::count_if(fromOne.begin(), fromOne.end(), [](const auto &connection) {
+            return connection->ended();
+        });
+    };
+    ASSERT_TRUE(test::spinUntil([&] { return ended() > 0; }));
     EXPECT_EQ(exchange(server.port(), request("POST", "/v1/account")).status, 201);
-    for (auto &connection : held)
-        EXPECT_TRUE(connection->quiet());
+    EXPECT_EQ(ended(), 1);
+    const auto held = std::count_if(
+        fromOne.begin(), fromOne.end(), [](const auto &connection) { return connection->quiet(); });
+    EXPECT_EQ(held, 32);
 }
 
 TEST_F(SyncServerAbuseTest, AKeptConnectionIsClosedSoonAfterItsReply)

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace ombrel {
@@ -420,8 +421,26 @@ TEST(KWinWayland, ThePausePanelIsMadeTheActiveWindow)
         const auto front = windows->frontApplication();
         return front ? front->pid : 0;
     };
+    // The clients map their windows in their own time; one that maps late takes the focus
+    // from whatever was activated before it, so both are on screen before either is activated.
+    const auto reported = [&](qint64 pid) {
+        const auto running = windows->runningApplications();
+        return std::any_of(
+            running.begin(), running.end(), [&](const auto &app) { return app.pid == pid; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported(panel) && reported(logo); },
+                                test::desktopDeadlineMs()));
+    // KWin reads each command's script on a thread of its own, so two commands given together
+    // may run in either order: the panel is activated only once the logo's command has run (its
+    // script is removed then), or the logo, in front already, could take the focus back.
+    const auto commandsRunning = [&] {
+        return !QDir(d.session.runtimeFolder() + u"/ombrel"_s)
+                    .entryList({u"*.command*.js"_s}, QDir::Files)
+                    .isEmpty();
+    };
     windows->activate(u"org.example.Logo"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == logo; }, test::desktopDeadlineMs()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == logo && !commandsRunning(); },
+                                test::desktopDeadlineMs()));
 
     windows->activateWindowOf(panel, title);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == panel; }, test::desktopDeadlineMs()))
