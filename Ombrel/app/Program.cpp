@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "SystemColorScheme.h"
 #include "SystemColorSchemePortal.h"
+#include "XdgFolders.h"
 #include "app/OmbrelApplication.h"
 #include "model/AppModel.h"
 #include "platform/linux/CalendarSystem.h"
@@ -34,18 +35,6 @@
 
 namespace ombrel {
 
-namespace {
-
-std::filesystem::path runtimeFolder()
-{
-    const char *value = std::getenv("XDG_RUNTIME_DIR");
-    if (!value || value[0] != '/')
-        return {};
-    return value;
-}
-
-} // namespace
-
 int runProgram(int argc, char **argv, bool development)
 {
     // Under Wayland our own windows go through XWayland, where the floating timer and the pause
@@ -72,7 +61,8 @@ int runProgram(int argc, char **argv, bool development)
     // A preview writes nothing, so it may run beside the real copy and never asks it anything.
     std::unique_ptr<platform::SingleInstance> instance;
     if (!preview) {
-        instance = platform::SingleInstance::claim(sessionBus, runtimeFolder());
+        instance = platform::SingleInstance::claim(
+            sessionBus, xdg::runtimeFolder().value_or(std::filesystem::path()));
         if (instance->role() == platform::SingleInstance::Role::Second)
             return 0;
     }

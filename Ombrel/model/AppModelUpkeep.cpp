@@ -1,9 +1,9 @@
 #include "model/AppModel.h"
 
+#include "StoreError.h"
 #include "model/WallClockWait.h"
 #include "platform/Scheduler.h"
 #include "store/HistoryStore.h"
-#include "store/StoreError.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

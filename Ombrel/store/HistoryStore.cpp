@@ -239,7 +239,7 @@ HistoryStore::~HistoryStore()
 
 HistoryStore HistoryStore::openInMemory()
 {
-    SqliteDatabase db("", SqliteDatabase::Access::memory);
+    SqliteDatabase db = historyfile::connect({}, SqliteDatabase::Access::memory);
     schema::createSchema(db);
     return HistoryStore(std::move(db), {}, false);
 }
@@ -272,7 +272,7 @@ void HistoryStore::foldLog() const
     if (m_file.empty())
         return;
     refuseIfDamaged();
-    SqliteDatabase db(m_file.string(), SqliteDatabase::Access::readWrite);
+    SqliteDatabase db = historyfile::connect(m_file, SqliteDatabase::Access::readWrite);
     db.execute("PRAGMA synchronous = FULL");
     db.checkpointLog();
 }

@@ -51,7 +51,7 @@ struct Examined
 // turns out to be foreign or damaged can be changed by looking at it.
 std::variant<Examined, std::string> examine(const fs::path &file)
 {
-    SqliteDatabase db(file.string(), SqliteDatabase::Access::readOnly);
+    SqliteDatabase db = connect(file, SqliteDatabase::Access::readOnly);
     std::int64_t id = singleInteger(db, "PRAGMA application_id");
     std::int64_t version = singleInteger(db, "PRAGMA user_version");
     if (id == 0 && version == 0 && singleInteger(db, "SELECT count(*) FROM sqlite_schema") == 0)
@@ -118,7 +118,7 @@ Journal journalBeside(const fs::path &file)
 // read through a connection that may write, leaving the empty file that was there before.
 void rollBackUnfinishedCreation(const fs::path &file)
 {
-    SqliteDatabase db(file.string(), SqliteDatabase::Access::readWrite);
+    SqliteDatabase db = connect(file, SqliteDatabase::Access::readWrite);
     db.execute("PRAGMA busy_timeout = 1000");
     (void)singleInteger(db, "SELECT count(*) FROM sqlite_schema");
 }
@@ -154,6 +154,17 @@ void configureWriter(SqliteDatabase &db, const fs::path &file)
 }
 
 } // namespace
+
+SqliteDatabase connect(const fs::path &file, SqliteDatabase::Access access)
+{
+    return SqliteDatabase(file.string(),
+                          access,
+                          SqliteWording{
+                              .file = "The history file",
+                              .contents = "The history",
+                              .log = "The history log could not be written into the history file",
+                          });
+}
 
 std::string damagedDescription(const fs::path &file)
 {
@@ -194,7 +205,7 @@ Opened open(const platform::HistoryLocation &location)
         examined = verifyStoreFile(file);
     }
 
-    SqliteDatabase db(file.string(), SqliteDatabase::Access::readWrite);
+    SqliteDatabase db = connect(file, SqliteDatabase::Access::readWrite);
     configureWriter(db, file);
     if (found.fresh || examined.unfinished) {
         schema::createSchema(db);
@@ -216,7 +227,7 @@ Opened open(const platform::HistoryLocation &location)
 bool isSound(const fs::path &file)
 {
     try {
-        SqliteDatabase db(file.string(), SqliteDatabase::Access::readOnly);
+        SqliteDatabase db = connect(file, SqliteDatabase::Access::readOnly);
         db.execute("PRAGMA busy_timeout = 1000");
         SqliteStatement check = db.prepare("PRAGMA integrity_check(1)");
         return check.step() && check.columnText(0) == "ok";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SqliteDatabase.h"
+#include "SqliteDatabase.h"
 
 #include <filesystem>
 #include <string>
@@ -26,6 +26,11 @@ struct Opened
 // an earlier schema version is brought to this one in place, in one transaction; a fresh file is
 // made a store. Only the header and the schema are read, whatever the length of the history.
 [[nodiscard]] Opened open(const platform::HistoryLocation &location);
+
+// A connection to the history's file (or to a fresh history in memory), its failures worded for
+// the history.
+[[nodiscard]] SqliteDatabase connect(const std::filesystem::path &file,
+                                     SqliteDatabase::Access access);
 
 // Reads the whole of `file` through a read-only connection of its own: false when the file is
 // damaged, or cannot even be read through. A file that is only busy throws its StoreError.
