@@ -13,6 +13,9 @@ namespace ombrel::bridge {
 // No message of the bridge comes near this; anything longer is refused, so that a peer cannot
 // make either end buffer without bound.
 inline constexpr qsizetype kMaximumFrameSize = 64 * 1024;
+// A report relayed to the app names a browser and a host of at most 253 characters, so it stays
+// far below this; the app holds no more than this of any connection's unfinished frame.
+inline constexpr qsizetype kMaximumRelayedFrameSize = 4 * 1024;
 
 // The native-messaging framing, used on both legs of the bridge (browser to host over standard
 // input, host to app over the local socket): a 32-bit length in the machine's byte order, then

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,16 +32,19 @@ QString rawValueOfHint(const QString &hint)
     return {};
 }
 
-QString writeManifest(const QString &folder, const QJsonObject &manifest)
+// Writes the manifest into `folder`; the error text, or empty once `written` has the file.
+QString writeManifest(const QString &folder, const QJsonObject &manifest, QStringList &written)
 {
     if (!QDir().mkpath(folder))
         return QStringLiteral("could not create ") + folder;
-    QSaveFile file(folder + u'/' + QString::fromUtf16(kHostName) + QStringLiteral(".json"));
+    const QString path = folder + u'/' + QString::fromUtf16(kHostName) + QStringLiteral(".json");
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+        return path + QStringLiteral(": ") + file.errorString();
     file.write(QJsonDocument(manifest).toJson());
     if (!file.commit())
-        return file.errorString();
+        return path + QStringLiteral(": ") + file.errorString();
+    written.append(path);
     return {};
 }
 
@@ -58,7 +62,7 @@ QString browserOfExecutable(const QString &executable)
     return {};
 }
 
-QString
+ManifestInstall
 installHostManifests(const QString &hostPath, const QString &home, const QString &configHome)
 {
     QJsonObject base;
@@ -72,15 +76,36 @@ installHostManifests(const QString &hostPath, const QString &home, const QString
     QJsonObject chromium = base;
     chromium.insert(u"allowed_origins", QJsonArray{QString::fromUtf16(kChromiumExtensionOrigin)});
 
-    QString error =
-        writeManifest(home + QStringLiteral("/.mozilla/native-messaging-hosts"), firefox);
-    if (error.isEmpty())
-        error =
-            writeManifest(configHome + QStringLiteral("/chromium/NativeMessagingHosts"), chromium);
-    if (error.isEmpty())
-        error = writeManifest(configHome + QStringLiteral("/google-chrome/NativeMessagingHosts"),
-                              chromium);
-    return error;
+    ManifestInstall result;
+    const std::pair<QString, const QJsonObject *> places[] = {
+        {home + QStringLiteral("/.mozilla/native-messaging-hosts"), &firefox},
+        {configHome + QStringLiteral("/chromium/NativeMessagingHosts"), &chromium},
+        {configHome + QStringLiteral("/google-chrome/NativeMessagingHosts"), &chromium},
+    };
+    for (const auto &[folder, manifest] : places) {
+        result.error = writeManifest(folder, *manifest, result.written);
+        if (!result.error.isEmpty())
+            break;
+    }
+    return result;
+}
+
+QString hostUsageLine()
+{
+    return QStringLiteral("Usage: ombrel-browser-host [--install | --help] (otherwise the browser "
+                          "starts it)\n");
+}
+
+QString hostHelpText()
+{
+    return hostUsageLine() +
+           QStringLiteral(
+               "Relays the focused tab's website from the Tarvel Focus browser extension to the\n"
+               "app. Firefox, Chromium and Chrome start it themselves once it is registered.\n"
+               "\n"
+               "  --install  register it with Firefox, Chromium and Chrome for this user (run it\n"
+               "             again after moving the program)\n"
+               "  --help     print this text\n");
 }
 
 BrowserHost::BrowserHost(QString socketPath, QString browser, int input)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -48,10 +49,19 @@ private:
 [[nodiscard]] QString browserOfExecutable(const QString &executable);
 
 // Writes the manifests that let Firefox, Chromium and Chrome start `hostPath` for our
-// extension only, in the user's own folders under `home` and `configHome`. Answers the error
-// text, empty on success.
-[[nodiscard]] QString
+// extension only, in the user's own folders under `home` and `configHome`. Stops at the first
+// that cannot be written: the files written until then, and the error text (empty on success).
+struct ManifestInstall
+{
+    QStringList written;
+    QString error;
+};
+[[nodiscard]] ManifestInstall
 installHostManifests(const QString &hostPath, const QString &home, const QString &configHome);
+
+// The host's command line by hand: the browser starts it with its own arguments.
+[[nodiscard]] QString hostUsageLine(); // one line, with its line break
+[[nodiscard]] QString hostHelpText();  // the usage line and what the options do
 
 // Our extension's identity in each family, fixed by the key in its manifest (Chromium) and by
 // its declared id (Firefox).

@@ -34,14 +34,26 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        std::fputs(ombrel::bridge::hostHelpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     if (arguments.contains(QStringLiteral("--install"))) {
-        const QString error = ombrel::bridge::installHostManifests(
+        const auto install = ombrel::bridge::installHostManifests(
             QCoreApplication::applicationFilePath(), QDir::homePath(), configHome());
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "ombrel-browser-host: %s\n", qPrintable(error));
+        for (const QString &file : install.written)
+            std::printf("Wrote %s\n", qPrintable(file));
+        if (!install.error.isEmpty()) {
+            std::fprintf(stderr, "ombrel-browser-host: %s\n", qPrintable(install.error));
             return 1;
         }
         return 0;
+    }
+    // A browser talks to us through a pipe. A terminal means a person started us by hand: they
+    // get the usage instead of a program that waits for frames they cannot type.
+    if (::isatty(STDIN_FILENO)) {
+        std::fputs(ombrel::bridge::hostUsageLine().toLocal8Bit().constData(), stderr);
+        return 2;
     }
 
     const QString socketPath = ombrel::bridge::defaultSocketPath();

@@ -115,13 +115,16 @@ std::vector<ProfileMetric> profileMetrics(std::span<const FocusSession> sessions
             continue;
         if (!(session.endedAt.value_or(range.end) >= range.start))
             continue;
-        std::string key = session.profile
-                              ? session.profile->id.toString() + ":" + session.profile->name
-                              : std::string("unassigned");
-        auto [it, added] = byKey.try_emplace(key, groups.size());
+        // One profile name stored composed by one session and decomposed by another ("café")
+        // is one group: the key holds the name's canonical form, the row the first stored name.
+        std::string id = session.profile
+                             ? session.profile->id.toString() + ":" + session.profile->name
+                             : std::string("unassigned");
+        std::string key = session.profile ? text::nfc(id) : id;
+        auto [it, added] = byKey.try_emplace(std::move(key), groups.size());
         if (added) {
             Group group;
-            group.metric.id = std::move(key);
+            group.metric.id = std::move(id);
             group.metric.name = session.profile ? session.profile->name : "No profile";
             groups.push_back(std::move(group));
         }

@@ -7,8 +7,8 @@ namespace ombrel::json {
 
 namespace {
 
-// 2^53: up to here a double holds every whole number, so a whole double is a whole number.
-constexpr double kLargestExactWholeDouble = 9007199254740992.0;
+// Below 2^53 a whole double stands for one whole number only; 2^53 is also what 2^53 + 1 reads as.
+constexpr double kFirstInexactWholeDouble = 9007199254740992.0;
 
 } // namespace
 
@@ -116,10 +116,11 @@ std::int64_t toInt64(const Json &value, std::string_view what)
         return value.get<std::int64_t>();
     if (value.is_number_float()) {
         // A number written with a fraction or an exponent, such as 3.0 or 1e3, is whole only as
-        // far as a double holds every whole number: beyond 2^53 the text may have held a fraction
-        // (or a number past the 64-bit range) that reading rounded away.
+        // far as a double holds every whole number. 2^53 itself is already ambiguous: the text
+        // 9007199254740993.0 reads as 2^53, so from there on reading may have rounded away a unit,
+        // a fraction or a number past the 64-bit range.
         double d = value.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > kLargestExactWholeDouble)
+        if (!std::isfinite(d) || std::fabs(d) >= kFirstInexactWholeDouble)
             fail(what, "is out of range");
         if (std::trunc(d) != d)
             fail(what, "is not a whole number");

@@ -48,7 +48,8 @@ const Json &array(const Json &value, std::string_view what);
 
 [[nodiscard]] double toDouble(const Json &value, std::string_view what);
 // A whole number that fits a signed 64-bit integer. Written without fraction or exponent it may
-// use the whole range; written as 3.0 or 1e3 it must lie within +-2^53, where a double is exact.
+// use the whole range; written as 3.0 or 1e3 its magnitude must lie below 2^53, where reading it
+// as a double cannot have changed it.
 // Everything else (3.5, 1e30, 2^63) is refused, never clamped or cut.
 [[nodiscard]] std::int64_t toInt64(const Json &value, std::string_view what);
 [[nodiscard]] bool toBool(const Json &value, std::string_view what);

@@ -11,7 +11,9 @@ namespace ombrel::autostart {
 namespace {
 
 // A desktop entry's Exec argument, quoted so that spaces and the characters the format reserves
-// stay part of the path.
+// stay part of the path. Inside double quotes the Exec rules escape " ` $ and \ with a backslash;
+// "%" is the field-code character anywhere. The string-value rule then doubles every backslash
+// again, so a "$" is written as \\$ in the file.
 QString quotedArgument(const QString &argument)
 {
     QString quoted;
@@ -22,7 +24,7 @@ QString quotedArgument(const QString &argument)
             quoted += u'%';
         quoted += c;
     }
-    return u'"' + quoted + u'"';
+    return u'"' + quoted.replace(u'\\', QStringLiteral("\\\\")) + u'"';
 }
 
 } // namespace

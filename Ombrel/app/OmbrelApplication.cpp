@@ -9,6 +9,7 @@
 #include "platform/linux/AnnouncerAccessible.h"
 #include "platform/linux/TaskbarPresenceWindows.h"
 #include "platform/linux/TerminationSignals.h"
+#include "scenes/DrawnIcon.h"
 #include "scenes/OmbrelMark.h"
 #include "scenes/setup/RhythmSetup.h"
 #include "services/AppBlocker.h"
@@ -29,9 +30,11 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
-#include <QPixmap>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ombrel {
 
@@ -42,20 +45,19 @@ constexpr const char *kOwnId = "org.ombrel.Ombrel";
 // The installed icon, else the mark drawn here; a missing icon is never an error.
 QIcon applicationIcon()
 {
-    QIcon drawn;
-    for (int size : {32, 64, 128}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0x2f, 0x5d, 0x50));
-        painter.drawRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
-        paintOmbrelMark(painter,
-                        QRectF(size * 0.14, size * 0.3, size * 0.72, size * 0.5),
-                        QColor(0xf6, 0xf1, 0xe7));
-        drawn.addPixmap(pixmap);
-    }
+    const QIcon drawn = drawnIcon(
+        [](QPainter &painter, const QSizeF &size, qreal ratio) {
+            // Drawn in device pixels, for the size it is shown at.
+            painter.scale(1 / ratio, 1 / ratio);
+            paintProgramIcon(painter, std::round(std::min(size.width(), size.height()) * ratio));
+        },
+        {QSize(16, 16),
+         QSize(22, 22),
+         QSize(24, 24),
+         QSize(32, 32),
+         QSize(48, 48),
+         QSize(64, 64),
+         QSize(128, 128)});
     return QIcon::fromTheme(QString::fromLatin1(kOwnId), drawn);
 }
 

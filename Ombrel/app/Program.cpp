@@ -4,10 +4,12 @@
 #include "SystemColorScheme.h"
 #include "SystemColorSchemePortal.h"
 #include "XdgFolders.h"
+#include "app/CommandLine.h"
 #include "app/OmbrelApplication.h"
 #include "model/AppModel.h"
 #include "platform/linux/CalendarSystem.h"
 #include "platform/linux/DefaultsStoreFiles.h"
+#include "platform/linux/FailureLogStderr.h"
 #include "platform/linux/FolderPickerDialog.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "platform/linux/HttpTransportFactoryQtNetwork.h"
@@ -27,16 +29,38 @@
 #include <QDBusConnection>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace ombrel {
 
 int runProgram(int argc, char **argv, bool development)
 {
+    // Answered before the display, the bus or a running copy is reached: an option that is
+    // refused never shows the running copy's dashboard.
+    const std::vector<std::string_view> given(argv + std::min(argc, 1), argv + argc);
+    const CommandLine line = CommandLine::parse(given);
+    switch (line.action) {
+    case CommandLine::Action::help:
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::version:
+        std::fputs(versionText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::refuse:
+        std::fprintf(stderr, "ombrel: %s\n%s", line.problem.c_str(), shortUsage().c_str());
+        return 2;
+    case CommandLine::Action::run:
+        break;
+    }
+
     // Under Wayland our own windows go through XWayland, where the floating timer and the pause
     // panel can be placed and kept above or below the others.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
@@ -55,7 +79,7 @@ int runProgram(int argc, char **argv, bool development)
     QGuiApplication::setApplicationDisplayName(development ? QStringLiteral("Tarvel Focus Dev")
                                                            : QStringLiteral("Tarvel Focus"));
     const QStringList arguments = QCoreApplication::arguments();
-    const bool preview = development || arguments.contains(QStringLiteral("--preview"));
+    const bool preview = development || line.preview;
 
     QDBusConnection sessionBus = QDBusConnection::sessionBus();
     // A preview writes nothing, so it may run beside the real copy and never asks it anything.
@@ -88,6 +112,7 @@ int runProgram(int argc, char **argv, bool development)
         platform::SchedulerQt scheduler;
         platform::FolderPickerDialog folders;
         platform::HttpTransportFactoryQtNetwork transports;
+        platform::FailureLogStderr failures;
 
         DesktopPresentation::Ports presentationPorts;
         presentationPorts.container = &desktop.sharedContainer();
@@ -112,6 +137,7 @@ int runProgram(int argc, char **argv, bool development)
         ports.calendar = &calendar;
         ports.folders = &folders;
         ports.scheduler = &scheduler;
+        ports.failures = &failures;
         ports.presentation = &presentation;
         ports.transports = &transports;
 

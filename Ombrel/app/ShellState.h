@@ -39,8 +39,16 @@ struct PauseCommand
 };
 [[nodiscard]] PauseCommand pauseCommand(TimerPhase phase);
 
-// Where the tray panel of `size` opens for a click at `cursor`: below and to the left of the
-// pointer (trays sit mostly in a top or bottom corner), kept inside `available`.
-[[nodiscard]] QRect panelGeometry(QPoint cursor, QSize size, const QRect &available);
+// The screen edge a tray sits on: the one nearest to its icon's centre; a horizontal edge when
+// two are as near.
+enum class TrayEdge { top, bottom, left, right };
+[[nodiscard]] TrayEdge trayEdge(const QRect &icon, const QRect &screen);
+
+// Where the tray panel or menu of `size` opens for the tray icon's rectangle `icon` (the pointer
+// as a one-pixel rectangle when the tray does not say) on `screen`: beside the icon on the side
+// away from the tray's edge, a few pixels off, centred on the icon along the edge and kept inside
+// `available`, the screen less its panels. It never covers the icon.
+[[nodiscard]] QRect
+trayPopupGeometry(const QRect &icon, QSize size, const QRect &screen, const QRect &available);
 
 } // namespace ombrel

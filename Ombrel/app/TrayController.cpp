@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -22,7 +23,28 @@ namespace ombrel {
 
 namespace {
 
-// The popup that holds the panel; it remembers when it closed.
+// The tray icon's rectangle on the desktop, else the pointer's pixel.
+QRect trayAnchor(const QSystemTrayIcon &icon)
+{
+    const QRect area = icon.geometry();
+    return area.isValid() ? area : QRect(QCursor::pos(), QSize(1, 1));
+}
+
+// Moves `popup`, at its present size, beside the tray icon's rectangle `anchor`.
+void placeBeside(QWidget &popup, const QRect &anchor)
+{
+    QScreen *screen = QGuiApplication::screenAt(anchor.center());
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    popup.move(
+        trayPopupGeometry(anchor, popup.size(), screen->geometry(), screen->availableGeometry())
+            .topLeft());
+}
+
+// The popup that holds the panel; it remembers when it closed, and keeps its place beside the
+// icon whenever its size changes while open.
 class PanelPopup : public QWidget
 {
 public:
@@ -34,7 +56,26 @@ public:
         setAttribute(Qt::WA_DeleteOnClose, false);
     }
 
+    void openBeside(const QRect &anchor)
+    {
+        m_anchor = anchor;
+        ensurePolished();
+        if (layout() != nullptr)
+            layout()->activate();
+        adjustSize();
+        placeBeside(*this, m_anchor);
+        show();
+        activateWindow();
+    }
+
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (isVisible() && m_anchor.isValid())
+            placeBeside(*this, m_anchor);
+    }
+
     void hideEvent(QHideEvent *event) override
     {
         QWidget::hideEvent(event);
@@ -43,6 +84,7 @@ protected:
 
 private:
     QElapsedTimer &m_sinceClosed;
+    QRect m_anchor;
 };
 
 } // namespace
@@ -88,6 +130,7 @@ TrayController::TrayController(AppModel &model,
 
     m_icon = new QSystemTrayIcon(this);
     m_icon->setContextMenu(m_menu);
+    m_menu->installEventFilter(this);
     connect(m_icon,
             &QSystemTrayIcon::activated,
             this,
@@ -132,20 +175,16 @@ void TrayController::togglePanel()
     }
     if (m_sinceClosed.isValid() && m_sinceClosed.elapsed() < 250)
         return;
-    const QPoint cursor = QCursor::pos();
-    QScreen *screen = QGuiApplication::screenAt(cursor);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    m_popup->adjustSize();
-    const QRect available =
-        screen ? screen->availableGeometry() : QRect(QPoint(0, 0), m_popup->size());
-    const QRect iconArea = m_icon->geometry();
-    // An icon that knows its place (an embedded tray) anchors the panel; otherwise the pointer.
-    const QPoint anchor =
-        iconArea.isValid() ? QPoint(iconArea.center().x(), iconArea.bottom()) : cursor;
-    m_popup->setGeometry(panelGeometry(anchor, m_popup->size(), available));
-    m_popup->show();
-    m_popup->activateWindow();
+    static_cast<PanelPopup *>(m_popup.data())->openBeside(trayAnchor(*m_icon));
+}
+
+bool TrayController::eventFilter(QObject *watched, QEvent *event)
+{
+    // The menu is placed by whoever opens it, at the pointer; it belongs beside the icon. A
+    // menu that the tray host draws itself is never shown here and stays the host's to place.
+    if (watched == m_menu && event->type() == QEvent::Show)
+        placeBeside(*m_menu, trayAnchor(*m_icon));
+    return QObject::eventFilter(watched, event);
 }
 
 void TrayController::refreshText()

@@ -36,13 +36,16 @@ public:
     ~TrayController() override;
 
     void show();
-    // Opens the panel near the pointer, or closes it when open.
+    // Opens the panel beside the tray icon, or closes it when open.
     void togglePanel();
 
     [[nodiscard]] QString toolTip() const { return m_text; }
     [[nodiscard]] QWidget *panel() const;
     [[nodiscard]] MenuBarView *panelView() const { return m_view; }
     [[nodiscard]] QMenu *menu() const { return m_menu; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refreshText();

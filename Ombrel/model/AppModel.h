@@ -182,12 +182,22 @@ public:
     [[nodiscard]] Calendar calendar() const;
     [[nodiscard]] const AppModelPorts &ports() const { return m_ports; }
 
-    // Enters the storage-failure state: tracking stops, the browser capture is forgotten and the
-    // banner shows the error. Left only through retryStorage.
-    // Which store a failure came from, for the alert to name it.
-    enum class FailedStore { settings, history };
-    void handleStorageFailure(const std::exception &error,
-                              FailedStore store = FailedStore::history);
+    // What the settings or the history failed at, as the line on standard error says.
+    enum class StorageTask {
+        readSettings,
+        saveSettings,
+        openHistory,
+        readHistory,
+        writeHistory,
+        clearHistory,
+        checkHistory,
+    };
+    // Enters the storage-failure state: tracking stops, the browser capture is forgotten, the
+    // banner shows the error and one line goes to the failure log. Left only through
+    // retryStorage.
+    void handleStorageFailure(const std::exception &error, StorageTask task);
+    // Writes the failure log's line for `task`: what failed, which file, why.
+    void logStorageFailure(const std::exception &error, StorageTask task) const;
 
     // ---- Heartbeat, sampling and checkpoints (AppModelHeartbeat.cpp)
     // One heartbeat: the clock, the timer, then (outside preview) a sample, a browser question

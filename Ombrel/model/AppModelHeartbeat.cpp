@@ -179,7 +179,7 @@ void AppModel::checkpoint(bool final)
     try {
         m_store->checkpoint(finished, drainedMonitor.intervals(), snapshot, m_pendingSessions);
     } catch (const std::exception &error) {
-        handleStorageFailure(error);
+        handleStorageFailure(error, StorageTask::writeHistory);
         return;
     }
     m_monitor = std::move(drainedMonitor);

@@ -94,7 +94,7 @@ void AppModel::reloadHistory()
     } catch (const std::exception &error) {
         // Both lists stay as they were: the views never show activity of one read beside
         // sessions of another.
-        handleStorageFailure(error);
+        handleStorageFailure(error, StorageTask::readHistory);
         refreshAnalytics();
         return;
     }

@@ -8,6 +8,7 @@ namespace platform {
 class BrowserProvider;
 class CalendarSource;
 class DefaultsStore;
+class FailureLog;
 class FolderPicker;
 class HistoryStoreFactory;
 class HttpTransportFactory;
@@ -39,6 +40,7 @@ struct AppModelPorts
     platform::CalendarSource *calendar = nullptr;
     platform::FolderPicker *folders = nullptr;
     platform::Scheduler *scheduler = nullptr;
+    platform::FailureLog *failures = nullptr;
     Presentation *presentation = nullptr;
     const platform::HttpTransportFactory *transports = nullptr;
 };

@@ -148,7 +148,7 @@ void AppModel::resetHistory(const std::optional<DateInterval> &range)
     try {
         m_store->clear(range);
     } catch (const std::exception &error) {
-        handleStorageFailure(error);
+        handleStorageFailure(error, StorageTask::clearHistory);
         return;
     }
     assignTimer(PomodoroEngine());

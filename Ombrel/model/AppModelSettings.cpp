@@ -43,6 +43,7 @@ bool AppModel::updatePreferences(const std::function<void(Preferences &)> &chang
         else
             changed.save(*m_ports.defaults);
     } catch (const std::exception &error) {
+        logStorageFailure(error, StorageTask::saveSettings);
         assignErrorMessage(QStringLiteral("Settings could not be saved. ") +
                            QString::fromUtf8(error.what()));
         return false;

@@ -1,6 +1,7 @@
 #include "model/AppModel.h"
 
 #include "platform/DefaultsStore.h"
+#include "platform/FailureLog.h"
 #include "platform/HistoryStoreFactory.h"
 #include "platform/IdleSource.h"
 #include "platform/Scheduler.h"
@@ -37,6 +38,7 @@ const AppModelPorts &requireEveryPort(const AppModelPorts &ports)
         {ports.calendar, "calendar"},
         {ports.folders, "folders"},
         {ports.scheduler, "scheduler"},
+        {ports.failures, "failures"},
     };
     for (const auto &[port, name] : required)
         if (port == nullptr)
@@ -99,7 +101,7 @@ bool AppModel::loadStoredPreferences()
         assignPreferences(Preferences::load(*m_ports.defaults));
         return true;
     } catch (const std::exception &error) {
-        handleStorageFailure(error, FailedStore::settings);
+        handleStorageFailure(error, StorageTask::readSettings);
         return false;
     }
 }
@@ -117,7 +119,7 @@ bool AppModel::openStore()
         m_lastFold = opened;
         return true;
     } catch (const std::exception &error) {
-        handleStorageFailure(error);
+        handleStorageFailure(error, StorageTask::openHistory);
         return false;
     }
 }
@@ -133,7 +135,7 @@ bool AppModel::recoverTimer()
     try {
         stored = m_store->recover(recoverAt);
     } catch (const std::exception &error) {
-        handleStorageFailure(error);
+        handleStorageFailure(error, StorageTask::readHistory);
         return false;
     }
     m_needsRecovery = false;
@@ -162,14 +164,15 @@ void AppModel::scheduleHeartbeat()
     m_heartbeatScheduled = true;
 }
 
-void AppModel::handleStorageFailure(const std::exception &error, FailedStore store)
+void AppModel::handleStorageFailure(const std::exception &error, StorageTask task)
 {
+    logStorageFailure(error, task);
     m_collectionFailed = true;
     m_capture.reset();
     m_monitor.stop(currentDate(), uptime());
     assignTrackingStatus(QStringLiteral("Tracking stopped — storage error"));
     const QString what = QString::fromUtf8(error.what());
-    if (store == FailedStore::history) {
+    if (task != StorageTask::readSettings && task != StorageTask::saveSettings) {
         assignErrorMessage(
             QStringLiteral(
                 "Local history is unavailable. Tracking has stopped to protect your data. ") +
@@ -186,6 +189,44 @@ void AppModel::handleStorageFailure(const std::exception &error, FailedStore sto
     if (!where.isEmpty() && !what.contains(where))
         message += QStringLiteral(" Settings file: ") + where;
     assignErrorMessage(message);
+}
+
+void AppModel::logStorageFailure(const std::exception &error, StorageTask task) const
+{
+    const bool settings = task == StorageTask::readSettings || task == StorageTask::saveSettings;
+    const char *what = "";
+    switch (task) {
+    case StorageTask::readSettings:
+        what = "the settings could not be read";
+        break;
+    case StorageTask::saveSettings:
+        what = "the settings could not be saved";
+        break;
+    case StorageTask::openHistory:
+        what = "the history could not be opened";
+        break;
+    case StorageTask::readHistory:
+        what = "the history could not be read";
+        break;
+    case StorageTask::writeHistory:
+        what = "the history could not be written";
+        break;
+    case StorageTask::clearHistory:
+        what = "the history could not be cleared";
+        break;
+    case StorageTask::checkHistory:
+        what = "the history file failed its check";
+        break;
+    }
+    const std::string file = settings ? m_ports.defaults->location(Preferences::kKey)
+                                      : m_ports.historyStores->location(m_preview);
+    std::string line = std::string("ombrel: ") + what + ": " + file + ": " + error.what();
+    // One line, and nothing a terminal would take for a command: a path or a description may
+    // hold any byte.
+    for (char &c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    m_ports.failures->write(line);
 }
 
 std::optional<double> AppModel::idleSeconds() const

@@ -91,7 +91,7 @@ void AppModel::upkeepFinished(bool integrityCheck,
     }
     // The store refuses every write from now on; the user learns why, as for any failure.
     if (damaged && !m_collectionFailed && failure)
-        handleStorageFailure(StoreError(*failure));
+        handleStorageFailure(StoreError(*failure), StorageTask::checkHistory);
 }
 
 void AppModel::joinUpkeep()

@@ -26,13 +26,9 @@ public:
     // are stored durably; otherwise throws Error and the previous entry is left as it was.
     virtual void setData(std::string_view key, std::string_view bytes) = 0;
 
-    // Where the entry under `key` of the application's own domain is kept, as a user would look
-    // for it (a file's path), for messages; empty where there is no such place to name.
-    [[nodiscard]] virtual std::string location(std::string_view key) const
-    {
-        (void)key;
-        return {};
-    }
+    // Where the entry under `key` of the application's own domain is kept, for the user (a
+    // file's path); found without touching anything.
+    [[nodiscard]] virtual std::string location(std::string_view key) const = 0;
 };
 
 } // namespace ombrel::platform

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPoint>
+#include <QRegion>
+#include <QSize>
 #include <QWidget>
 
 #include <optional>
@@ -19,6 +21,11 @@ public:
     // `masked`: cut the window to the card's shape.
     explicit DesktopCardWindow(bool masked);
 
+    // The card's shape in device pixels: a rectangle of `devicePixels` with corners of
+    // `deviceRadius`, each row of pixels kept whose middle lies inside, so a corner steps by one
+    // device pixel at any scale.
+    [[nodiscard]] static QRegion shapeInDevicePixels(QSize devicePixels, qreal deviceRadius);
+
 Q_SIGNALS:
     // The window's position changed, by a drag or by the program.
     void moved(QPoint position);
@@ -29,9 +36,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Cuts the window to the card's shape at its present size and screen.
+    void applyShape();
+
     bool m_masked;
+    bool m_followsScreen = false;
     // Set while a drag that the window manager does not run for us is under way.
     std::optional<QPoint> m_dragOffset;
 };

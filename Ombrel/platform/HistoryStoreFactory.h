@@ -3,6 +3,7 @@
 #include "store/HistoryStore.h"
 
 #include <memory>
+#include <string>
 
 namespace ombrel::platform {
 
@@ -16,6 +17,9 @@ public:
     // Throws Error (StoreError for the store itself) when the store cannot be opened; a file that
     // is not a history store, or is damaged, is refused and left as it was.
     [[nodiscard]] virtual std::unique_ptr<HistoryStore> open(bool preview) = 0;
+
+    // The file `open` works on, for the user; found without making or changing anything.
+    [[nodiscard]] virtual std::string location(bool preview) const = 0;
 };
 
 } // namespace ombrel::platform

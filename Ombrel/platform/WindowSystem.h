@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+class QWindow;
+
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,9 @@ public:
         observeFrontApplication = 0x1, // frontApplication and applicationActivated work
         hideApplications = 0x2,        // hide, unhide and activate work
         placeOwnWindows = 0x4,         // our own windows keep the place and level we give them
+        // Our windows take the keyboard only when the desktop makes them active, which
+        // activateOwnWindow asks it to do (a compositor that keeps its own idea of the front).
+        activateOwnWindows = 0x8,
     };
     Q_DECLARE_FLAGS(Capabilities, Capability)
 
@@ -72,6 +77,10 @@ public:
         (void)id;
         return {};
     }
+    // Makes `window`, one of our own top-level windows, the active one with the keyboard, past
+    // the desktop's focus-stealing prevention; a window not mapped yet is activated once it is,
+    // if that is soon. Does nothing without activateOwnWindows.
+    virtual void activateOwnWindow(const QWindow &window) { (void)window; }
     // Launches the application from its desktop entry; false when there is no such entry or it
     // could not be started.
     virtual bool open(const QString &id) = 0;

@@ -79,8 +79,9 @@ bool prepareFolder(const QString &folder)
 class BrowserBridge : public QObject
 {
 public:
-    explicit BrowserBridge(BrowserActivityProvider::Options options)
+    BrowserBridge(BrowserActivityProvider::Options options, std::atomic<std::uint64_t> &framesRead)
         : m_options(std::move(options))
+        , m_framesRead(framesRead)
         , m_deadlines(this)
     {
         m_deadlines.setSingleShot(true);
@@ -138,7 +139,7 @@ private:
         std::unique_ptr<QLocalSocket> socket;
         bridge::FrameReader reader;
         std::optional<bridge::RelayedReport> last;
-        std::uint64_t order = 0; // when `last` came, against the other connections
+        std::uint64_t order = 0; // when `last` came, or before it when the connection came
     };
     struct Question
     {
@@ -158,11 +159,34 @@ private:
                 socket->abort();
                 continue;
             }
+            if (m_connections.size() >= BrowserActivityProvider::kMaximumConnections)
+                drop(longestSilent());
+            // Qt reads no further ahead of us than about one frame.
+            socket->setReadBufferSize(2 * bridge::kMaximumRelayedFrameSize);
             QLocalSocket *key = socket.get();
             QObject::connect(key, &QLocalSocket::readyRead, this, [this, key] { read(key); });
             QObject::connect(key, &QLocalSocket::disconnected, this, [this, key] { drop(key); });
-            m_connections.emplace(key, Connection{std::move(socket), bridge::FrameReader(), {}, 0});
+            m_connections.emplace(key,
+                                  Connection{std::move(socket),
+                                             bridge::FrameReader(bridge::kMaximumRelayedFrameSize),
+                                             {},
+                                             ++m_order});
         }
+    }
+
+    // The connection to end for a new one: among those that never reported the one that came
+    // first, else the one whose last report is the oldest. A host that is ended connects again
+    // and relays its last report.
+    QLocalSocket *longestSilent() const
+    {
+        auto silence = [](const Connection &c) {
+            return std::pair(c.last.has_value(), c.order);
+        };
+        auto it = std::min_element(
+            m_connections.begin(), m_connections.end(), [&](const auto &a, const auto &b) {
+                return silence(a.second) < silence(b.second);
+            });
+        return it->first;
     }
 
     void read(QLocalSocket *key)
@@ -177,6 +201,7 @@ private:
         }
         bool changed = false;
         while (auto payload = connection.reader.next()) {
+            m_framesRead.fetch_add(1, std::memory_order_relaxed);
             auto report = bridge::parseRelayedReport(*payload);
             if (!report || !supportedBrowserFromRaw(report->browser.toStdString()))
                 continue;
@@ -274,6 +299,7 @@ private:
     }
 
     BrowserActivityProvider::Options m_options;
+    std::atomic<std::uint64_t> &m_framesRead;
     std::unique_ptr<QLocalServer> m_server;
     std::map<QLocalSocket *, Connection> m_connections;
     std::vector<Question> m_questions;
@@ -289,7 +315,7 @@ BrowserActivityProvider::Options BrowserActivityProvider::defaultOptions()
 BrowserActivityProvider::BrowserActivityProvider(Options options)
 {
     m_thread.setObjectName(QStringLiteral("Ombrel.browser"));
-    m_bridge = new BrowserBridge(std::move(options));
+    m_bridge = new BrowserBridge(std::move(options), m_framesRead);
     m_bridge->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_bridge, &QObject::deleteLater);
     m_thread.start(QThread::LowPriority);
@@ -320,6 +346,11 @@ void BrowserActivityProvider::fetch(const QString &bundleID,
 bool BrowserActivityProvider::listening() const
 {
     return m_listening;
+}
+
+std::uint64_t BrowserActivityProvider::framesRead() const
+{
+    return m_framesRead.load(std::memory_order_relaxed);
 }
 
 } // namespace ombrel

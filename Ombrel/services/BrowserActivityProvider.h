@@ -5,7 +5,10 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include <sys/types.h>
@@ -22,9 +25,15 @@ class BrowserBridge;
 // An answer comes at once from a report of a focused window; otherwise the question waits up
 // to `wait` for one. A browser whose host never connected is "Unavailable"; one whose window
 // has no focus, a private window or a page that is no website has "No trackable website".
+// Each connection holds at most one unfinished frame of `bridge::kMaximumRelayedFrameSize`;
+// one that announces more is ended.
 class BrowserActivityProvider final : public platform::BrowserProvider
 {
 public:
+    // The connections kept at once: a browser needs one per profile that runs the extension.
+    // A further one makes room by ending the longest silent: first one that never reported.
+    static constexpr std::size_t kMaximumConnections = 16;
+
     struct Options
     {
         QString socketPath;                   // empty: no socket, every browser unavailable
@@ -48,10 +57,15 @@ public:
     // folder or socket could not be made).
     [[nodiscard]] bool listening() const;
 
+    // The complete frames read from the hosts so far, whether or not they held a report we
+    // use; safe from any thread.
+    [[nodiscard]] std::uint64_t framesRead() const;
+
 private:
     QThread m_thread;
     BrowserBridge *m_bridge = nullptr;
     bool m_listening = false;
+    std::atomic<std::uint64_t> m_framesRead{0};
 };
 
 } // namespace ombrel

@@ -20,13 +20,19 @@ namespace ombrel {
 
 namespace {
 
+// Where the desktop can be told to activate our windows, the panel is one it manages, so that
+// it can be made active and given the keyboard; elsewhere it bypasses the window manager.
+Qt::WindowFlags panelFlags(bool managed)
+{
+    const Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    return managed ? flags : flags | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint;
+}
+
 class PanelWidget final : public QWidget
 {
 public:
-    PanelWidget()
-        : QWidget(nullptr,
-                  Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                      Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)
+    explicit PanelWidget(bool managed)
+        : QWidget(nullptr, panelFlags(managed))
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_DeleteOnClose, false);
@@ -37,8 +43,13 @@ public:
 class Window final : public PausePanelWindow
 {
 public:
-    Window(AppBlocker &blocker, AppModel &model, const QRect &screen, PauseScene::Ports ports)
-        : m_panel(new PanelWidget)
+    Window(AppBlocker &blocker,
+           AppModel &model,
+           const QRect &screen,
+           PauseScene::Ports ports,
+           platform::WindowSystem *activator)
+        : m_panel(new PanelWidget(activator != nullptr))
+        , m_activator(activator)
     {
         m_panel->setWindowTitle(localized(QStringLiteral("Pausa de Tarvel Focus"),
                                           QStringLiteral("Tarvel Focus pause")));
@@ -51,8 +62,13 @@ public:
         m_panel->setGeometry(screen);
         m_scene->setGeometry(QRect(QPoint(0, 0), screen.size()));
         m_panel->setWindowOpacity(0);
-        m_panel->show();
-        m_panel->setGeometry(screen);
+        if (m_activator != nullptr) {
+            // A full-screen window the compositor keeps above its own panels.
+            m_panel->showFullScreen();
+        } else {
+            m_panel->show();
+            m_panel->setGeometry(screen);
+        }
     }
 
     ~Window() override
@@ -84,7 +100,13 @@ public:
         if (!m_panel || !m_scene)
             return;
         m_panel->raise();
-        // The panel never becomes the active window: it takes the keyboard by a grab.
+        // A compositor gives the keyboard only to its active window, and keeps the covered
+        // application active unless it is told otherwise.
+        if (m_activator != nullptr && m_panel->windowHandle() != nullptr) {
+            m_activator->activateOwnWindow(*m_panel->windowHandle());
+            m_scene->setFocus();
+        }
+        // Elsewhere the panel never becomes the active window: it takes the keyboard by a grab.
         m_scene->grabKeyboard();
     }
 
@@ -104,6 +126,7 @@ private:
     QPointer<QWidget> m_panel;
     QPointer<PauseScene> m_scene;
     QPointer<QPropertyAnimation> m_fade;
+    platform::WindowSystem *m_activator = nullptr; // set where the desktop activates our windows
 };
 
 } // namespace
@@ -133,11 +156,17 @@ std::unique_ptr<PausePanelWindow> PausePanels::open(AppBlocker &blocker, const Q
     AppModel *model = blocker.model();
     if (model == nullptr)
         return nullptr;
+    platform::WindowSystem *activator =
+        m_ports.windows != nullptr && m_ports.windows->capabilities().testFlag(
+                                          platform::WindowSystem::Capability::activateOwnWindows)
+            ? m_ports.windows
+            : nullptr;
     return std::make_unique<Window>(
         blocker,
         *model,
         screen,
-        PauseScene::Ports{m_ports.motion, m_ports.announcer, m_ports.icons});
+        PauseScene::Ports{m_ports.motion, m_ports.announcer, m_ports.icons},
+        activator);
 }
 
 } // namespace ombrel

@@ -13,10 +13,11 @@ class WindowSystem;
 } // namespace platform
 
 // The real pause panels: a frameless window over the whole screen of the covered application,
-// above everything else (the window manager is bypassed on X11, so panels and docks are covered
-// too and the active window never changes to ours), never taking activation. It takes the
-// keyboard by a grab instead, so the scene's Return and Escape work while another application
-// stays active underneath.
+// above everything else. On X11 the window manager is bypassed, so panels and docks are covered
+// too and the active window never changes to ours; the panel takes the keyboard by a grab, so
+// the scene's Return and Escape work while another application stays active underneath. Where
+// the window system activates our windows for us (a compositor that keeps its own front window),
+// the panel is a full-screen window it manages, made active each time it takes the keyboard.
 class PausePanels final : public PausePanelHost
 {
 public:

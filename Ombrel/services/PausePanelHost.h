@@ -20,7 +20,8 @@ public:
 
     // Changes the panel's opacity to `opacity` over `seconds`.
     virtual void fadeTo(double opacity, double seconds) = 0;
-    // Raises the panel and gives it the keyboard, without activating it.
+    // Raises the panel and gives it the keyboard: by a grab, without activating it, or where
+    // the desktop activates our windows for us, by having it made the active window.
     virtual void makeKey() = 0;
     // Takes the panel off the screen and lets go of its scene and the keyboard.
     virtual void close() = 0;

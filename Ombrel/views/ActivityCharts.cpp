@@ -1,6 +1,7 @@
 #include "views/ActivityCharts.h"
 
 #include "OmbrelTheme.h"
+#include "views/Hairline.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -63,8 +64,10 @@ void paintAxes(QPainter &painter,
     const QFontMetricsF metrics(painter.font());
 
     for (const double tick : frame.axis.ticks()) {
-        const qreal y = std::round(frame.yFor(tick)) + 0.5;
-        QPen pen(line, 1);
+        const HairlineBand band =
+            hairlineBand(painter, Qt::Horizontal, std::round(frame.yFor(tick)));
+        const qreal y = band.middle();
+        QPen pen(line, band.thickness, Qt::SolidLine, Qt::FlatCap);
         if (tick > 0)
             pen.setStyle(Qt::DotLine);
         painter.setPen(pen);
@@ -338,7 +341,16 @@ void CategoryActivityChart::paintEvent(QPaintEvent *)
         }
     }
 
-    // The rules go over every bar, so that a day's focus reads against its whole column.
+    // The rules go over every bar, so that a day's focus reads against its whole column; a
+    // border of the page's colour keeps a rule apart from a bar of like lightness (the muted
+    // bar of the uncategorized in the dark scheme is nearly the focus colour).
+    QPen halo(OmbrelTheme::paper().resolve(this), 5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    painter.setPen(halo);
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        const QLineF line = ChartModel::ruleLine(plot, static_cast<int>(i), m_columns[i].ruleEnd);
+        if (line.length() > 0)
+            painter.drawLine(line);
+    }
     QPen rule(
         OmbrelTheme::focus().resolve(this), 3, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     rule.setMiterLimit(10);

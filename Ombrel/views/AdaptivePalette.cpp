@@ -12,11 +12,12 @@ namespace ombrel {
 
 namespace {
 
-// Every live binding, in the order made: a page's palette is made before its children's.
+// Every live binding, in the order made: a page's palette is made before its children's. Never
+// released, so that a widget that outlives the statics can still take itself off.
 std::vector<AdaptivePalette *> &registry()
 {
-    static std::vector<AdaptivePalette *> palettes;
-    return palettes;
+    static auto *const palettes = new std::vector<AdaptivePalette *>;
+    return *palettes;
 }
 
 void listenOnce()

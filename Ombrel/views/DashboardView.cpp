@@ -8,6 +8,7 @@
 #include "scenes/OmbrelMark.h"
 #include "views/DashboardState.h"
 #include "views/FitLabel.h"
+#include "views/Hairline.h"
 #include "views/Symbols.h"
 #include "views/ViewKit.h"
 
@@ -190,7 +191,7 @@ DashboardView::DashboardView(AppModel &model, QWidget *parent)
     buildSidebar(column);
     split->addWidget(column);
 
-    m_separator = new QWidget(central);
+    m_separator = new Hairline(Qt::Vertical, central);
     m_separator->setObjectName(QStringLiteral("sidebarSeparator"));
     m_separator->setFixedWidth(1);
     m_separator->setAutoFillBackground(true);
@@ -216,6 +217,8 @@ DashboardView::DashboardView(AppModel &model, QWidget *parent)
     m_alert->setIcon(QMessageBox::Warning);
     m_alert->setText(QStringLiteral("Tarvel Focus needs attention"));
     m_alert->setTextFormat(Qt::PlainText);
+    // A window of its own: it takes the page's colours explicitly, as windows inherit none.
+    ViewKit::setPagePalette(m_alert);
     m_retryButton = m_alert->addButton(QStringLiteral("Retry storage"), QMessageBox::AcceptRole);
     m_retryButton->setObjectName(QStringLiteral("retryStorageButton"));
     auto *dismiss = m_alert->addButton(QStringLiteral("Dismiss"), QMessageBox::RejectRole);

@@ -3,6 +3,7 @@
 #include "OmbrelTheme.h"
 #include "model/AppModel.h"
 #include "views/DashboardState.h"
+#include "views/Hairline.h"
 #include "views/MenuBarState.h"
 #include "views/Symbols.h"
 #include "views/ViewKit.h"
@@ -35,7 +36,7 @@ MenuBarView::MenuBarView(AppModel &model, Actions actions, QWidget *parent)
     m_layout->setContentsMargins(20, 20, 20, 20);
     m_layout->setSpacing(16);
 
-    m_divider = new QWidget(this);
+    m_divider = new Hairline(Qt::Horizontal, this);
     m_divider->setObjectName(QStringLiteral("panelDivider"));
     m_divider->setFixedHeight(1);
     m_divider->setAutoFillBackground(true);

@@ -8,16 +8,19 @@
 #include "views/MetricSummary.h"
 #include "views/OmbrelStyle.h"
 #include "views/SharedTotals.h"
+#include "views/Symbols.h"
 #include "views/UsageList.h"
 #include "views/ViewKit.h"
 
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -96,11 +99,13 @@ QWidget *makeNothingRecorded(QWidget *parent)
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 24, 0, 24);
     layout->setSpacing(6);
-    auto *symbol = mutedLabel(ViewKit::bodyFont(), box);
-    symbol->setText(u"\u2587\u2583\u2585"_s); // bars, for the chart that has nothing to show
-    QFont symbolFont = symbol->font();
-    symbolFont.setPixelSize(28);
-    symbol->setFont(symbolFont);
+    // The chart symbol, for the chart that has nothing to show, drawn in the muted colour.
+    auto *symbol = new QLabel(box);
+    symbol->setObjectName(u"nothingRecordedSymbol"_s);
+    ViewKit::whenColorsChange(symbol, [symbol] {
+        symbol->setPixmap(
+            symbolIcon(Symbol::chart, OmbrelTheme::muted().resolve(symbol), 28).pixmap(28, 28));
+    });
     auto *title = ViewKit::plainLabel(ViewKit::bodyFont(QFont::DemiBold), box);
     title->setText(u"No activity recorded"_s);
     QFont titleFont = title->font();
@@ -430,6 +435,10 @@ void ReportsView::buildHeader(QVBoxLayout *page)
     m_date->setDisplayFormat(DateText::datePattern());
     m_date->setMinimumDate(QDate(1, 1, 1));
     m_date->setFixedWidth(132);
+    // The popup is a window of its own and inherits no colours: it takes the page's, in which
+    // the days after today, which cannot be picked, show disabled.
+    ViewKit::setPagePalette(m_date->calendarWidget());
+    ViewKit::whenColorsChange(m_date->calendarWidget(), [this] { markLaterDays(); });
     connect(m_date, &QDateEdit::dateChanged, this, &ReportsView::pickDate);
     header->addWidget(m_date, 0, Qt::AlignVCenter);
 
@@ -646,6 +655,7 @@ void ReportsView::refreshHeader()
     const QSignalBlocker blocker(m_date);
     if (m_shownLimit != limit) {
         m_shownLimit = limit;
+        markLaterDays();
         m_date->setMaximumDate(limit);
     }
     if (m_date->date() != shown)
@@ -653,6 +663,20 @@ void ReportsView::refreshHeader()
     QAbstractButton *button = periodButton(m_model.reportPeriod());
     if (button && !button->isChecked())
         button->setChecked(true);
+}
+
+void ReportsView::markLaterDays()
+{
+    QCalendarWidget *calendar = m_date->calendarWidget();
+    // The calendar greys nothing itself: the days it shows after today (the rest of this month
+    // and the start of the next, which the limit keeps it from passing) get the disabled text.
+    calendar->setDateTextFormat(QDate(), QTextCharFormat());
+    if (!m_shownLimit)
+        return;
+    QTextCharFormat later;
+    later.setForeground(calendar->palette().brush(QPalette::Disabled, QPalette::Text));
+    for (int day = 1; day <= 42; ++day)
+        calendar->setDateTextFormat(m_shownLimit->addDays(day), later);
 }
 
 void ReportsView::refreshReport(const AnalyticsReport &r)

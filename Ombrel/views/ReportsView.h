@@ -175,6 +175,8 @@ private:
     // The report the page shows; the page rebuilds its report part when the model's differs.
     bool m_reportStale = true;
     std::optional<QDate> m_shownLimit;
+    // Greys the days after the limit in the date field's calendar.
+    void markLaterDays();
 };
 
 } // namespace ombrel

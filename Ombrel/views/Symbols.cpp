@@ -1,9 +1,11 @@
 #include "views/Symbols.h"
 
+#include "scenes/DrawnIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -11,7 +13,39 @@ namespace ombrel {
 
 namespace {
 
-void drawSymbol(QPainter &p, Symbol symbol, qreal s)
+// Puts upright and level strokes on whole device pixels: the pen spans a whole number of them
+// and a stroke's middle lies where that pen covers pixels fully, so such strokes are as crisp
+// at 1.25, 1.5 or 3 as at 1.
+struct PixelGrid
+{
+    qreal ratio = 1;
+    qreal pen = 1; // logical width, a whole number of device pixels
+
+    static PixelGrid forPen(qreal width, qreal ratio)
+    {
+        const qreal pixels = std::max<qreal>(1, std::round(width * ratio));
+        return {ratio, pixels / ratio};
+    }
+
+    // The nearest coordinate at which a stroke of the pen covers whole pixels.
+    [[nodiscard]] qreal snap(qreal v) const
+    {
+        const qreal half = pen * ratio / 2;
+        return (std::round(v * ratio - half) + half) / ratio;
+    }
+
+    void upright(QPainter &p, qreal x, qreal top, qreal bottom) const
+    {
+        p.drawLine(QPointF(snap(x), top), QPointF(snap(x), bottom));
+    }
+
+    void level(QPainter &p, qreal y, qreal left, qreal right) const
+    {
+        p.drawLine(QPointF(left, snap(y)), QPointF(right, snap(y)));
+    }
+};
+
+void drawSymbol(QPainter &p, Symbol symbol, qreal s, const PixelGrid &grid)
 {
     const qreal c = s / 2;
     switch (symbol) {
@@ -25,10 +59,10 @@ void drawSymbol(QPainter &p, Symbol symbol, qreal s)
         return;
     }
     case Symbol::chart:
-        p.drawLine(QPointF(s * 0.1, s * 0.88), QPointF(s * 0.9, s * 0.88));
-        p.drawLine(QPointF(s * 0.25, s * 0.78), QPointF(s * 0.25, s * 0.5));
-        p.drawLine(QPointF(s * 0.5, s * 0.78), QPointF(s * 0.5, s * 0.2));
-        p.drawLine(QPointF(s * 0.75, s * 0.78), QPointF(s * 0.75, s * 0.38));
+        grid.level(p, s * 0.88, s * 0.1, s * 0.9);
+        grid.upright(p, s * 0.25, s * 0.78, s * 0.5);
+        grid.upright(p, s * 0.5, s * 0.78, s * 0.2);
+        grid.upright(p, s * 0.75, s * 0.78, s * 0.38);
         return;
     case Symbol::gear: {
         p.drawEllipse(QPointF(c, c), s * 0.14, s * 0.14);
@@ -44,12 +78,12 @@ void drawSymbol(QPainter &p, Symbol symbol, qreal s)
     }
     case Symbol::power:
         p.drawArc(QRectF(s * 0.14, s * 0.16, s * 0.72, s * 0.72), 120 * 16, 300 * 16);
-        p.drawLine(QPointF(c, s * 0.08), QPointF(c, s * 0.48));
+        grid.upright(p, c, s * 0.08, s * 0.48);
         return;
     case Symbol::pauseCircle:
         p.drawEllipse(QPointF(c, c), s * 0.42, s * 0.42);
-        p.drawLine(QPointF(s * 0.41, s * 0.33), QPointF(s * 0.41, s * 0.67));
-        p.drawLine(QPointF(s * 0.59, s * 0.33), QPointF(s * 0.59, s * 0.67));
+        grid.upright(p, s * 0.41, s * 0.33, s * 0.67);
+        grid.upright(p, s * 0.59, s * 0.33, s * 0.67);
         return;
     case Symbol::playCircle: {
         p.drawEllipse(QPointF(c, c), s * 0.42, s * 0.42);
@@ -114,29 +148,26 @@ void drawSymbol(QPainter &p, Symbol symbol, qreal s)
     }
 }
 
-QPixmap symbolPixmap(Symbol symbol, const QColor &color, int size, qreal ratio)
-{
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(color, std::max(1.2, size / 11.0));
-    pen.setCapStyle(Qt::RoundCap);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    drawSymbol(painter, symbol, size);
-    return pixmap;
-}
-
 } // namespace
 
 QIcon symbolIcon(Symbol symbol, const QColor &color, int size)
 {
-    QIcon icon;
-    icon.addPixmap(symbolPixmap(symbol, color, size, 1.0));
-    icon.addPixmap(symbolPixmap(symbol, color, size, 2.0));
-    return icon;
+    // The stroke grows with the size the symbol is drawn at, in whole device pixels.
+    const qreal strokeShare = std::max(1.2, size / 11.0) / size;
+    return drawnIcon(
+        [symbol, color, strokeShare](QPainter &painter, const QSizeF &area, qreal ratio) {
+            const qreal s = std::min(area.width(), area.height());
+            // Whole device pixels, so the grid stays on the device's.
+            painter.translate(std::round((area.width() - s) / 2 * ratio) / ratio,
+                              std::round((area.height() - s) / 2 * ratio) / ratio);
+            const PixelGrid grid = PixelGrid::forPen(s * strokeShare, ratio);
+            QPen pen(color, grid.pen);
+            pen.setCapStyle(Qt::RoundCap);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            drawSymbol(painter, symbol, s, grid);
+        },
+        {QSize(size, size)});
 }
 
 } // namespace ombrel

@@ -22,7 +22,8 @@ enum class Symbol {
     circle,
 };
 
-// The symbol in `color`, at `size` logical pixels, sharp at 1x and 2x.
+// The symbol in `color`, at `size` logical pixels, drawn for every size and device pixel ratio
+// it is shown at.
 [[nodiscard]] QIcon symbolIcon(Symbol symbol, const QColor &color, int size = 16);
 
 } // namespace ombrel

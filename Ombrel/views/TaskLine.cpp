@@ -3,6 +3,7 @@
 #include "BrandTheme.h"
 #include "LanguagePick.h"
 #include "model/AppModel.h"
+#include "views/Hairline.h"
 #include "views/ViewKit.h"
 
 #include <QLabel>
@@ -102,8 +103,12 @@ void TaskLine::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     const QRect editor = m_editor->geometry();
-    painter.fillRect(QRect(editor.left(), editor.bottom(), editor.width(), 1),
-                     OmbrelTheme::line().resolve(this));
+    paintHairline(painter,
+                  Qt::Horizontal,
+                  editor.bottom(),
+                  editor.left(),
+                  editor.right() + 1,
+                  OmbrelTheme::line().resolve(this));
 }
 
 } // namespace ombrel

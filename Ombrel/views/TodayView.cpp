@@ -3,6 +3,7 @@
 #include "BrandTheme.h"
 #include "model/AppModel.h"
 #include "views/AppIdentityView.h"
+#include "views/Hairline.h"
 #include "views/MetricSummary.h"
 #include "views/TimerView.h"
 #include "views/TodayState.h"
@@ -24,8 +25,9 @@ namespace ombrel {
 
 namespace {
 
-// The warning colour of the storage line.
-constexpr AdaptiveColor kOrange(0xFF9500, 0xFF9F0A);
+// The warning colour of the storage line: an orange dark enough in the light scheme to read
+// at 4.5:1 on the paper and on a button's face (the bright system orange reads at 2:1).
+constexpr AdaptiveColor kOrange(0xA84E00, 0xFF9F0A);
 
 // A clock face drawn in the muted colour, for the empty state.
 class ClockSymbol : public QWidget
@@ -125,7 +127,8 @@ void IntervalRowView::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), OmbrelTheme::line().resolve(this));
+    paintHairline(
+        painter, Qt::Horizontal, height() - 1, 0, width(), OmbrelTheme::line().resolve(this));
 }
 
 MiddleElidedLabel::MiddleElidedLabel(QWidget *parent)

@@ -10,6 +10,8 @@
 #include <QScrollArea>
 #include <QTextLayout>
 
+#include "views/Hairline.h"
+
 namespace ombrel::ViewKit {
 
 namespace {
@@ -152,7 +154,7 @@ void whenColorsChange(QWidget *widget, std::function<void()> apply)
 
 QFrame *divider(QWidget *parent)
 {
-    auto *line = new QFrame(parent);
+    auto *line = new Hairline(Qt::Horizontal, parent);
     line->setFrameShape(QFrame::NoFrame);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);

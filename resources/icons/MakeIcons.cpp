@@ -1,4 +1,4 @@
-// Draws the program's icons from the brand mark: the full-colour tile at the hicolor sizes and
+// Draws the program's icons from the brand mark: the full-colour tile at each hicolor size and
 // the one-colour symbolic outline, written into the folder given as the only argument.
 #include "scenes/OmbrelMark.h"
 
@@ -12,18 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-void drawTile(QPainter &painter, qreal size)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x2f, 0x5d, 0x50));
-    painter.drawRoundedRect(
-        QRectF(size * 0.06, size * 0.06, size * 0.88, size * 0.88), size * 0.2, size * 0.2);
-    ombrel::paintOmbrelMark(painter,
-                            QRectF(size * 0.17, size * 0.3, size * 0.66, size * 0.46),
-                            QColor(0xf6, 0xf1, 0xe7));
-}
 
 bool writeSymbolic(const QString &path)
 {
@@ -56,11 +44,12 @@ int main(int argc, char **argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(folder.path()))
         return 1;
-    for (int size : {32, 48, 64, 128, 256}) {
+    // Every hicolor size from 16 up, each drawn for its size.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        drawTile(painter, size);
+        ombrel::paintProgramIcon(painter, size);
         painter.end();
         if (!image.save(folder.filePath(QStringLiteral("org.ombrel.Ombrel-%1.png").arg(size))))
             return 1;

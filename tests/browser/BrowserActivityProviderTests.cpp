@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QLocalSocket>
+#include <QTest>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -26,6 +29,20 @@ const QString kConnected = QStringLiteral("Connected");
 const QString kDenied = QStringLiteral("Permission denied — app time only");
 const QString kUnavailable = QStringLiteral("Unavailable — app time only");
 const QString kNoWebsite = QStringLiteral("No trackable website — app time only");
+
+// Waits until the provider has read `count` frames.
+bool heard(const BrowserActivityProvider &provider, std::uint64_t count)
+{
+    return QTest::qWaitFor([&] { return provider.framesRead() >= count; },
+                           test::desktopDeadlineMs());
+}
+
+// Waits until the provider has ended the host's connection.
+bool ended(test::FakeHost &host)
+{
+    return QTest::qWaitFor([&] { return host.socket().state() == QLocalSocket::UnconnectedState; },
+                           test::desktopDeadlineMs());
+}
 
 class BrowserActivityProviderTest : public ::testing::Test
 {
@@ -81,6 +98,7 @@ TEST_F(BrowserActivityProviderTest, EachOutcomeHasItsStatus)
         if (c.report) {
             host.emplace(socketPath);
             host->report(*c.report);
+            ASSERT_TRUE(heard(provider, 1));
         }
         const BrowserResult result = test::ask(provider, kChromium);
         EXPECT_EQ(result.domain, c.expected.domain);
@@ -91,37 +109,48 @@ TEST_F(BrowserActivityProviderTest, EachOutcomeHasItsStatus)
 
 TEST_F(BrowserActivityProviderTest, AQuestionWaitsForTheFocusedWindowAndTakesTheNewestReport)
 {
-    BrowserActivityProvider provider({socketPath, ::geteuid(), std::chrono::milliseconds(3000)});
+    BrowserActivityProvider provider({socketPath, ::geteuid(), std::chrono::hours(1)});
     test::FakeHost profileA(socketPath);
     profileA.report({kChromium, {false, {}, {}, false}});
-    test::settle(std::chrono::milliseconds(100));
+    ASSERT_TRUE(heard(provider, 1));
 
-    // The window comes to the front a moment after the question was asked.
+    // The window comes to the front after the question was asked: the answer comes with that
+    // report, long before the question's wait of an hour runs out.
     auto answer = std::make_shared<std::optional<BrowserResult>>();
     provider.fetch(kChromium, [answer](BrowserResult result) { *answer = std::move(result); });
-    test::settle(std::chrono::milliseconds(200));
     profileA.report({kChromium, {true, u"https"_s, u"alpha.example"_s, false}});
-    QDeadlineTimer deadline(std::chrono::seconds(2));
-    while (!*answer && !deadline.hasExpired())
-        test::settle(std::chrono::milliseconds(20));
-    ASSERT_TRUE(*answer) << "answered as soon as the report came, before the wait ran out";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer->has_value(); }, test::desktopDeadlineMs()));
     EXPECT_EQ((*answer)->domain, "alpha.example");
 
-    // A second profile's window takes the focus; the first profile's late word about its old
+    // A second profile's window takes the focus; the first profile's later word about its old
     // window does not win over it.
     test::FakeHost profileB(socketPath);
     profileB.report({kChromium, {true, u"https"_s, u"beta.example"_s, false}});
-    test::settle(std::chrono::milliseconds(100));
+    ASSERT_TRUE(heard(provider, 3));
     EXPECT_EQ(test::ask(provider, kChromium).domain, "beta.example");
     profileA.report({kChromium, {false, {}, {}, false}});
-    test::settle(std::chrono::milliseconds(100));
+    ASSERT_TRUE(heard(provider, 4));
+    EXPECT_EQ(test::ask(provider, kChromium).domain, "beta.example");
+}
+
+TEST_F(BrowserActivityProviderTest, AHostThatGoesTakesItsReportsWithIt)
+{
+    BrowserActivityProvider provider(options());
+    test::FakeHost profileA(socketPath);
+    test::FakeHost profileB(socketPath);
+    profileA.report({kChromium, {false, {}, {}, false}});
+    profileB.report({kChromium, {true, u"https"_s, u"beta.example"_s, false}});
+    ASSERT_TRUE(heard(provider, 2));
     EXPECT_EQ(test::ask(provider, kChromium).domain, "beta.example");
 
-    // The host going away takes its reports with it.
     profileB.socket().disconnectFromServer();
-    test::settle(std::chrono::milliseconds(100));
-    const BrowserResult afterwards = test::ask(provider, kChromium);
-    EXPECT_EQ(afterwards.domain, std::nullopt);
+    BrowserResult afterwards;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            afterwards = test::ask(provider, kChromium);
+            return !afterwards.domain;
+        },
+        test::desktopDeadlineMs()));
     EXPECT_EQ(afterwards.status, kNoWebsite) << "profile A is still connected";
 }
 
@@ -134,20 +163,65 @@ TEST_F(BrowserActivityProviderTest, AHostOfAnotherUserIsNotHeard)
     const BrowserResult result = test::ask(provider, kChromium);
     EXPECT_EQ(result.domain, std::nullopt);
     EXPECT_EQ(result.status, kUnavailable);
-    test::settle(std::chrono::milliseconds(100));
-    EXPECT_EQ(stranger.socket().state(), QLocalSocket::UnconnectedState);
+    EXPECT_TRUE(ended(stranger));
+    EXPECT_EQ(provider.framesRead(), 0u);
 }
 
-TEST_F(BrowserActivityProviderTest, AnOversizedFrameEndsTheConnection)
+TEST_F(BrowserActivityProviderTest, AFrameLongerThanAnyReportEndsTheConnection)
 {
     BrowserActivityProvider provider(options());
     test::FakeHost host(socketPath);
-    QByteArray huge = bridge::encodeFrame(QByteArray(bridge::kMaximumFrameSize + 1, ' '));
-    host.send(huge.left(64));
-    test::settle(std::chrono::milliseconds(200));
-    EXPECT_EQ(host.socket().state(), QLocalSocket::UnconnectedState);
-    host.report({kChromium, {true, u"https"_s, u"example.org"_s, false}});
+    // Only the announced length is sent: it is refused before its bytes pile up.
+    const QByteArray tooLong =
+        bridge::encodeFrame(QByteArray(bridge::kMaximumRelayedFrameSize + 1, ' '));
+    host.send(tooLong.left(64));
+    ASSERT_TRUE(ended(host));
     EXPECT_EQ(test::ask(provider, kChromium).status, kUnavailable);
+
+    // A report padded to exactly the limit is still heard.
+    const QByteArray report =
+        bridge::encodeRelayedReport({kChromium, {true, u"https"_s, u"example.org"_s, false}});
+    const auto padded = [&](qsizetype pad) {
+        return "{\"pad\":\"" + QByteArray(pad, 'x') + "\"," + report.mid(1);
+    };
+    const QByteArray longest = padded(bridge::kMaximumRelayedFrameSize - padded(0).size());
+    ASSERT_EQ(longest.size(), bridge::kMaximumRelayedFrameSize);
+    test::FakeHost full(socketPath);
+    full.send(bridge::encodeFrame(longest));
+    EXPECT_EQ(test::ask(provider, kChromium).domain, "example.org");
+}
+
+TEST_F(BrowserActivityProviderTest, KeepsABoundedNumberOfConnectionsEndingTheLongestSilent)
+{
+    constexpr std::size_t kKept = BrowserActivityProvider::kMaximumConnections;
+    BrowserActivityProvider provider(options());
+    test::FakeHost browser(socketPath);
+    browser.report({kChromium, {true, u"https"_s, u"example.org"_s, false}});
+    ASSERT_TRUE(heard(provider, 1));
+
+    // Local clients that connect and leave a report unfinished, more than any browser needs:
+    // the first of them make room for the later ones, and the host that reported stays.
+    const QByteArray frame = bridge::encodeFrame(
+        bridge::encodeRelayedReport({kFirefox, {true, u"https"_s, u"idle.example"_s, false}}));
+    std::vector<std::unique_ptr<test::FakeHost>> idle;
+    for (std::size_t i = 0; i < kKept + 8; ++i) {
+        idle.push_back(std::make_unique<test::FakeHost>(socketPath));
+        idle.back()->send(frame.left(10));
+    }
+    for (std::size_t i = 0; i < 9; ++i)
+        ASSERT_TRUE(ended(*idle[i])) << i;
+    for (std::size_t i = 9; i < idle.size(); ++i)
+        EXPECT_EQ(idle[i]->socket().state(), QLocalSocket::ConnectedState) << i;
+    EXPECT_EQ(test::ask(provider, kChromium).domain, "example.org");
+
+    // Once every kept connection has reported, the one whose last report is the oldest goes.
+    for (std::size_t i = 9; i < idle.size(); ++i)
+        idle[i]->send(frame.mid(10));
+    ASSERT_TRUE(heard(provider, kKept));
+    test::FakeHost late(socketPath);
+    EXPECT_TRUE(ended(browser));
+    for (std::size_t i = 9; i < idle.size(); ++i)
+        EXPECT_EQ(idle[i]->socket().state(), QLocalSocket::ConnectedState) << i;
 }
 
 TEST_F(BrowserActivityProviderTest, WithoutASocketEveryBrowserIsUnavailable)
@@ -163,7 +237,6 @@ TEST_F(BrowserActivityProviderTest, OpenQuestionsAreAnsweredWhenTheProviderGoes)
     {
         BrowserActivityProvider provider({socketPath, ::geteuid(), std::chrono::hours(1)});
         provider.fetch(kFirefox, [answer](BrowserResult result) { *answer = std::move(result); });
-        test::settle(std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(*answer);
     EXPECT_EQ((*answer)->status, kUnavailable);

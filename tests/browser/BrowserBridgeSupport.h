@@ -1,12 +1,11 @@
 #pragma once
 
 #include "BridgeProtocol.h"
+#include "DesktopDeadline.h"
 #include "platform/BrowserProvider.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLocalSocket>
-#include <QThread>
+#include <QTest>
 
 #include <chrono>
 #include <future>
@@ -16,34 +15,22 @@
 namespace ombrel::test {
 
 // Asks the provider and runs this thread's events (a test's host sockets live here) until the
-// answer comes.
+// answer comes; the completion runs on the provider's thread.
 inline platform::BrowserResult ask(platform::BrowserProvider &provider,
                                    const QString &bundleID,
-                                   std::chrono::milliseconds limit = std::chrono::seconds(10))
+                                   std::chrono::milliseconds limit = desktopDeadline())
 {
     auto answer = std::make_shared<std::promise<platform::BrowserResult>>();
     std::future<platform::BrowserResult> future = answer->get_future();
     provider.fetch(bundleID, [answer](platform::BrowserResult result) {
         answer->set_value(std::move(result));
     });
-    QDeadlineTimer deadline(limit);
-    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-        if (deadline.hasExpired())
-            throw std::runtime_error("no answer from the browser provider");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
+    const auto ready = [&] {
+        return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+    };
+    if (!QTest::qWaitFor(ready, static_cast<int>(limit.count())))
+        throw std::runtime_error("no answer from the browser provider");
     return future.get();
-}
-
-// Runs this thread's events for a while, so that sockets do their work.
-inline void settle(std::chrono::milliseconds time)
-{
-    QDeadlineTimer deadline(time);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
 }
 
 // A stand-in for the native host: connects to the app's socket and writes frames.

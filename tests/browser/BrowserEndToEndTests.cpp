@@ -66,17 +66,17 @@ private:
 };
 
 // Asks until the provider reports `host` for Chromium, or the time is up; the last answer.
-platform::BrowserResult
-waitForHost(BrowserActivityProvider &provider, const std::string &host, std::chrono::seconds limit)
+platform::BrowserResult waitForHost(BrowserActivityProvider &provider,
+                                    const std::string &host,
+                                    std::chrono::milliseconds limit)
 {
-    QDeadlineTimer deadline(limit);
     platform::BrowserResult result;
-    do {
-        result = test::ask(provider, QStringLiteral("org.chromium.Chromium"));
-        if (result.domain == host)
-            return result;
-        test::settle(std::chrono::milliseconds(250));
-    } while (!deadline.hasExpired());
+    (void)QTest::qWaitFor(
+        [&] {
+            result = test::ask(provider, QStringLiteral("org.chromium.Chromium"));
+            return result.domain == host;
+        },
+        static_cast<int>(std::chrono::milliseconds(limit).count()));
     return result;
 }
 
@@ -100,7 +100,7 @@ TEST(BrowserEndToEndTest, ChromiumWithOurExtensionReportsTheHostOfEachPageInTurn
     QProcess install;
     install.setProcessEnvironment(environment);
     install.start(QStringLiteral(OMBREL_BROWSER_HOST), {QStringLiteral("--install")});
-    ASSERT_TRUE(install.waitForFinished(5000));
+    ASSERT_TRUE(install.waitForFinished(test::desktopDeadlineMs()));
     ASSERT_EQ(install.exitCode(), 0);
 
     BrowserActivityProvider provider({pathOf(runtime.path() / "ombrel" / "browser.sock"),
@@ -136,7 +136,7 @@ TEST(BrowserEndToEndTest, ChromiumWithOurExtensionReportsTheHostOfEachPageInTurn
     browser->setStandardOutputFile(QProcess::nullDevice());
     browser->setStandardErrorFile(QProcess::nullDevice());
     browser->start(chromium, arguments + QStringList{pages.address("alpha.test")});
-    ASSERT_TRUE(browser->waitForStarted(10000));
+    ASSERT_TRUE(browser->waitForStarted(test::desktopDeadlineMs()));
     struct Stop
     {
         QProcess &process;
@@ -150,7 +150,7 @@ TEST(BrowserEndToEndTest, ChromiumWithOurExtensionReportsTheHostOfEachPageInTurn
         }
     } stop{*browser};
 
-    const auto first = waitForHost(provider, "alpha.test", std::chrono::seconds(60));
+    const auto first = waitForHost(provider, "alpha.test", 3 * test::desktopDeadline());
     EXPECT_EQ(first.domain, "alpha.test") << first.status.toStdString();
     EXPECT_EQ(first.status, u"Connected");
 
@@ -160,8 +160,8 @@ TEST(BrowserEndToEndTest, ChromiumWithOurExtensionReportsTheHostOfEachPageInTurn
     second.setStandardOutputFile(QProcess::nullDevice());
     second.setStandardErrorFile(QProcess::nullDevice());
     second.start(chromium, arguments + QStringList{pages.address("beta.test")});
-    ASSERT_TRUE(second.waitForStarted(10000));
-    const auto next = waitForHost(provider, "beta.test", std::chrono::seconds(30));
+    ASSERT_TRUE(second.waitForStarted(test::desktopDeadlineMs()));
+    const auto next = waitForHost(provider, "beta.test", 3 * test::desktopDeadline() / 2);
     EXPECT_EQ(next.domain, "beta.test") << next.status.toStdString();
     EXPECT_EQ(next.status, u"Connected");
     second.waitForFinished(10000);
@@ -175,11 +175,11 @@ TEST(BrowserEndToEndTest, ChromiumWithOurExtensionReportsTheHostOfEachPageInTurn
     incognito.start(chromium,
                     arguments +
                         QStringList{QStringLiteral("--incognito"), pages.address("secret.test")});
-    ASSERT_TRUE(incognito.waitForStarted(10000));
-    QDeadlineTimer deadline(std::chrono::seconds(30));
-    while (!pages.served("secret.test") && !deadline.hasExpired())
-        test::settle(std::chrono::milliseconds(100));
-    ASSERT_TRUE(pages.served("secret.test")) << "the private window opened its page";
+    ASSERT_TRUE(incognito.waitForStarted(test::desktopDeadlineMs()));
+    QDeadlineTimer deadline(3 * test::desktopDeadline() / 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.served("secret.test"); },
+                                static_cast<int>(deadline.remainingTime())))
+        << "the private window opened its page";
     platform::BrowserResult hidden;
     do {
         hidden = test::ask(provider, QStringLiteral("org.chromium.Chromium"));

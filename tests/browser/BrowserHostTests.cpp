@@ -10,10 +10,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTest>
 
 #include <cstdint>
 #include <cstring>
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace ombrel {
@@ -66,8 +69,8 @@ TEST_F(BrowserHostProgramTest, RelaysTheExtensionsReportToTheApp)
     EXPECT_EQ(result.status, u"Connected");
 
     tell(R"({"focused":true,"browser":"chromium"})");
-    test::settle(std::chrono::milliseconds(300));
-    EXPECT_EQ(test::ask(provider, kChromium).domain, std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !test::ask(provider, kChromium).domain; },
+                                test::desktopDeadlineMs()));
     EXPECT_EQ(finish(), 0);
 }
 
@@ -104,6 +107,34 @@ TEST(BrowserHostTest, KnowsItsBrowserByTheParentsExecutable)
     EXPECT_EQ(bridge::browserOfExecutable(QString()), u"");
 }
 
+// Started by hand, the host says how it is used instead of waiting for frames from a terminal.
+TEST(BrowserHostTest, ByHandItPrintsItsUsage)
+{
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const QString usage = QStringLiteral(
+        "Usage: ombrel-browser-host [--install | --help] (otherwise the browser starts it)\n");
+    {
+        QProcess host;
+        host.setStandardInputFile(QString::fromLocal8Bit(::ptsname(terminal)));
+        host.start(QStringLiteral(OMBREL_BROWSER_HOST), QStringList{});
+        ASSERT_TRUE(host.waitForFinished(test::desktopDeadlineMs()));
+        EXPECT_EQ(host.exitCode(), 2);
+        EXPECT_EQ(QString::fromUtf8(host.readAllStandardError()), usage);
+    }
+    ::close(terminal);
+
+    QProcess help;
+    help.start(QStringLiteral(OMBREL_BROWSER_HOST), {QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(test::desktopDeadlineMs()));
+    EXPECT_EQ(help.exitCode(), 0);
+    const QString text = QString::fromUtf8(help.readAllStandardOutput());
+    EXPECT_TRUE(text.startsWith(usage)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"--install")) << text.toStdString();
+}
+
 TEST(BrowserHostTest, InstallsManifestsThatAdmitOnlyOurExtension)
 {
     test::TemporaryFolder home;
@@ -113,8 +144,15 @@ TEST(BrowserHostTest, InstallsManifestsThatAdmitOnlyOurExtension)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), pathOf(home.path() / ".config"));
     install.setProcessEnvironment(environment);
     install.start(QStringLiteral(OMBREL_BROWSER_HOST), {QStringLiteral("--install")});
-    ASSERT_TRUE(install.waitForFinished(5000));
+    ASSERT_TRUE(install.waitForFinished(test::desktopDeadlineMs()));
     ASSERT_EQ(install.exitCode(), 0);
+    QStringList said;
+    for (const char *folder : {"/.mozilla/native-messaging-hosts/",
+                               "/.config/chromium/NativeMessagingHosts/",
+                               "/.config/google-chrome/NativeMessagingHosts/"})
+        said << QStringLiteral("Wrote ") + pathOf(home.path()) + QLatin1String(folder) +
+                    QStringLiteral("org.ombrel.browser_host.json\n");
+    EXPECT_EQ(QString::fromUtf8(install.readAllStandardOutput()), said.join(QString()));
 
     struct Manifest
     {

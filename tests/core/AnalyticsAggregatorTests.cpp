@@ -312,6 +312,28 @@ TEST(AnalyticsAggregator, FocusPerProfile)
     EXPECT_EQ(report.current.completedPomodoros, 4);
 }
 
+TEST(AnalyticsAggregator, OneProfileNameStoredComposedAndDecomposedIsOneGroup)
+{
+    Calendar calendar = Calendar::utc();
+    Date today = utc(2026, 5, 5);
+    ReportWindow w = window(ReportPeriod::day, today, today + 12 * kHour, calendar);
+    const char *uuid = "0A2B3C4D-0000-4000-8000-000000000001";
+    FocusProfile composed = profileWithId(uuid, "Caf\u00e9");
+    FocusProfile decomposed = profileWithId(uuid, "Cafe\u0301");
+    FocusProfile otherName = profileWithId(uuid, "Cafe");
+    std::vector<FocusSession> sessions{
+        focusSession({TimeSpan(today + 9 * kHour, today + 9.5 * kHour)}, true, composed),
+        focusSession({TimeSpan(today + 10 * kHour, today + 10.25 * kHour)}, true, decomposed),
+        focusSession({TimeSpan(today + 11 * kHour, today + 11.25 * kHour)}, false, otherName),
+    };
+    AnalyticsReport report = AnalyticsAggregator::report({}, sessions, {}, w, calendar);
+    ASSERT_EQ(report.profiles.size(), 2u);
+    EXPECT_EQ(report.profiles[0],
+              (ProfileMetric{std::string(uuid) + ":Caf\u00e9", "Caf\u00e9", 2700, 0, 2}));
+    EXPECT_EQ(report.profiles[1].name, "Cafe");
+    EXPECT_EQ(report.profiles[1].timerSeconds, 900);
+}
+
 TEST(AnalyticsAggregator, FocusWithoutScreenTimeHasNoShare)
 {
     Calendar calendar = Calendar::utc();

@@ -69,10 +69,17 @@ TEST(Json, WholeNumbersAreStrict)
         {"1e3", true, 1000},
         {"9223372036854775807", true, std::numeric_limits<std::int64_t>::max()},
         {"-9223372036854775808", true, std::numeric_limits<std::int64_t>::min()},
-        // Written with a fraction or exponent, a number is exact only up to 2^53.
-        {"9007199254740992.0", true, 9007199254740992},
-        {"-9007199254740992.0", true, -9007199254740992},
+        // Written with a fraction or exponent, a number is exact only below 2^53: 2^53 + 1 reads
+        // as 2^53, so 2^53 itself is refused too.
+        {"9007199254740991.0", true, 9007199254740991},
+        {"-9.007199254740991e15", true, -9007199254740991},
+        {"9007199254740992.0", false, 0},
+        {"9007199254740993.0", false, 0},
+        {"-9007199254740993.0", false, 0},
+        {"9.007199254740992e15", false, 0},
         {"9007199254740994.0", false, 0},
+        {"9007199254740992", true, 9007199254740992}, // no fraction: exact as an integer
+        {"9007199254740993", true, 9007199254740993},
         {"9007199254740993.5", false, 0}, // reads as a whole double, but the text had a fraction
         {"1e18", false, 0},
         // Past the 64-bit range: refused, never clamped to the nearest end.

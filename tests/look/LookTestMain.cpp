@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <string>
 
 int main(int argc, char **argv)
 {
@@ -33,7 +35,12 @@ int main(int argc, char **argv)
     }
     argc = kept;
     argv[argc] = nullptr;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // One screen of 1280x800, the smallest common laptop screen, instead of the offscreen
+    // platform's 800x600, on which no window of ours could take its default size.
+    const std::string screens = std::string(OMBREL_TEST_ROOT) + "/screens.json";
+    std::ofstream(screens) << R"({"screens":[{"name":"laptop","x":0,"y":0,"width":1280,)"
+                           << R"("height":800,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).c_str(), 0);
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);

@@ -27,7 +27,7 @@ using test::AppModelHarness;
 
 // What a user meets: the first start (nothing recorded yet) and a history with sessions and
 // activity (the development build's sample reports), each with a session running or not.
-enum class Start { first, sample };
+enum class Start { first, sample, storageFailed };
 
 struct Shell
 {
@@ -40,6 +40,8 @@ struct Shell
     {
         // Built while the desktop still counts as light, switched afterwards, as at a start.
         AppearanceResolver::instance().setSystemColorScheme(&desktop);
+        if (start == Start::storageFailed)
+            harness.historyStores.failure = "The history file could not be read.";
         model = &harness.start(start == Start::sample);
         if (start == Start::sample) {
             model->seedDevelopmentData(true);
@@ -88,10 +90,14 @@ void saveRender(QWidget *window, const std::string &name)
 
 TEST(Look, EveryPageReadsWellInBothSchemesAtBothSizes)
 {
-    for (Start start : {Start::first, Start::sample}) {
+    for (Start start : {Start::first, Start::sample, Start::storageFailed}) {
         for (const char *state : {"ready", "running", "break"}) {
+            if (start == Start::storageFailed && std::string_view(state) != "ready")
+                continue;
             Shell shell(start);
-            SCOPED_TRACE(start == Start::first ? "first start" : "sample history");
+            SCOPED_TRACE(start == Start::first    ? "first start"
+                         : start == Start::sample ? "sample history"
+                                                  : "storage failed");
             SCOPED_TRACE(state);
             const std::string_view now(state);
             if (now != "ready") {
@@ -119,10 +125,12 @@ TEST(Look, EveryPageReadsWellInBothSchemesAtBothSizes)
                             scrolling->verticalScrollBar()->maximum());
                         EXPECT_TRUE(test::contrastFaults(scrolling).empty())
                             << test::contrastFaults(scrolling).front();
-                        const std::string name =
-                            std::string(start == Start::first ? "first" : "sample") + "-" + state +
-                            "-" + std::to_string(size.width()) + "-" +
-                            destinationTitle(page).toStdString() + "-" + schemeName(scheme);
+                        const std::string name = std::string(start == Start::first    ? "first"
+                                                             : start == Start::sample ? "sample"
+                                                                                      : "failed") +
+                                                 "-" + state + "-" + std::to_string(size.width()) +
+                                                 "-" + destinationTitle(page).toStdString() + "-" +
+                                                 schemeName(scheme);
                         saveRender(&dashboard, name + "-end");
                         scrolling->verticalScrollBar()->setValue(0);
                         saveRender(&dashboard, name);

@@ -1,5 +1,6 @@
 #include "AppModelHarness.h"
 #include "ScopedEnvironment.h"
+#include "StartTracking.h"
 #include "StoreFile.h"
 #include "TemporaryFolder.h"
 
@@ -10,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ombrel {
 namespace {
@@ -281,6 +284,85 @@ TEST(AppModelStartup, PreviewTouchesNoFile)
     EXPECT_TRUE(std::filesystem::is_empty(home.path()));
 }
 
+// A terminal that started the program learns of each settings or history failure in one line
+// (what failed, which file, why); normal use writes nothing there.
+TEST(AppModelStartup, EachStorageFailureWritesOneLineToTheFailureLog)
+{
+    const std::string settingsFile =
+        "/config/org.ombrel.Ombrel/" + std::string(Preferences::kKey) + ".json";
+    test::TemporaryFolder folder;
+    const auto file = folder.path() / "history.store";
+    {
+        SCOPED_TRACE("normal use");
+        AppModelHarness h;
+        h.historyStores.file = file;
+        AppModel &model = startTracking(h);
+        h.advance(40.0);
+        ASSERT_TRUE(model.updatePreferences([](Preferences &p) { p.soundEnabled = true; }));
+        model.checkpoint(true);
+        EXPECT_TRUE(h.failures.lines.empty());
+    }
+    struct Case
+    {
+        const char *name;
+        std::function<void(AppModelHarness &)> fail;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"settings unreadable at the start",
+         [](AppModelHarness &h) {
+             h.defaults.readFailure = "Input/output error";
+             (void)h.start();
+         },
+         "ombrel: the settings could not be read: " + settingsFile + ": Input/output error"},
+        {"settings not saved",
+         [](AppModelHarness &h) {
+             AppModel &model = h.start();
+             h.defaults.writeFailure = "No space left on device";
+             EXPECT_FALSE(model.updatePreferences([](Preferences &p) { p.idleMinutes = 10; }));
+         },
+         "ombrel: the settings could not be saved: " + settingsFile + ": No space left on device"},
+        {"history not opened",
+         [](AppModelHarness &h) {
+             h.historyStores.failure = "database is locked";
+             (void)h.start();
+         },
+         "ombrel: the history could not be opened: " + file.string() + ": database is locked"},
+        {"a description that would break the line",
+         [](AppModelHarness &h) {
+             h.historyStores.failure = "locked\n\x1b[2Jagain";
+             (void)h.start();
+         },
+         "ombrel: the history could not be opened: " + file.string() + ": locked  [2Jagain"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModelHarness h;
+        h.historyStores.file = file;
+        c.fail(h);
+        EXPECT_EQ(h.failures.lines, std::vector<std::string>{c.line});
+    }
+    {
+        SCOPED_TRACE("a checkpoint not written, then heartbeats in the failure state");
+        AppModelHarness h;
+        h.historyStores.file = file;
+        AppModel &model = startTracking(h);
+        h.advance(5.0);
+        test::refuseWrites(file);
+        for (int second = 0; second < 15 && !model.collectionFailed(); ++second)
+            h.advance(1.0);
+        ASSERT_TRUE(model.collectionFailed());
+        h.advance(60.0);
+        ASSERT_EQ(h.failures.lines.size(), 1u);
+        const std::string &line = h.failures.lines.front();
+        EXPECT_EQ(
+            line.rfind("ombrel: the history could not be written: " + file.string() + ": ", 0), 0u)
+            << line;
+        EXPECT_NE(line.find("disk is full"), std::string::npos) << line;
+        test::allowWrites(file);
+    }
+}
+
 // A model without one of its ports is refused at once, naming the port, instead of crashing the
 // first time an operation reaches it (the export's folder picker was once left out).
 TEST(AppModelStartup, RefusesPortsWithOneMissing)
@@ -305,6 +387,7 @@ TEST(AppModelStartup, RefusesPortsWithOneMissing)
         {"calendar", without(&AppModelPorts::calendar)},
         {"folders", without(&AppModelPorts::folders)},
         {"scheduler", without(&AppModelPorts::scheduler)},
+        {"failures", without(&AppModelPorts::failures)},
     };
     for (const auto &[name, ports] : cases) {
         SCOPED_TRACE(name);

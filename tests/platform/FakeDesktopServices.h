@@ -76,7 +76,13 @@ class FakeLogindSession : public QObject
     Q_PROPERTY(bool Active READ active)
 
 public:
-    [[nodiscard]] bool active() const { return m_active; }
+    // Read by the bus for each Get of the property.
+    [[nodiscard]] bool active() const
+    {
+        ++m_reads;
+        return m_active;
+    }
+    [[nodiscard]] int reads() const { return m_reads; }
 
     // Changes the property and announces it the way logind does, on `bus`.
     void setActive(QDBusConnection bus, const QString &path, bool active, bool invalidateOnly)
@@ -98,6 +104,7 @@ public:
 
 private:
     bool m_active = true;
+    mutable int m_reads = 0;
 };
 
 // logind's manager: hands out delay inhibitors (a pipe whose far end it keeps, so it sees the

@@ -1,9 +1,11 @@
 #include "platform/linux/NotifierFreedesktop.h"
 
+#include "DesktopDeadline.h"
 #include "FakeDefaultsStore.h"
 #include "FakeDesktopServices.h"
 #include "PrivateBus.h"
 
+#include <QDBusPendingCallWatcher>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,8 +14,6 @@ namespace ombrel::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int kWaitMs = 5000;
 
 // A fake notification server on a private bus, and the notifier on a connection of its own.
 class NotifierFreedesktopTest : public ::testing::Test
@@ -40,8 +40,22 @@ protected:
             answer.emplace(granted, std::move(error));
         });
         EXPECT_FALSE(answer.has_value()) << "answered inside the call";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, test::desktopDeadlineMs()));
         return answer.value_or(std::pair{false, std::optional<QString>()});
+    }
+
+    // A call of the test's own to the server on the notifier's connection: once it is answered,
+    // the server has handled everything the notifier sent before it.
+    void roundTrip()
+    {
+        QDBusPendingCallWatcher watcher(
+            m_client.asyncCall(QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_s,
+                                                              u"/org/freedesktop/Notifications"_s,
+                                                              u"org.freedesktop.Notifications"_s,
+                                                              u"GetCapabilities"_s)));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return watcher.isFinished(); }, test::desktopDeadlineMs()));
+        EXPECT_FALSE(watcher.isError());
     }
 
     Notifier::Authorization authorization(NotifierFreedesktop &notifier)
@@ -49,7 +63,7 @@ protected:
         std::optional<Notifier::Authorization> answer;
         notifier.authorization([&](Notifier::Authorization value) { answer = value; });
         EXPECT_FALSE(answer.has_value()) << "answered inside the call";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, test::desktopDeadlineMs()));
         return answer.value_or(Notifier::Authorization::denied);
     }
 
@@ -73,7 +87,7 @@ TEST_F(NotifierFreedesktopTest, PostsNothingUntilTheUserSaidYes)
     NotifierFreedesktop notifier(m_client, m_defaults);
     EXPECT_EQ(authorization(notifier), Notifier::Authorization::notDetermined);
     notifier.post(completion(true));
-    QTest::qWait(200);
+    roundTrip();
     EXPECT_TRUE(m_server.posted.empty());
 
     const auto [granted, error] = request(notifier);
@@ -93,9 +107,11 @@ TEST_F(NotifierFreedesktopTest, PostsTheTitleBodyAndSound)
     ASSERT_TRUE(request(notifier).first);
 
     notifier.post(completion(true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.posted.size() == 1; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_server.posted.size() == 1; }, test::desktopDeadlineMs()));
     notifier.post(completion(false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.posted.size() == 2; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_server.posted.size() == 2; }, test::desktopDeadlineMs()));
 
     const auto &withSound = m_server.posted[0];
     EXPECT_EQ(withSound.appName, u"Tarvel Focus"_s);
@@ -123,7 +139,8 @@ TEST_F(NotifierFreedesktopTest, EscapesTheBodyOnlyForServersThatReadMarkup)
         NotifierFreedesktop notifier(m_client, m_defaults);
         ASSERT_TRUE(this->request(notifier).first);
         notifier.post(request);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.posted.size() == 1; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.posted.size() == 1; },
+                                    test::desktopDeadlineMs()));
         EXPECT_EQ(m_server.posted[0].body, expectedBody);
         EXPECT_EQ(m_server.posted[0].summary, u"<b>Title</b>"_s);
     }
@@ -154,7 +171,7 @@ TEST_F(NotifierFreedesktopTest, AYesThatCannotBeKeptIsNoYes)
     EXPECT_FALSE(granted);
     EXPECT_EQ(error, std::optional<QString>(u"The disk is full."_s));
     notifier.post(completion(true));
-    QTest::qWait(200);
+    roundTrip();
     EXPECT_TRUE(m_server.posted.empty());
 }
 

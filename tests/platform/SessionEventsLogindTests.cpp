@@ -1,9 +1,11 @@
 #include "platform/linux/SessionEventsLogind.h"
 
+#include "DesktopDeadline.h"
 #include "FakeDesktopServices.h"
 #include "PrivateBus.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -13,8 +15,6 @@ namespace ombrel::platform {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int kWaitMs = 5000;
 
 // A fake logind (manager and session) on a private bus; the adapter gets the same bus as its
 // system bus and as its session bus.
@@ -59,7 +59,8 @@ TEST_F(SessionEventsLogindTest, HoldsSleepUntilTheCheckpointAndTakesTheLockAgain
 {
     SessionEventsLogind events(m_client, m_client, u"2"_s);
     events.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events.holdsSleepInhibitor(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return events.holdsSleepInhibitor(); }, test::desktopDeadlineMs()));
     ASSERT_EQ(m_manager.inhibitors.size(), 1u);
     EXPECT_EQ(m_manager.inhibitors[0].request[0], u"sleep"_s);
     EXPECT_EQ(m_manager.inhibitors[0].request[3], u"delay"_s);
@@ -72,14 +73,16 @@ TEST_F(SessionEventsLogindTest, HoldsSleepUntilTheCheckpointAndTakesTheLockAgain
         heldDuringCheckpoint = m_manager.heldInhibitors();
     });
     emitPrepareForSleep(m_service, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heldDuringCheckpoint != -1; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return heldDuringCheckpoint != -1; }, test::desktopDeadlineMs()));
     EXPECT_EQ(heldDuringCheckpoint, 1);
     EXPECT_FALSE(events.holdsSleepInhibitor());
     EXPECT_EQ(m_manager.heldInhibitors(), 0) << "sleep is still held after the checkpoint";
 
     emitPrepareForSleep(m_service, false);
-    ASSERT_TRUE(wake.wait(kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events.holdsSleepInhibitor(); }, kWaitMs));
+    ASSERT_TRUE(wake.wait(test::desktopDeadlineMs()));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return events.holdsSleepInhibitor(); }, test::desktopDeadlineMs()));
     EXPECT_EQ(m_manager.inhibitors.size(), 2u);
     EXPECT_EQ(m_manager.heldInhibitors(), 1);
 }
@@ -89,16 +92,22 @@ TEST_F(SessionEventsLogindTest, IgnoresASleepSignalFromAnyoneButLogind)
     SessionEventsLogind events(m_client, m_client, u"2"_s);
     QSignalSpy sleep(&events, &SessionEventsLogind::willSleep);
     events.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events.holdsSleepInhibitor(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return events.holdsSleepInhibitor(); }, test::desktopDeadlineMs()));
 
     QDBusConnection intruder = m_bus.connect(u"logind-intruder"_s);
     emitPrepareForSleep(intruder, true);
-    QTest::qWait(300);
+    // Once the bus has answered the intruder it has passed the intruder's signal on: logind's
+    // own, sent after that, reaches the adapter after it.
+    ASSERT_TRUE(intruder.interface()->isServiceRegistered(u"org.freedesktop.login1"_s).value());
+    QSignalSpy wake(&events, &SessionEventsLogind::didWake);
+    emitPrepareForSleep(m_service, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wake.count() == 1; }, test::desktopDeadlineMs()));
     EXPECT_EQ(sleep.count(), 0);
     EXPECT_TRUE(events.holdsSleepInhibitor());
 
     emitPrepareForSleep(m_service, true);
-    EXPECT_TRUE(sleep.wait(kWaitMs));
+    EXPECT_TRUE(sleep.wait(test::desktopDeadlineMs()));
 }
 
 TEST_F(SessionEventsLogindTest, ReportsSwitchesOfTheUserSession)
@@ -107,18 +116,20 @@ TEST_F(SessionEventsLogindTest, ReportsSwitchesOfTheUserSession)
     QSignalSpy resigned(&events, &SessionEventsLogind::sessionDidResignActive);
     QSignalSpy returned(&events, &SessionEventsLogind::sessionDidBecomeActive);
     events.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.sessionPath().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.sessionPath().isEmpty(); },
+                                test::desktopDeadlineMs()));
     EXPECT_EQ(m_manager.sessionRequests, QStringList{u"2"_s});
-    QTest::qWait(200); // the first read of Active
+    // The first read of Active is answered before the changes below are announced.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_session.reads() > 0; }, test::desktopDeadlineMs()));
 
     const QString path = QString::fromLatin1(test::FakeLogindManager::kSessionPath);
     m_session.setActive(m_service, path, false, false);
-    ASSERT_TRUE(resigned.wait(kWaitMs));
+    ASSERT_TRUE(resigned.wait(test::desktopDeadlineMs()));
     m_session.setActive(m_service, path, true, false);
-    ASSERT_TRUE(returned.wait(kWaitMs));
+    ASSERT_TRUE(returned.wait(test::desktopDeadlineMs()));
     // logind may only say that the value changed; the adapter then reads it.
     m_session.setActive(m_service, path, false, true);
-    ASSERT_TRUE(resigned.wait(kWaitMs));
+    ASSERT_TRUE(resigned.wait(test::desktopDeadlineMs()));
     EXPECT_EQ(resigned.count(), 2);
     EXPECT_EQ(returned.count(), 1);
 }
@@ -127,7 +138,8 @@ TEST_F(SessionEventsLogindTest, AsksForTheSessionOfThisProcessWithoutASessionId)
 {
     SessionEventsLogind events(m_client, m_client, QString());
     events.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.sessionPath().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.sessionPath().isEmpty(); },
+                                test::desktopDeadlineMs()));
     EXPECT_EQ(m_manager.sessionRequests, QStringList{QString::number(::getpid())});
 }
 
@@ -137,9 +149,15 @@ TEST_F(SessionEventsLogindTest, ReportsTheScreenSaver)
     QSignalSpy dark(&events, &SessionEventsLogind::screensDidSleep);
     QSignalSpy back(&events, &SessionEventsLogind::screensDidWake);
     events.start();
+    // The adapter's connection hears only the owner of the name: once a watcher on that
+    // connection has seen the name taken, so has the connection.
+    QDBusServiceWatcher watcher(
+        u"org.freedesktop.ScreenSaver"_s, m_client, QDBusServiceWatcher::WatchForRegistration);
+    QSignalSpy registered(&watcher, &QDBusServiceWatcher::serviceRegistered);
     QDBusConnection screenSaver = m_bus.connect(u"screensaver-service"_s);
     ASSERT_TRUE(screenSaver.registerService(u"org.freedesktop.ScreenSaver"_s));
-    QTest::qWait(200); // the adapter learns the new owner of the name
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return registered.count() == 1; }, test::desktopDeadlineMs()));
 
     for (const bool active : {true, false}) {
         QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/ScreenSaver"_s,
@@ -147,7 +165,7 @@ TEST_F(SessionEventsLogindTest, ReportsTheScreenSaver)
                                                          u"ActiveChanged"_s);
         signal << active;
         screenSaver.send(signal);
-        ASSERT_TRUE((active ? dark : back).wait(kWaitMs));
+        ASSERT_TRUE((active ? dark : back).wait(test::desktopDeadlineMs()));
     }
     EXPECT_EQ(dark.count(), 1);
     EXPECT_EQ(back.count(), 1);

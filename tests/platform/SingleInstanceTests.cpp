@@ -64,7 +64,7 @@ TEST(SingleInstance, TheFirstActsOnNoArgumentsOfALaterLaunch)
     QDBusPendingCallWatcher watcher(pending);
     ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.isFinished(); }, 5000));
     EXPECT_TRUE(watcher.isError());
-    QTest::qWait(100);
+    // A slot that ran would have run before the reply was sent.
     EXPECT_EQ(shown.count(), 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include "AppModelHarness.h"
 #include "AppModelOnDesktop.h"
+#include "DesktopDeadline.h"
 #include "FakeDesktopServices.h"
 #include "PrivateBus.h"
 #include "TemporaryFolder.h"
@@ -18,8 +19,6 @@ namespace ombrel {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int kWaitMs = 10000;
 
 // The real desktop adapters (window system and idle time from an X server with openbox, the
 // session events and notifications on a private bus) wired into the model, with the fake clocks
@@ -59,30 +58,31 @@ TEST(TrackingUnderX11, RecordsTheApplicationsTheWindowManagerSwitchesBetween)
     const auto bringToFront =
         [&](const QString &program, const QStringList &arguments, const QString &wmClass) {
             session.startClient(program, arguments);
-            const QString window = session.waitForWindow(wmClass);
-            session.run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window});
+            return session.activate(session.waitForWindow(wmClass));
         };
     const auto waitForTracking = [&](const QString &name) {
-        return test::waitForTrackingStatus(h, u"Tracking "_s + name, kWaitMs);
+        return test::waitForTrackingStatus(h, u"Tracking "_s + name, test::desktopDeadlineMs());
     };
 
-    bringToFront(u"xlogo"_s, {}, u"XLogo"_s);
+    ASSERT_TRUE(bringToFront(u"xlogo"_s, {}, u"XLogo"_s));
     ASSERT_TRUE(waitForTracking(u"Logo Viewer"_s)) << h.model->trackingStatus().toStdString();
     h.advance(5.0);
-    bringToFront(u"xeyes"_s, {u"-xrm"_s, u"*input: true"_s}, u"XEyes"_s);
+    ASSERT_TRUE(bringToFront(u"xeyes"_s, {u"-xrm"_s, u"*input: true"_s}, u"XEyes"_s));
     ASSERT_TRUE(waitForTracking(u"Eyes"_s)) << h.model->trackingStatus().toStdString();
     h.advance(7.0);
-    bringToFront(u"xcalc"_s, {}, u"XCalc"_s);
+    ASSERT_TRUE(bringToFront(u"xcalc"_s, {}, u"XCalc"_s));
     ASSERT_TRUE(waitForTracking(u"XCalc"_s)) << h.model->trackingStatus().toStdString();
     h.advance(3.0);
 
     // Going to sleep writes the final checkpoint, before the lock on sleep is let go.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return logind.heldInhibitors() == 1; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return logind.heldInhibitors() == 1; }, test::desktopDeadlineMs()));
     QDBusMessage sleep = QDBusMessage::createSignal(
         u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, u"PrepareForSleep"_s);
     sleep << true;
     logindBus.send(sleep);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->activity().size() >= 3; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->activity().size() >= 3; },
+                                test::desktopDeadlineMs()));
     EXPECT_EQ(logind.heldInhibitors(), 0);
     EXPECT_TRUE(h.model->unsavedActivity().empty());
 
@@ -110,8 +110,7 @@ TEST(TrackingUnderX11, AWaylandSessionRecordsNothingRatherThanWhatXWaylandShows)
     test::X11Session session;
     test::TemporaryFolder home;
     session.startClient(u"xlogo"_s);
-    session.run(u"xdotool"_s,
-                {u"windowactivate"_s, u"--sync"_s, session.waitForWindow(u"XLogo"_s)});
+    ASSERT_TRUE(session.activate(session.waitForWindow(u"XLogo"_s)));
 
     platform::LinuxPlatform::Environment environment;
     environment.sessionType = u"wayland"_s;

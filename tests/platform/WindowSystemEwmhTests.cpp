@@ -6,11 +6,13 @@
 #include "platform/linux/NetWmIcon.h"
 #include "services/AppIconProvider.h"
 
+#include "DesktopDeadline.h"
 #include "FileContents.h"
 #include "TemporaryFolder.h"
 #include "TestWindows.h"
 #include "X11Session.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,7 +26,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kWaitMs = 10000;
 // xeyes asks for no keyboard focus unless told to, and a window manager activates no window
 // that takes no focus.
 const QStringList kTakesFocus{u"-xrm"_s, u"*input: true"_s};
@@ -50,7 +51,13 @@ protected:
 
     bool waitForFront(const QString &id)
     {
-        return QTest::qWaitFor([&] { return front() == id; }, kWaitMs);
+        return QTest::qWaitFor([&] { return front() == id; }, test::desktopDeadlineMs());
+    }
+
+    // Activates `window` through the window manager until `id` is the front application.
+    bool activateUntilFront(const QString &window, const QString &id)
+    {
+        return m_session->activate(window, [&] { return front() == id; });
     }
 
     QString windowState(const QString &window)
@@ -70,15 +77,13 @@ TEST_F(WindowSystemEwmhTest, FollowsTheFrontApplicationAsTheWindowManagerSwitche
     QSignalSpy changes(m_windows.get(), &WindowSystem::applicationActivated);
     m_session->startClient(u"xlogo"_s);
     const QString logo = m_session->waitForWindow(u"XLogo"_s);
-    m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, logo});
-    ASSERT_TRUE(waitForFront(u"org.example.Logo"_s)) << front().toStdString();
+    ASSERT_TRUE(activateUntilFront(logo, u"org.example.Logo"_s)) << front().toStdString();
     EXPECT_EQ(m_windows->frontApplication()->name, u"Logo Viewer"_s);
     EXPECT_GE(changes.count(), 1);
 
     m_session->startClient(u"xeyes"_s, kTakesFocus);
     const QString eyes = m_session->waitForWindow(u"XEyes"_s);
-    m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, eyes});
-    ASSERT_TRUE(waitForFront(u"xeyes"_s)) << front().toStdString();
+    ASSERT_TRUE(activateUntilFront(eyes, u"xeyes"_s)) << front().toStdString();
     EXPECT_EQ(m_windows->frontApplication()->name, u"Eyes"_s);
 
     // Back through the window manager's own pager request.
@@ -89,8 +94,7 @@ TEST_F(WindowSystemEwmhTest, FollowsTheFrontApplicationAsTheWindowManagerSwitche
 
     m_session->startClient(u"xcalc"_s);
     const QString calculator = m_session->waitForWindow(u"XCalc"_s);
-    m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, calculator});
-    ASSERT_TRUE(waitForFront(u"xcalc"_s)) << front().toStdString();
+    ASSERT_TRUE(activateUntilFront(calculator, u"xcalc"_s)) << front().toStdString();
     EXPECT_EQ(m_windows->frontApplication()->name, u"XCalc"_s);
 
     const auto running = m_windows->runningApplications();
@@ -113,27 +117,33 @@ TEST_F(WindowSystemEwmhTest, HidesUnhidesAndActivatesEveryWindowOfAnApplication)
             logos = m_session->managedWindows(u"XLogo"_s);
             return logos.size() == 2;
         },
-        kWaitMs));
+        test::desktopDeadlineMs()));
 
     m_windows->hide(u"org.example.Logo"_s);
     for (const QString &logo : logos) {
         SCOPED_TRACE(logo.toStdString());
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return windowState(logo).contains(u"Iconic"); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return windowState(logo).contains(u"Iconic"); },
+                                    test::desktopDeadlineMs()));
     }
     EXPECT_TRUE(windowState(eyes).contains(u"Normal")) << "another application was hidden";
 
     m_windows->unhide(u"org.example.Logo"_s);
     for (const QString &logo : logos) {
         SCOPED_TRACE(logo.toStdString());
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return windowState(logo).contains(u"Normal"); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return windowState(logo).contains(u"Normal"); },
+                                    test::desktopDeadlineMs()));
     }
 
-    m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, eyes});
-    ASSERT_TRUE(waitForFront(u"xeyes"_s));
-    m_windows->activate(u"org.example.Logo"_s);
-    EXPECT_TRUE(waitForFront(u"org.example.Logo"_s)) << front().toStdString();
+    ASSERT_TRUE(activateUntilFront(eyes, u"xeyes"_s));
+    // On a loaded machine openbox can drop a request that comes while it is still finishing the
+    // last switch, so the adapter asks again until the logo is in front (each time once).
+    QDeadlineTimer deadline(test::desktopDeadlineMs());
+    bool inFront = false;
+    while (!inFront && !deadline.hasExpired()) {
+        m_windows->activate(u"org.example.Logo"_s);
+        inFront = QTest::qWaitFor([&] { return front() == u"org.example.Logo"_s; }, 1000);
+    }
+    EXPECT_TRUE(inFront) << front().toStdString();
 
     // An application that is not running is left alone, and so is everything else.
     m_windows->hide(u"org.example.NotRunning"_s);
@@ -180,15 +190,13 @@ TEST_F(WindowSystemEwmhTest, NamesDialogsAndGroupMembersByTheApplicationTheyBelo
             [&] {
                 return !m_session->run(u"xprop"_s, {u"-id"_s, window, u"WM_STATE"_s}).isEmpty();
             },
-            kWaitMs));
-        m_session->run(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window});
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const auto front = m_windows->frontApplication();
-                return front && front->id == c.id && front->pid == c.pid;
-            },
-            kWaitMs))
-            << front().toStdString();
+            test::desktopDeadlineMs()));
+        // Asked until it is in front: a request made while openbox is still taking the window
+        // on is dropped, and asked once the test waited for nothing.
+        ASSERT_TRUE(m_session->activate(window, [&] {
+            const auto front = m_windows->frontApplication();
+            return front && front->id == c.id && front->pid == c.pid;
+        })) << front().toStdString();
         EXPECT_EQ(m_windows->frontApplication()->name, c.name);
     }
 }
@@ -219,12 +227,12 @@ TEST_F(WindowSystemEwmhTest, TheIconOfAWindowStandsInForAnApplicationWithoutAnEn
                 ids.append(application.id);
             return ids.contains(u"scratch"_s) && ids.contains(u"poster"_s);
         },
-        kWaitMs));
+        test::desktopDeadlineMs()));
 
     AppIconProvider provider([](std::stop_token stop) {
         return DesktopEntryIndex::scan({QStringLiteral(OMBREL_PLATFORM_FIXTURES)}, QString(), stop);
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.hasIndex(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.hasIndex(); }, test::desktopDeadlineMs()));
     provider.watch(m_windows.get());
 
     const AppPresentation scratch = provider.presentation(u"scratch"_s);
@@ -264,7 +272,8 @@ TEST_F(WindowSystemEwmhTest, OpensAnEntryWithItsArgumentsAndNoShell)
     ASSERT_NE(windows, nullptr);
 
     ASSERT_TRUE(windows->open(u"org.example.Touch"_s));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(marker); }, kWaitMs))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::filesystem::exists(marker); }, test::desktopDeadlineMs()))
         << "expected " << marker;
     EXPECT_FALSE(windows->open(u"org.example.Missing"_s));
 }
@@ -274,10 +283,13 @@ TEST_F(WindowSystemEwmhTest, ReadsIdleTimeAndSeesInputEndIt)
     auto idle = IdleTimeXss::connect(m_session->display().toStdString());
     ASSERT_NE(idle, nullptr);
     m_session->run(u"xdotool"_s, {u"mousemove"_s, u"10"_s, u"10"_s});
-    QTest::qWait(1500);
-    const auto before = idle->idleSeconds(300.0);
-    ASSERT_TRUE(before.has_value());
-    EXPECT_GE(*before, 1.0);
+    std::optional<double> before;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            before = idle->idleSeconds(300.0);
+            return before && *before >= 1.0;
+        },
+        test::desktopDeadlineMs()));
     EXPECT_LT(*before, 30.0);
 
     m_session->run(u"xdotool"_s, {u"mousemove"_s, u"200"_s, u"200"_s});

@@ -1,13 +1,13 @@
 #include "X11Session.h"
 
 #include "ChildProcess.h"
+#include "DesktopDeadline.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
-#include <QThread>
 
-#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -15,7 +15,8 @@ namespace ombrel::test {
 
 namespace {
 
-constexpr int kStartTimeoutMs = 15000;
+// How long an activation may take before it is taken as dropped and asked again.
+constexpr int kActivateAgainMs = 1000;
 
 [[noreturn]] void fail(const QString &what)
 {
@@ -48,11 +49,11 @@ X11Session::X11Session(Manager manager)
                      QStringLiteral("1024x768x24"),
                      QStringLiteral("-nolisten"),
                      QStringLiteral("tcp")});
-    if (!m_server->waitForStarted(kStartTimeoutMs))
+    if (!m_server->waitForStarted(desktopDeadlineMs()))
         fail(QStringLiteral("Xvfb did not start"));
     QByteArray number;
     while (!number.contains('\n')) {
-        if (!m_server->waitForReadyRead(kStartTimeoutMs))
+        if (!m_server->waitForReadyRead(desktopDeadlineMs()))
             fail(QStringLiteral("Xvfb did not report its display"));
         number += m_server->readAllStandardOutput();
     }
@@ -70,16 +71,15 @@ X11Session::X11Session(Manager manager)
                            {QStringLiteral("--sm-disable"),
                             QStringLiteral("--startup"),
                             QStringLiteral("touch ") + ready});
-    if (!m_windowManager->waitForStarted(kStartTimeoutMs))
+    if (!m_windowManager->waitForStarted(desktopDeadlineMs()))
         fail(QStringLiteral("openbox did not start"));
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
-    while (!QFileInfo::exists(ready)) {
-        if (std::chrono::steady_clock::now() > deadline ||
-            m_windowManager->state() == QProcess::NotRunning)
-            fail(QStringLiteral("openbox did not manage the display"));
-        QThread::msleep(20);
-    }
+    const bool managing = QTest::qWaitFor(
+        [&] {
+            return QFileInfo::exists(ready) || m_windowManager->state() == QProcess::NotRunning;
+        },
+        desktopDeadlineMs());
+    if (!managing || !QFileInfo::exists(ready))
+        fail(QStringLiteral("openbox did not manage the display"));
 }
 
 X11Session::~X11Session()
@@ -106,7 +106,7 @@ void X11Session::startClient(const QString &program, const QStringList &argument
     client->setStandardOutputFile(QProcess::nullDevice());
     client->setStandardErrorFile(QProcess::nullDevice());
     client->start(program, arguments);
-    if (!client->waitForStarted(kStartTimeoutMs))
+    if (!client->waitForStarted(desktopDeadlineMs()))
         fail(program + QStringLiteral(" did not start"));
     m_clients.push_back(std::move(client));
 }
@@ -117,7 +117,8 @@ QString X11Session::run(const QString &program, const QStringList &arguments)
     process.setProcessEnvironment(environment());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program, arguments);
-    if (!process.waitForFinished(kStartTimeoutMs) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(desktopDeadlineMs()) ||
+        process.exitStatus() != QProcess::NormalExit)
         fail(program + QStringLiteral(" did not finish"));
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
@@ -159,29 +160,60 @@ QString X11Session::property(const QString &window, const QString &name)
     return run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name});
 }
 
+bool X11Session::activate(const QString &window, const std::function<bool()> &inFront)
+{
+    const unsigned long long id = window.trimmed().toULongLong(nullptr, 0);
+    const std::function<bool()> done = inFront ? inFront : [this, id] {
+        return activeWindow() == id;
+    };
+    QDeadlineTimer deadline(desktopDeadlineMs());
+    do {
+        // xdotool waits until the manager reports the window active; a request the manager
+        // dropped would keep it waiting, so it is given a while and then asked again.
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(environment());
+        xdotool.setStandardOutputFile(QProcess::nullDevice());
+        xdotool.setStandardErrorFile(QProcess::nullDevice());
+        xdotool.start(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        const bool active = xdotool.waitForFinished(kActivateAgainMs);
+        if (!active) {
+            xdotool.kill();
+            xdotool.waitForFinished();
+        }
+        if (active && QTest::qWaitFor(done, kActivateAgainMs))
+            return true;
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+unsigned long long X11Session::activeWindow()
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")})
+        .trimmed()
+        .toULongLong(nullptr, 0);
+}
+
 QString X11Session::waitForWindow(const QString &wmClass)
 {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
-    for (;;) {
-        const QStringList windows = managedWindows(wmClass);
-        if (!windows.isEmpty())
-            return windows.first();
-        if (std::chrono::steady_clock::now() > deadline) {
-            QString clients;
-            for (const auto &client : m_clients)
-                clients += client->program() + u' ' + QString::number(client->state()) + u' ';
-            fail(QStringLiteral("no window of class ") + wmClass + QStringLiteral(" on ") +
-                 m_display + QStringLiteral("; managed: ") +
-                 run(QStringLiteral("wmctrl"), {QStringLiteral("-lx")}) +
-                 QStringLiteral("; clients: ") + clients + QStringLiteral("; openbox: ") +
-                 (m_windowManager
-                      ? QString::number(m_windowManager->state()) + u' ' +
-                            QString::fromLocal8Bit(m_windowManager->readAllStandardError())
-                      : QStringLiteral("not started")));
-        }
-        QThread::msleep(50);
-    }
+    QStringList windows;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            windows = managedWindows(wmClass);
+            return !windows.isEmpty();
+        },
+        desktopDeadlineMs());
+    if (found)
+        return windows.first();
+    QString clients;
+    for (const auto &client : m_clients)
+        clients += client->program() + u' ' + QString::number(client->state()) + u' ';
+    fail(QStringLiteral("no window of class ") + wmClass + QStringLiteral(" on ") + m_display +
+         QStringLiteral("; managed: ") + run(QStringLiteral("wmctrl"), {QStringLiteral("-lx")}) +
+         QStringLiteral("; clients: ") + clients + QStringLiteral("; openbox: ") +
+         (m_windowManager ? QString::number(m_windowManager->state()) + u' ' +
+                                QString::fromLocal8Bit(m_windowManager->readAllStandardError())
+                          : QStringLiteral("not started")));
 }
 
 } // namespace ombrel::test

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,14 @@ public:
     QString waitForVisibleWindow(const QString &namePattern, int timeoutMs);
     // A property of `window` as xprop prints it.
     QString property(const QString &window, const QString &name);
+    // Asks the window manager to activate `window` until `inFront` holds (by default: until it
+    // is the manager's active window), asking again after a second, since a request that
+    // comes while the manager is still taking the window on can be dropped. False when it does
+    // not hold within the desktop deadline.
+    bool activate(const QString &window, const std::function<bool()> &inFront = {});
+    // The manager's active window as a number (xdotool and wmctrl write ids in different
+    // bases); 0 when there is none.
+    unsigned long long activeWindow();
 
     // The environment of a program on the display: this process's, with DISPLAY set.
     [[nodiscard]] QProcessEnvironment environment() const;

@@ -5,6 +5,7 @@
 #include "app/TimerCommands.h"
 #include "app/TrayController.h"
 #include "platform/linux/TerminationSignals.h"
+#include "scenes/setup/RhythmSetup.h"
 #include "services/AppBlocker.h"
 #include "views/DashboardView.h"
 #include "views/MenuBarView.h"
@@ -13,6 +14,8 @@
 #include "views/TodayView.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -137,6 +140,47 @@ TEST(TimerCommands, TheShortcutsWorkFromTheDashboard)
     EXPECT_TRUE(menu.contains(shell.commands().pauseResume()));
 }
 
+TEST(RhythmSheet, OpensAtTheFirstStartAndForAReviewFromTheFocusPane)
+{
+    // A first start: the setup is over the dashboard; Later closes it and marks the setup done
+    // without changing the rhythm.
+    {
+        AppModelHarness harness;
+        AppModel &model = harness.start();
+        OmbrelApplication shell(model, {false, {}, nullptr, nullptr, nullptr});
+        shell.launch();
+        auto *setup = shell.dashboard().findChild<RhythmSetup *>(QStringLiteral("rhythmSheet"));
+        ASSERT_NE(setup, nullptr);
+        EXPECT_FALSE(setup->flow().inputs().reviewing);
+        setup->skip();
+        EXPECT_FALSE(model.showOnboarding());
+        EXPECT_TRUE(model.preferences().onboardingCompleted);
+        EXPECT_DOUBLE_EQ(model.preferences().timer.focus, Preferences().timer.focus);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !shell.dashboard().findChild<RhythmSetup *>(QStringLiteral("rhythmSheet"));
+        }));
+    }
+    // Past it, "Review my rhythm…" opens it again from the rhythm in force.
+    AppModelHarness harness;
+    AppModel &model = startSettled(harness);
+    OmbrelApplication shell(model, {false, {}, nullptr, nullptr, nullptr});
+    shell.launch();
+    EXPECT_EQ(shell.dashboard().findChild<RhythmSetup *>(QStringLiteral("rhythmSheet")), nullptr);
+    model.openSettings(SettingsPane::focus);
+    auto *review = shell.dashboard().findChild<QPushButton *>(QStringLiteral("reviewRhythm"));
+    ASSERT_NE(review, nullptr);
+    review->click();
+    auto *setup = shell.dashboard().findChild<RhythmSetup *>(QStringLiteral("rhythmSheet"));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->flow().inputs().reviewing);
+    EXPECT_TRUE(setup->flow().draft().aids.contains(FocusAid::timer));
+    // Cancel leaves the preferences as they were.
+    const Json before = model.preferences().toJson();
+    setup->skip();
+    EXPECT_FALSE(model.showOnboarding());
+    EXPECT_EQ(model.preferences().toJson(), before);
+}
+
 TEST(Termination, RunsOnceAcrossASignalTheLogoutAndTheQuit)
 {
     // Each of the signals that ask the process to end takes the same path as the quit command.
@@ -239,29 +283,108 @@ TEST(Launch, TheBlockerPausesTheListedApplicationsOnceLaunched)
         5000));
 }
 
-TEST(TrayPanel, OpensBesideThePointerInsideTheScreen)
+TEST(TrayPanel, OpensBesideTheIconOnWhicheverEdgeTheTrayIs)
 {
     const QRect screen(0, 0, 1920, 1080);
     const QSize size(350, 300);
     const struct
     {
         const char *name;
-        QPoint cursor;
+        QRect icon;
+        QRect available; // the screen less the tray's panel
+        TrayEdge edge;
         QRect expected;
     } cases[] = {
-        {"top right corner", {1900, 10}, {1570, 18, 350, 300}},
-        {"top left corner", {5, 5}, {0, 13, 350, 300}},
-        {"bottom panel opens above", {1000, 1075}, {825, 768, 350, 300}},
-        {"middle", {900, 300}, {725, 308, 350, 300}},
+        {"top right corner",
+         {1880, 2, 24, 24},
+         {0, 28, 1920, 1052},
+         TrayEdge::top,
+         {1570, 30, 350, 300}},
+        {"top, in the middle",
+         {948, 2, 24, 24},
+         {0, 28, 1920, 1052},
+         TrayEdge::top,
+         {784, 30, 350, 300}},
+        {"bottom right corner opens above the icon",
+         {1880, 1054, 24, 24},
+         {0, 0, 1920, 1052},
+         TrayEdge::bottom,
+         {1570, 750, 350, 300}},
+        {"bottom left corner",
+         {4, 1054, 24, 24},
+         {0, 0, 1920, 1052},
+         TrayEdge::bottom,
+         {0, 750, 350, 300}},
+        {"left edge opens to the right of the icon",
+         {2, 500, 24, 24},
+         {28, 0, 1892, 1080},
+         TrayEdge::left,
+         {30, 361, 350, 300}},
+        {"left edge, icon at the bottom end",
+         {2, 1050, 24, 24},
+         {28, 0, 1892, 1080},
+         TrayEdge::left,
+         {30, 780, 350, 300}},
+        {"right edge opens to the left of the icon",
+         {1894, 500, 24, 24},
+         {0, 0, 1892, 1080},
+         TrayEdge::right,
+         {1540, 361, 350, 300}},
+        {"right edge, icon at the top end",
+         {1894, 4, 24, 24},
+         {0, 0, 1892, 1080},
+         TrayEdge::right,
+         {1540, 0, 350, 300}},
+        {"the pointer at a bottom panel, no icon rectangle",
+         {1000, 1075, 1, 1},
+         {0, 0, 1920, 1080},
+         TrayEdge::bottom,
+         {825, 771, 350, 300}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QRect panel = panelGeometry(c.cursor, size, screen);
+        EXPECT_EQ(trayEdge(c.icon, screen), c.edge);
+        const QRect panel = trayPopupGeometry(c.icon, size, screen, c.available);
         EXPECT_EQ(panel, c.expected);
-        EXPECT_TRUE(screen.contains(panel));
+        EXPECT_TRUE(c.available.contains(panel));
+        EXPECT_FALSE(panel.intersects(c.icon)) << "the panel covers the icon";
     }
-    // A screen smaller than the panel keeps its top left corner in view.
-    EXPECT_EQ(panelGeometry({10, 10}, size, QRect(100, 100, 200, 200)).topLeft(), QPoint(100, 100));
+}
+
+TEST(TrayPanel, StaysBesideThePointerWhenItsSizeChangesAfterOpening)
+{
+    AppModelHarness harness;
+    AppModel &model = startSettled(harness);
+    OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr});
+    ASSERT_NE(shell.tray(), nullptr);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    // Offscreen trays give no icon rectangle: the pointer at the bottom right corner stands in.
+    const QPoint pointer = available.bottomRight() - QPoint(3, 3);
+    QCursor::setPos(screen, pointer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == pointer; }, 2000));
+
+    QWidget *panel = shell.tray()->panel();
+    ASSERT_TRUE(test::openPanelByClicks(*shell.tray()));
+    EXPECT_TRUE(available.contains(panel->frameGeometry()));
+    EXPECT_LT(panel->frameGeometry().bottom(), pointer.y()) << "opens above a bottom tray";
+
+    // The panel's content grows after it was placed: it is placed again, still inside.
+    panel->resize(panel->size() + QSize(2, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return available.contains(panel->frameGeometry()); }, 2000))
+        << "the panel grew past the screen's edge";
+    EXPECT_FALSE(panel->frameGeometry().contains(pointer));
+    panel->hide();
+
+    // The right-click menu, opened at the pointer as the tray does, moves beside it too.
+    QMenu *menu = shell.tray()->menu();
+    menu->popup(pointer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    EXPECT_FALSE(menu->geometry().contains(pointer)) << "the menu covers the icon";
+    EXPECT_LT(menu->geometry().bottom(), pointer.y());
+    EXPECT_TRUE(available.contains(menu->geometry()));
+    menu->hide();
 }
 
 TEST(TrayPanel, TheTrayMenuHoldsTheCommands)

@@ -1,21 +1,31 @@
 #include "AppModelHarness.h"
+#include "FakeSystemColorScheme.h"
+#include "OmbrelTheme.h"
+#include "SystemColorScheme.h"
 #include "TemporaryFolder.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 #include "views/ActivityCharts.h"
 #include "views/MetricSummary.h"
+#include "views/OmbrelStyle.h"
 #include "views/ReportsView.h"
 #include "views/SharedTotals.h"
+#include "views/ViewKit.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +105,7 @@ TEST_F(ReportsPage, AfterAStorageFailureExportIsOffAndTheReportStays)
     // The store is gone under the model: the next reload fails.
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    model.handleStorageFailure(std::runtime_error("disk gone"));
+    model.handleStorageFailure(std::runtime_error("disk gone"), AppModel::StorageTask::readHistory);
     QCoreApplication::processEvents();
 
     EXPECT_FALSE(view.exportButton()->isEnabled());
@@ -144,6 +154,73 @@ TEST_F(ReportsPage, TodayReloadsEvenWhenAlreadyToday)
     h.advance(1.0);
     EXPECT_EQ(dates.count(), 1);
     keepPicture(view, "reports-week");
+}
+
+TEST_F(ReportsPage, TheCalendarTakesThePageColoursAndShowsLaterDaysAsNotPickable)
+{
+    test::FakeSystemColorScheme desktop(ColorScheme::light);
+    AppearanceResolver::instance().setSystemColorScheme(&desktop);
+    AppModel &model = h.start();
+    ReportsView view(model);
+    view.show();
+    QCalendarWidget *calendar = view.datePicker()->calendarWidget();
+    auto *days = calendar->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    const auto cellOf = [&](const QDate &date) {
+        // The table lays out the shown month in weeks after a header row and column.
+        for (int row = 0; row < days->model()->rowCount(); ++row)
+            for (int column = 0; column < days->model()->columnCount(); ++column) {
+                const QModelIndex index = days->model()->index(row, column);
+                if (index.data(Qt::DisplayRole).toString() == QString::number(date.day()) &&
+                    row > 0 && (date.day() > 7 || row < 3))
+                    return index;
+            }
+        return QModelIndex();
+    };
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        desktop.set(scheme);
+        EXPECT_EQ(calendar->palette().color(QPalette::Base), OmbrelTheme::paper().resolve(scheme));
+        const QModelIndex today = cellOf(QDate(2026, 3, 2));
+        const QModelIndex later = cellOf(QDate(2026, 3, 20));
+        ASSERT_TRUE(today.isValid() && later.isValid());
+        const QColor pickable = today.data(Qt::ForegroundRole).value<QColor>();
+        const QColor notPickable = later.data(Qt::ForegroundRole).value<QColor>();
+        EXPECT_NE(pickable, notPickable);
+        EXPECT_EQ(notPickable, calendar->palette().color(QPalette::Disabled, QPalette::Text));
+    }
+    AppearanceResolver::instance().setSystemColorScheme(nullptr);
+}
+
+TEST(DisclosureHeader, KeepsOneLookOpenOrClosed)
+{
+    OmbrelStyle::install();
+    QWidget page;
+    ViewKit::setPagePalette(&page);
+    auto *layout = new QVBoxLayout(&page);
+    auto *section = new DisclosureSection(u"Session history"_s, new QLabel(u"rows"_s), &page);
+    layout->addWidget(section);
+    page.resize(400, 200);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const auto face = [&] {
+        QCoreApplication::processEvents();
+        const QImage image = section->toggle()->grab().toImage();
+        // Everything but the arrow and the title: the button's face.
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        return std::max_element(counts.begin(),
+                                counts.end(),
+                                [](auto &a, auto &b) { return a.second < b.second; })
+            ->first;
+    };
+    const QRgb closed = face();
+    section->setExpanded(true);
+    ASSERT_TRUE(section->isExpanded());
+    EXPECT_EQ(face(), closed) << "no pressed face once open";
+    EXPECT_EQ(QColor(closed), page.palette().color(QPalette::Window));
 }
 
 TEST_F(ReportsPage, ShowsTheReportsPartsAndHistory)

@@ -195,9 +195,19 @@ TEST(BreathScene, OverlayWaitsForTheStageBeforeFadingIn)
     f.showActive();
     f.scene->setOpen(true, 1.0);
     EXPECT_EQ(f.scene->overlayOpacity(), 0.0);
-    QTest::qWait(400);
-    EXPECT_EQ(f.scene->overlayOpacity(), 0.0) << "1.5 s delay";
-    EXPECT_GT(f.scene->stageOpen(), 0.0);
+    // The stage opens over 1 s, the words wait 1.5 s: as long as the stage is still opening
+    // (read after the words), the words have not begun, however slowly this machine runs.
+    bool overlayEarly = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const double overlay = f.scene->overlayOpacity();
+            const double stage = f.scene->stageOpen();
+            overlayEarly = overlayEarly || (stage < 1.0 && overlay > 0.0);
+            return stage == 1.0;
+        },
+        5000));
+    EXPECT_FALSE(overlayEarly) << "the words faded in while the stage was opening";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.scene->overlayOpacity() > 0.0; }, 5000));
     f.scene->setOpen(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.scene->stageOpen() == 0.0; }, 1000));
 }

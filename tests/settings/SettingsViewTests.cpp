@@ -309,7 +309,8 @@ TEST(DataPane, StorageFailureDisablesExportAndDelete)
         DataPane &data = t.show<DataPane>(SettingsPane::data);
         EXPECT_TRUE(data.exportCSV()->isEnabled());
         EXPECT_TRUE(data.deleteHistory()->isEnabled());
-        t.h.model->handleStorageFailure(std::runtime_error("disk gone"));
+        t.h.model->handleStorageFailure(std::runtime_error("disk gone"),
+                                        AppModel::StorageTask::writeHistory);
         EXPECT_FALSE(data.exportCSV()->isEnabled());
         EXPECT_FALSE(data.deleteHistory()->isEnabled());
     }

@@ -4,6 +4,7 @@
 #include "FakeCalendarSource.h"
 #include "FakeClocks.h"
 #include "FakeDefaultsStore.h"
+#include "FakeFailureLog.h"
 #include "FakeFolderPicker.h"
 #include "FakeHistoryStoreFactory.h"
 #include "FakeIdleSource.h"
@@ -43,6 +44,7 @@ struct AppModelHarness
     FakeCalendarSource calendar;
     FakeFolderPicker folders;
     FakeScheduler scheduler;
+    FakeFailureLog failures;
     FakePresentation presentation;
     std::unique_ptr<AppModel> model;
 
@@ -64,6 +66,7 @@ struct AppModelHarness
         p.calendar = &calendar;
         p.folders = &folders;
         p.scheduler = &scheduler;
+        p.failures = &failures;
         p.presentation = &presentation;
         return p;
     }

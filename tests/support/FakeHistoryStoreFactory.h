@@ -29,6 +29,10 @@ public:
             return std::make_unique<HistoryStore>(platform::openHistoryFile(*file));
         return std::make_unique<HistoryStore>(HistoryStore::openInMemory());
     }
+    [[nodiscard]] std::string location(bool preview) const override
+    {
+        return file && !preview ? file->string() : std::string("memory");
+    }
 };
 
 } // namespace ombrel::test

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QWindow>
 
 #include <optional>
 #include <vector>
@@ -24,6 +25,7 @@ public:
     std::vector<QString> unhidden;
     std::vector<QString> activated;
     std::vector<QString> opened;
+    std::vector<QString> ownActivated; // the titles of our windows activateOwnWindow was given
     bool openSucceeds = true;
     QHash<QString, QIcon> icons;            // by id
     mutable std::vector<QString> iconReads; // the ids applicationIcon was asked for
@@ -49,6 +51,10 @@ public:
     void hide(const QString &id) override { hidden.push_back(id); }
     void unhide(const QString &id) override { unhidden.push_back(id); }
     void activate(const QString &id) override { activated.push_back(id); }
+    void activateOwnWindow(const QWindow &window) override
+    {
+        ownActivated.push_back(window.title());
+    }
     [[nodiscard]] QIcon applicationIcon(const QString &id) const override
     {
         iconReads.push_back(id);

@@ -1,13 +1,22 @@
+#include "ScopedEnvironment.h"
 #include "X11Session.h"
+#include "platform/DesktopCardWindow.h"
 
+#include "DesktopDeadline.h"
+
+#include <QRegion>
 #include <QTest>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 namespace ombrel {
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 // The desktop timer of a real program, under openbox, as the window manager sees it.
 class DesktopTimerUnderX11 : public ::testing::Test
@@ -19,7 +28,8 @@ protected:
             GTEST_SKIP() << missing.toStdString() << " is not installed";
         session = std::make_unique<test::X11Session>();
         session->startClient(QStringLiteral(OMBREL_DESKTOP_TIMER_PROBE));
-        window = session->waitForVisibleWindow(QStringLiteral("^Tarvel Focus timer$"), kWaitMs);
+        window = session->waitForVisibleWindow(QStringLiteral("^Tarvel Focus timer$"),
+                                               test::desktopDeadlineMs());
         ASSERT_FALSE(window.isEmpty()) << "the desktop timer was never shown";
     }
 
@@ -49,7 +59,7 @@ TEST_F(DesktopTimerUnderX11, StaysBelowOnEveryWorkspaceOutOfTheTaskbar)
             states = property(QStringLiteral("_NET_WM_STATE"));
             return states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
         },
-        kWaitMs);
+        test::desktopDeadlineMs());
     EXPECT_TRUE(settled) << states.toStdString();
     for (const char *state :
          {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
@@ -75,6 +85,68 @@ TEST_F(DesktopTimerUnderX11, ClickingItNeverActivatesIt)
     const QString id = QStringLiteral("0x%1").arg(window.toULongLong(), 0, 16);
     EXPECT_NE(activeWindow(), id);
     EXPECT_EQ(activeWindow(), before);
+}
+
+// The bounding shape of an X window and its size, both in device pixels, as the server has them.
+struct ServerShape
+{
+    QRegion region;
+    QSize size;
+};
+
+std::optional<ServerShape> serverShape(const QString &display, const QString &window)
+{
+    xcb_connection_t *c = xcb_connect(display.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return std::nullopt;
+    }
+    const auto id = static_cast<xcb_window_t>(window.toULongLong());
+    std::optional<ServerShape> shape;
+    xcb_get_geometry_reply_t *geometry =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    xcb_shape_get_rectangles_reply_t *rectangles = xcb_shape_get_rectangles_reply(
+        c, xcb_shape_get_rectangles(c, id, XCB_SHAPE_SK_BOUNDING), nullptr);
+    if (geometry != nullptr && rectangles != nullptr) {
+        shape.emplace();
+        shape->size = QSize(geometry->width, geometry->height);
+        const xcb_rectangle_t *r = xcb_shape_get_rectangles_rectangles(rectangles);
+        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(rectangles); ++i)
+            shape->region += QRect(r[i].x, r[i].y, r[i].width, r[i].height);
+    }
+    std::free(geometry);
+    std::free(rectangles);
+    xcb_disconnect(c);
+    return shape;
+}
+
+TEST(DesktopTimerAtTwiceTheScale, IsCutToItsCardInDevicePixels)
+{
+    if (const QString missing = test::X11Session::missingProgram(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    // openbox composites nothing, so the card is cut to its shape.
+    test::X11Session session;
+    const test::ScopedEnvironment scale("QT_SCALE_FACTOR", "2");
+    session.startClient(QStringLiteral(OMBREL_DESKTOP_TIMER_PROBE));
+    const QString window = session.waitForVisibleWindow(QStringLiteral("^Tarvel Focus timer$"),
+                                                        test::desktopDeadlineMs());
+    ASSERT_FALSE(window.isEmpty()) << "the desktop timer was never shown";
+
+    std::optional<ServerShape> shape;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shape = serverShape(session.display(), window);
+            return shape && shape->region == DesktopCardWindow::shapeInDevicePixels(
+                                                 shape->size, DesktopCardWindow::kCornerRadius * 2);
+        },
+        test::desktopDeadlineMs()))
+        << "the window's shape is not the card's in device pixels ("
+        << (shape ? shape->region.rectCount() : -1) << " rectangles)";
+    // The corner steps by single device pixels: rows of the corner with an odd inset exist.
+    bool oddStep = false;
+    for (const QRect &band : shape->region)
+        oddStep = oddStep || band.left() % 2 == 1;
+    EXPECT_TRUE(oddStep) << "the corner steps by two device pixels";
 }
 
 } // namespace

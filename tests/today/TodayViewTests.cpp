@@ -15,6 +15,12 @@
 #include <QScrollBar>
 #include <QTime>
 
+#include <QLineEdit>
+
+#include <QApplication>
+
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -164,12 +170,39 @@ TEST(TodayPage, StorageFailureShowsTheLineAndHidesTheDailyFocus)
     t.startWith(3, R"({"onboardingCompleted":true,"dailyFocusMinutes":30})");
     ASSERT_FALSE(t.page->dailyFocusLabel()->isHidden());
     EXPECT_EQ(t.page->dailyFocusLabel()->text(), u"0 of 30 min focus today"_s);
-    t.h.model->handleStorageFailure(std::runtime_error("disk full"));
+    t.h.model->handleStorageFailure(std::runtime_error("disk full"),
+                                    AppModel::StorageTask::writeHistory);
     QCoreApplication::processEvents();
     EXPECT_FALSE(t.page->storageLine()->isHidden());
     EXPECT_TRUE(t.page->dailyFocusLabel()->isHidden());
     // The model keeps what it holds: the list stays.
     EXPECT_EQ(t.page->rows().size(), 3U);
+}
+
+TEST(TodayPage, TheFocusMovesByTabAlwaysInViewAndNeverToThePageItself)
+{
+    TodayFixture t;
+    t.startWith(30, R"({"onboardingCompleted":true,"taskEnabled":true})");
+    t.page->resize(700, 320);
+    QApplication::setActiveWindow(t.page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.page.get()));
+    EXPECT_EQ(t.page->focusPolicy(), Qt::NoFocus) << "the page is no Tab stop of its own";
+    QWidget *viewport = t.page->viewport();
+    t.page->widget()->findChild<QLineEdit *>()->setFocus(Qt::TabFocusReason);
+    int stops = 0;
+    for (QWidget *first = QApplication::focusWidget(); stops < 20; ++stops) {
+        QWidget *now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        ASSERT_NE(now, t.page.get());
+        QCoreApplication::processEvents();
+        const QRect shown(now->mapTo(viewport, QPoint(0, 0)), now->size());
+        EXPECT_TRUE(viewport->rect().contains(shown))
+            << now->metaObject()->className() << " " << now->objectName().toStdString();
+        QTest::keyClick(now, Qt::Key_Tab);
+        if (QApplication::focusWidget() == first)
+            break;
+    }
+    EXPECT_GE(stops, 3);
 }
 
 TEST(MetricSummaryWidget, ComparisonLinesOnlyWithAPriorSpan)

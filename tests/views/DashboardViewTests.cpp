@@ -1,6 +1,8 @@
 #include "AppModelHarness.h"
+#include "FakeSystemColorScheme.h"
 #include "LookChecks.h"
 #include "OmbrelTheme.h"
+#include "SystemColorScheme.h"
 #include "views/DashboardState.h"
 #include "views/DashboardView.h"
 
@@ -339,6 +341,13 @@ TEST(DashboardView, TheAlertIsWideEnoughForAMessageThatNamesItsFile)
     EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("Ombrel.preferences.v1.json")));
     EXPECT_GE(alert->width(), 440);
     EXPECT_TRUE(test::clippingFaults(alert).empty()) << test::clippingFaults(alert).front();
+    // A window of its own, it follows the page's scheme all the same.
+    test::FakeSystemColorScheme desktop(ColorScheme::dark);
+    AppearanceResolver::instance().setSystemColorScheme(&desktop);
+    EXPECT_EQ(alert->palette().color(QPalette::Window),
+              OmbrelTheme::paper().resolve(ColorScheme::dark));
+    EXPECT_TRUE(test::contrastFaults(alert).empty()) << test::contrastFaults(alert).front();
+    AppearanceResolver::instance().setSystemColorScheme(nullptr);
 }
 
 TEST(DashboardView, DismissOrEscapeClearsTheMessage)

@@ -1,4 +1,5 @@
 #include "GnomeSession.h"
+#include "DesktopDeadline.h"
 
 #include "ChildProcess.h"
 
@@ -11,8 +12,6 @@
 namespace ombrel::test {
 
 namespace {
-
-constexpr int kStartTimeoutMs = 20000;
 
 bool shellAnswers()
 {
@@ -68,7 +67,7 @@ GnomeSession::GnomeSession()
                                                               QStringLiteral("wayland-test")},
                                                   environment,
                                                   runtime + QStringLiteral("/wayland-test"),
-                                                  kStartTimeoutMs,
+                                                  test::desktopDeadlineMs(),
                                                   shellAnswers);
 }
 

@@ -1,4 +1,5 @@
 #include "KWinSession.h"
+#include "DesktopDeadline.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -11,8 +12,6 @@
 namespace ombrel::test {
 
 namespace {
-
-constexpr int kStartTimeoutMs = 15000;
 
 bool scriptingAnswers()
 {
@@ -64,7 +63,7 @@ KWinSession::KWinSession()
                                                         QStringLiteral("wayland-test")},
                                             environment,
                                             runtime + QStringLiteral("/wayland-test"),
-                                            kStartTimeoutMs,
+                                            test::desktopDeadlineMs(),
                                             scriptingAnswers);
 }
 

@@ -3,10 +3,9 @@
 #include "ChildProcess.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
+#include <QTest>
 
 #include <stdexcept>
 #include <string>
@@ -40,14 +39,14 @@ WaylandCompositor::WaylandCompositor(const QString &name,
     m_compositor->start(program, arguments);
     if (!m_compositor->waitForStarted(m_startTimeoutMs))
         throw std::runtime_error(name.toStdString() + " did not start");
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(m_display) || !answers()) {
-        if (waited.elapsed() > m_startTimeoutMs || m_compositor->state() == QProcess::NotRunning) {
-            stop(*m_compositor);
-            throw std::runtime_error(name.toStdString() + " did not come up");
-        }
-        QThread::msleep(100);
+    const auto up = [&] {
+        return QFileInfo::exists(m_display) && answers();
+    };
+    (void)QTest::qWaitFor([&] { return m_compositor->state() == QProcess::NotRunning || up(); },
+                          m_startTimeoutMs);
+    if (!up()) {
+        stop(*m_compositor);
+        throw std::runtime_error(name.toStdString() + " did not come up");
     }
 }
 

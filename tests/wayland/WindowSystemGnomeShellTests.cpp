@@ -2,9 +2,11 @@
 #include "platform/linux/GnomeShellExtension.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/WindowSystemGnomeShell.h"
+#include "services/AppBlocker.h"
 
 #include "AppModelHarness.h"
 #include "AppModelOnDesktop.h"
+#include "DesktopDeadline.h"
 #include "GnomeSession.h"
 #include "PrivateBus.h"
 #include "TemporaryFolder.h"
@@ -28,8 +30,6 @@ using namespace Qt::StringLiterals;
 using platform::GnomeShellExtension;
 using platform::WindowSystem;
 using platform::WindowSystemGnomeShell;
-
-constexpr int kWaitMs = 15000;
 
 const QString kUuid = QString::fromLatin1(GnomeShellExtension::kUuid);
 
@@ -149,7 +149,46 @@ protected:
 
     bool waitForStatus(const QString &status)
     {
-        return test::waitForTrackingStatus(h, status, kWaitMs);
+        return test::waitForTrackingStatus(h, status, test::desktopDeadlineMs());
+    }
+
+    // Installs and enables the extension, so that the Shell started next loads it.
+    void enableExtension()
+    {
+        ASSERT_TRUE(
+            GnomeShellExtension::install(dataHome, 43, QCoreApplication::applicationFilePath()));
+        ASSERT_EQ(test::GnomeSession::run(u"gsettings"_s,
+                                          {u"set"_s,
+                                           u"org.gnome.shell"_s,
+                                           u"enabled-extensions"_s,
+                                           u"['"_s + kUuid + u"']"_s}),
+                  0);
+    }
+
+    // The model's window system once the extension answers; null when it never does.
+    WindowSystemGnomeShell *answeringWindows()
+    {
+        auto *windows = dynamic_cast<WindowSystemGnomeShell *>(&desktop->windows());
+        if (windows == nullptr ||
+            !QTest::qWaitFor(
+                [&] { return windows->capabilities() != WindowSystem::Capabilities(); },
+                test::desktopDeadlineMs()))
+            return nullptr;
+        return windows;
+    }
+
+    // Whether the Shell lists a window of `id`, waiting until it does.
+    bool waitForListed(WindowSystemGnomeShell &windows, const QString &id)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                for (const auto &w : windows.windows()) {
+                    if (w.application && w.application->id == id)
+                        return true;
+                }
+                return false;
+            },
+            test::desktopDeadlineMs());
     }
 
     test::TemporaryFolder folder;
@@ -168,7 +207,8 @@ TEST_F(GnomeShellTest, FirstRunInstallsTheExtensionAndAsksForOneLogOut)
         << h.model->trackingStatus().toStdString();
     EXPECT_TRUE(
         GnomeShellExtension::isInstalled(dataHome, 43, QCoreApplication::applicationFilePath()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return enabledExtensions().contains(kUuid); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enabledExtensions().contains(kUuid); },
+                                test::desktopDeadlineMs()));
     h.model->checkpoint(true);
     EXPECT_TRUE(h.model->activity().empty());
 
@@ -188,7 +228,7 @@ TEST_F(GnomeShellTest, FirstRunInstallsTheExtensionAndAsksForOneLogOut)
         [&] {
             return again.windows().setupNote() == u"Log out and back in once to start tracking"_s;
         },
-        kWaitMs));
+        test::desktopDeadlineMs()));
     EXPECT_EQ(again.windows().capabilities(), WindowSystem::Capabilities());
 }
 
@@ -248,7 +288,7 @@ TEST_F(GnomeShellTest, ALogOutIsAskedForOnlyWhereANewSessionStartsTheExtension)
         std::optional<bool> logOut;
         GnomeShellExtension::prepare(
             bus.connect(u"app"_s), home, executable, &owner, [&](bool needs) { logOut = needs; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return logOut.has_value(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logOut.has_value(); }, test::desktopDeadlineMs()));
         EXPECT_EQ(*logOut, c.logOut);
         if (c.formAfter != 0) {
             EXPECT_TRUE(GnomeShellExtension::isInstalled(home, c.formAfter, executable));
@@ -274,10 +314,11 @@ TEST_F(GnomeShellTest, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
     startModel();
     auto *windows = dynamic_cast<WindowSystemGnomeShell *>(&desktop->windows());
     ASSERT_NE(windows, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return windows->capabilities() != WindowSystem::Capabilities(); }, kWaitMs));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return desktop->idle().idleSeconds(300.0).has_value(); }, kWaitMs));
+        QTest::qWaitFor([&] { return windows->capabilities() != WindowSystem::Capabilities(); },
+                        test::desktopDeadlineMs()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->idle().idleSeconds(300.0).has_value(); },
+                                test::desktopDeadlineMs()));
     EXPECT_LT(*desktop->idle().idleSeconds(300.0), 300.0);
 
     const auto listedApp = [&](const QString &id) {
@@ -289,7 +330,7 @@ TEST_F(GnomeShellTest, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
                 }
                 return false;
             },
-            kWaitMs);
+            test::desktopDeadlineMs());
     };
     // A headless Shell has no input to give new windows the focus, so the test gives it.
     session.startClient(u"org.example.Logo"_s, u"Logo"_s);
@@ -318,7 +359,8 @@ TEST_F(GnomeShellTest, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
         return false;
     };
     windows->hide(u"org.example.Terminal"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return minimized(u"org.example.Terminal"_s); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minimized(u"org.example.Terminal"_s); },
+                                test::desktopDeadlineMs()));
     EXPECT_FALSE(minimized(u"org.example.Logo"_s));
 
     // Another program of the same user is refused.
@@ -337,6 +379,65 @@ TEST_F(GnomeShellTest, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
     ASSERT_EQ(seconds.size(), 2u);
     EXPECT_NEAR(seconds["org.example.Logo"], 8.0, 2.0);
     EXPECT_NEAR(seconds["org.example.Terminal"], 7.0, 1.0);
+}
+
+// A client whose Wayland id names no desktop entry, while an entry claims that id as its
+// StartupWMClass, is that entry's application: listed under the entry, it is paused.
+TEST_F(GnomeShellTest, AClientKnownOnlyByItsEntrysWindowClassIsPaused)
+{
+    enableExtension();
+    test::GnomeSession session;
+    startModel();
+    WindowSystemGnomeShell *windows = answeringWindows();
+    ASSERT_NE(windows, nullptr);
+    AppBlocker blocker(*windows, h.scheduler, nullptr);
+    blocker.start(*h.model);
+    ASSERT_TRUE(h.model->updatePreferences([](Preferences &p) {
+        p.blocking.enabled = true;
+        p.blocking.apps = {{"org.example.WestonTerm", "Weston Terminal"}};
+    }));
+    session.startClient(u"org.freedesktop.weston.wayland-terminal"_s, u"Terminal"_s);
+    ASSERT_TRUE(waitForListed(*windows, u"org.example.WestonTerm"_s));
+    // A headless Shell has no input to give new windows the focus, so the test gives it.
+    windows->activate(u"org.example.WestonTerm"_s);
+    ASSERT_TRUE(waitForStatus(u"Tracking Weston Terminal"_s))
+        << h.model->trackingStatus().toStdString();
+
+    h.model->startFocus();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto &w : windows->windows()) {
+                if (w.application && w.application->id == u"org.example.WestonTerm"_s)
+                    return w.minimized;
+            }
+            return false;
+        },
+        test::desktopDeadlineMs()));
+}
+
+// A window of ours (the pause panel) is made the focused one over the client in front, found
+// by its process and title, also when the Shell lists it only after the request.
+TEST_F(GnomeShellTest, ThePausePanelIsMadeTheFocusedWindow)
+{
+    enableExtension();
+    test::GnomeSession session;
+    startModel();
+    WindowSystemGnomeShell *windows = answeringWindows();
+    ASSERT_NE(windows, nullptr);
+    const qint64 logo = session.startClient(u"org.example.Logo"_s, u"Logo"_s);
+    ASSERT_TRUE(waitForListed(*windows, u"org.example.Logo"_s));
+    windows->activate(u"org.example.Logo"_s);
+    const auto frontPid = [&] {
+        const auto front = windows->frontApplication();
+        return front ? front->pid : 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == logo; }, test::desktopDeadlineMs()));
+
+    const QString title = u"Tarvel Focus pause"_s;
+    const qint64 panel = session.startClient(u"org.ombrel.Ombrel"_s, title);
+    windows->activateWindowOf(panel, title);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == panel; }, test::desktopDeadlineMs()))
+        << "the panel never became the focused window";
 }
 
 } // namespace

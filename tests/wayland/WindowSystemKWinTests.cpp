@@ -7,6 +7,7 @@
 
 #include "AppModelHarness.h"
 #include "AppModelOnDesktop.h"
+#include "DesktopDeadline.h"
 #include "KWinSession.h"
 #include "TemporaryFolder.h"
 
@@ -30,8 +31,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using platform::WindowSystem;
 using platform::WindowSystemKWin;
-
-constexpr int kWaitMs = 10000;
 
 const QString kBridgePath = QString::fromLatin1(WindowSystemKWin::kObjectPath);
 const QString kBridgeInterface = u"org.ombrel.KWinBridge1"_s;
@@ -137,7 +136,8 @@ TEST(KWinBridge, BelievesOnlyTheConnectionThatOwnsKWin)
 
     auto bridge =
         std::make_unique<WindowSystemKWin>(QDBusConnection::sessionBus(), resolver, scripts);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kwin->scripting.starts == 1; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return kwin->scripting.starts == 1; }, test::desktopDeadlineMs()));
     ASSERT_EQ(kwin->scripting.loaded.size(), 1);
     const QString observer = kwin->scripting.loaded.front().section(u'=', 0, 0);
     EXPECT_TRUE(kwin->scripting.unloaded.contains(observer)); // a stale copy goes first
@@ -157,7 +157,8 @@ TEST(KWinBridge, BelievesOnlyTheConnectionThatOwnsKWin)
     report(kwin->connection, u"{a}"_s, windows);
     EXPECT_EQ(bridge->capabilities(),
               WindowSystem::Capability::observeFrontApplication |
-                  WindowSystem::Capability::hideApplications);
+                  WindowSystem::Capability::hideApplications |
+                  WindowSystem::Capability::activateOwnWindows);
     ASSERT_TRUE(bridge->frontApplication());
     EXPECT_EQ(bridge->frontApplication()->id, u"org.example.Logo"_s);
     EXPECT_EQ(bridge->frontApplication()->name, u"Logo Viewer"_s);
@@ -171,7 +172,8 @@ TEST(KWinBridge, BelievesOnlyTheConnectionThatOwnsKWin)
     // A command is a script of its own, holding the windows of that application only; it is
     // unloaded when KWin says it is done, not when someone else does.
     bridge->hide(u"org.example.Terminal"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kwin->scripting.starts == 2; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return kwin->scripting.starts == 2; }, test::desktopDeadlineMs()));
     const QString command = kwin->scripting.loaded.back().section(u'=', 0, 0);
     const QString commandPath = kwin->scripting.loaded.back().section(u'=', 1);
     EXPECT_TRUE(kwin->scripting.texts.value(command).contains(u"[\"{b}\"]"_s));
@@ -179,18 +181,20 @@ TEST(KWinBridge, BelievesOnlyTheConnectionThatOwnsKWin)
     done(intruder, command);
     EXPECT_FALSE(kwin->scripting.unloaded.contains(command));
     done(kwin->connection, command);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return kwin->scripting.unloaded.contains(command); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kwin->scripting.unloaded.contains(command); },
+                                test::desktopDeadlineMs()));
     EXPECT_FALSE(QFile::exists(commandPath));
 
     // KWin restarts: what the old one said is forgotten, the script is loaded into the new one,
     // and the old connection is no longer believed.
     QDBusConnection old = peer(u"old-kwin"_s);
     kwin.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bridge->frontApplication(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !bridge->frontApplication(); }, test::desktopDeadlineMs()));
     EXPECT_EQ(bridge->capabilities(), WindowSystem::Capabilities());
     kwin = std::make_unique<FakeKWin>(u"new-kwin"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kwin->scripting.starts == 1; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return kwin->scripting.starts == 1; }, test::desktopDeadlineMs()));
     report(intruder, u"{b}"_s, windows);
     EXPECT_FALSE(bridge->frontApplication());
     report(kwin->connection, u"{b}"_s, windows);
@@ -199,8 +203,8 @@ TEST(KWinBridge, BelievesOnlyTheConnectionThatOwnsKWin)
 
     // Quitting unloads the script.
     bridge.reset();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return kwin->scripting.unloaded.contains(observer); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kwin->scripting.unloaded.contains(observer); },
+                                test::desktopDeadlineMs()));
     QDBusConnection::disconnectFromBus(old.name());
     QDBusConnection::disconnectFromBus(intruder.name());
 }
@@ -261,7 +265,7 @@ struct KWinDesktop
 
     bool waitForStatus(const QString &status)
     {
-        return test::waitForTrackingStatus(h, status, kWaitMs);
+        return test::waitForTrackingStatus(h, status, test::desktopDeadlineMs());
     }
 };
 
@@ -300,10 +304,12 @@ TEST(KWinWayland, RecordsTheClientsSwitchedBetweenAndMinimisesAHiddenOne)
         }
         return false;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return minimized(u"org.example.Terminal"_s); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minimized(u"org.example.Terminal"_s); },
+                                test::desktopDeadlineMs()));
     EXPECT_FALSE(minimized(u"org.example.Logo"_s));
     windows->unhide(u"org.example.Terminal"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !minimized(u"org.example.Terminal"_s); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !minimized(u"org.example.Terminal"_s); },
+                                test::desktopDeadlineMs()));
 
     d.h.model->checkpoint(true);
     std::map<std::string, double> seconds;
@@ -346,7 +352,8 @@ TEST(KWinWayland, TheBlockerMinimisesTheListedClient)
     ASSERT_TRUE(minimized(u"org.example.Logo"_s) == false);
 
     d.h.model->startFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return minimized(u"org.example.Logo"_s) == true; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minimized(u"org.example.Logo"_s) == true; },
+                                test::desktopDeadlineMs()));
     EXPECT_TRUE(minimized(u"org.example.Terminal"_s) == false);
 
     // Past the settling time, the user brings the client back: KWin's report of it in front
@@ -359,10 +366,66 @@ TEST(KWinWayland, TheBlockerMinimisesTheListedClient)
         seenInFront = seenInFront || (front && front->id == u"org.example.Logo"_s);
     });
     windows->unhide(u"org.example.Logo"_s);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return seenInFront && minimized(u"org.example.Logo"_s) == true; }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return seenInFront && minimized(u"org.example.Logo"_s) == true; },
+                        test::desktopDeadlineMs()));
     EXPECT_TRUE(minimized(u"org.example.Terminal"_s) == false);
     EXPECT_EQ(d.h.model->timer().phase(), TimerPhase::running);
+}
+
+// A client whose Wayland id names no desktop entry, while an entry claims that id as its
+// StartupWMClass, is that entry's application: listed under the entry, it is paused.
+TEST(KWinWayland, AClientKnownOnlyByItsEntrysWindowClassIsPaused)
+{
+    if (const QString missing = test::KWinSession::missingProgram(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not available";
+    KWinDesktop d({});
+    auto *windows = dynamic_cast<WindowSystemKWin *>(&d.desktop->windows());
+    ASSERT_NE(windows, nullptr);
+    AppBlocker blocker(*windows, d.h.scheduler, nullptr);
+    blocker.start(*d.h.model);
+    ASSERT_TRUE(d.h.model->updatePreferences([](Preferences &p) {
+        p.blocking.enabled = true;
+        p.blocking.apps = {{"org.example.WestonTerm", "Weston Terminal"}};
+    }));
+    d.session.startClient(u"org.freedesktop.weston.wayland-terminal"_s, u"Terminal"_s);
+    ASSERT_TRUE(d.waitForStatus(u"Tracking Weston Terminal"_s))
+        << d.h.model->trackingStatus().toStdString();
+
+    d.h.model->startFocus();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const WindowSystemKWin::Window &w : windows->windows()) {
+                if (w.application && w.application->id == u"org.example.WestonTerm"_s)
+                    return w.minimized;
+            }
+            return false;
+        },
+        test::desktopDeadlineMs()));
+}
+
+// A window of ours (the pause panel) is made the active one over the client in front, past
+// KWin's focus-stealing prevention, found by its process and title.
+TEST(KWinWayland, ThePausePanelIsMadeTheActiveWindow)
+{
+    if (const QString missing = test::KWinSession::missingProgram(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not available";
+    KWinDesktop d({});
+    auto *windows = dynamic_cast<WindowSystemKWin *>(&d.desktop->windows());
+    ASSERT_NE(windows, nullptr);
+    const QString title = u"Tarvel Focus pause"_s;
+    const qint64 panel = d.session.startClient(u"org.ombrel.Ombrel"_s, title);
+    const qint64 logo = d.session.startClient(u"org.example.Logo"_s, u"Logo"_s);
+    const auto frontPid = [&] {
+        const auto front = windows->frontApplication();
+        return front ? front->pid : 0;
+    };
+    windows->activate(u"org.example.Logo"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == logo; }, test::desktopDeadlineMs()));
+
+    windows->activateWindowOf(panel, title);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontPid() == panel; }, test::desktopDeadlineMs()))
+        << "the panel never became the active window";
 }
 
 // KWin only says "idle for at least T" when T has passed with no input; the headless session
@@ -375,8 +438,8 @@ TEST(KWinWayland, IdleTimeReachesTheThresholdItWasAskedFor)
     auto idle = platform::IdleTimeExtIdleNotify::connect(session.display());
     ASSERT_NE(idle, nullptr);
     EXPECT_LT(idle->idleSeconds(1.0).value_or(99.0), 1.0);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return idle->idleSeconds(1.0).value_or(0.0) >= 1.0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle->idleSeconds(1.0).value_or(0.0) >= 1.0; },
+                                test::desktopDeadlineMs()));
     EXPECT_LT(idle->idleSeconds(1.0).value_or(0.0), 5.0);
     EXPECT_LT(idle->idleSeconds(60.0).value_or(99.0), 60.0);
 }

@@ -1,4 +1,6 @@
 #include "Autostart.h"
+#include "DesktopFileValidate.h"
+#include "FileContents.h"
 #include "ReloadListener.h"
 #include "TemporaryFolder.h"
 #include "WidgetCenter.h"
@@ -203,8 +205,15 @@ TEST(Autostart, TheEntryStartsThisHostAtLogin)
     EXPECT_NE(text.find("\nExec=\"/opt/my tools/ombrel-widget-host\"\n"), std::string::npos)
         << text;
     EXPECT_EQ(autostart::entryText(QStringLiteral("/a/$HOME/b%u\nX=1")).contains(u"\nX=1"), false);
+    // The Exec rules escape "$" inside quotes, the string rules that backslash again.
     EXPECT_TRUE(autostart::entryText(QStringLiteral("/a/$b%u"))
-                    .contains(QStringLiteral("Exec=\"/a/\\$b%%u\"")));
+                    .contains(QStringLiteral("Exec=\"/a/\\\\$b%%u\"")));
+    for (const char *path : {"/opt/my tools/ombrel-widget-host", "/a/\"b\"/$HOME/`x`/1\\2/%u"}) {
+        SCOPED_TRACE(path);
+        test::writeBytes(folder.path() / "checked.desktop",
+                         autostart::entryText(QString::fromUtf8(path)).toStdString());
+        EXPECT_EQ(test::desktopEntryProblems(folder.path() / "checked.desktop"), QString());
+    }
     ASSERT_TRUE(autostart::setEnabled(entry, false, program));
     EXPECT_FALSE(std::filesystem::exists(entry));
     EXPECT_TRUE(autostart::setEnabled(entry, false, program)) << "already off";

@@ -1,3 +1,4 @@
+#include "DesktopDeadline.h"
 #include "RenderTest.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
@@ -26,8 +27,6 @@
 
 namespace ombrel {
 namespace {
-
-constexpr int kWaitMs = 15000;
 
 // The window's pixels as the X server holds them, read with xwd (24-bit TrueColor, 32 bits a
 // pixel, as Xvfb gives them).
@@ -110,7 +109,8 @@ QString startHost(test::X11Session &session)
                          QStringLiteral(OMBREL_WIDGET_HOST),
                          QStringLiteral("--family"),
                          QStringLiteral("medium")});
-    return session.waitForVisibleWindow(QStringLiteral("^Tarvel Focus$"), kWaitMs);
+    return session.waitForVisibleWindow(QStringLiteral("^Tarvel Focus$"),
+                                        test::desktopDeadlineMs());
 }
 
 TEST(WidgetHostUnderX11, ShowsTheRunningTimerTheApplicationPublishesOnItsReloadSignal)
@@ -144,7 +144,7 @@ TEST(WidgetHostUnderX11, ShowsTheRunningTimerTheApplicationPublishesOnItsReloadS
             before = distance(grab(), none);
             return before < 2;
         },
-        kWaitMs))
+        test::desktopDeadlineMs()))
         << "no state: mean difference " << before;
 
     const std::filesystem::path turned = base.path() / "run.new";
@@ -201,7 +201,7 @@ TEST(WidgetHostUnderX11, ShowsTheRunningTimerTheApplicationPublishesOnItsReloadS
             first = secondsShown();
             return first.has_value();
         },
-        kWaitMs))
+        test::desktopDeadlineMs()))
         << "the running timer: mean difference " << nearest;
     if (!first) {
         grab().save(QStringLiteral("widget-host-x11.actual.png"));
@@ -215,7 +215,7 @@ TEST(WidgetHostUnderX11, ShowsTheRunningTimerTheApplicationPublishesOnItsReloadS
             later = secondsShown();
             return later && *later <= *first - 2;
         },
-        kWaitMs))
+        test::desktopDeadlineMs()))
         << "the countdown stayed at " << later.value_or(-1) << " from " << *first;
 }
 
@@ -236,7 +236,7 @@ TEST(WidgetHostUnderX11, StaysBelowOnEveryWorkspaceOutOfTheTaskbar)
             states = session.property(window, QStringLiteral("_NET_WM_STATE"));
             return states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
         },
-        kWaitMs))
+        test::desktopDeadlineMs()))
         << states.toStdString();
     for (const char *state :
          {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
@@ -252,14 +252,14 @@ TEST(WidgetHostUnderX11, StaysBelowOnEveryWorkspaceOutOfTheTaskbar)
             return !session.visibleWindows({QStringLiteral("--class"), QStringLiteral("xlogo")})
                         .isEmpty();
         },
-        kWaitMs));
+        test::desktopDeadlineMs()));
     session.run(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QStringLiteral("2")});
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return session.visibleWindows({QStringLiteral("--class"), QStringLiteral("xlogo")})
                 .isEmpty();
         },
-        kWaitMs))
+        test::desktopDeadlineMs()))
         << "the workspace did not change";
     EXPECT_TRUE(session.visibleWindows({QStringLiteral("--name"), QStringLiteral("^Tarvel Focus$")})
                     .contains(window));
@@ -299,7 +299,7 @@ TEST(WidgetHostUnderX11, QuitsNormallyWhenAskedToEnd)
         host.setProcessEnvironment(environment);
         host.start(QStringLiteral(OMBREL_WIDGET_HOST),
                    {QStringLiteral("--family"), QStringLiteral("small")});
-        ASSERT_TRUE(host.waitForStarted(kWaitMs));
+        ASSERT_TRUE(host.waitForStarted(test::desktopDeadlineMs()));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return !session
@@ -307,10 +307,10 @@ TEST(WidgetHostUnderX11, QuitsNormallyWhenAskedToEnd)
                                 {QStringLiteral("--pid"), QString::number(host.processId())})
                             .isEmpty();
             },
-            kWaitMs))
+            test::desktopDeadlineMs()))
             << "the widget was never shown";
         ASSERT_EQ(::kill(pid_t(host.processId()), signal), 0);
-        ASSERT_TRUE(host.waitForFinished(kWaitMs)) << "the host did not end";
+        ASSERT_TRUE(host.waitForFinished(test::desktopDeadlineMs())) << "the host did not end";
         EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(host.exitCode(), 0);
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace ombrel::platform {
 
@@ -64,31 +65,44 @@ std::optional<RunningApplication> AppIdentityResolver::resolve(const WindowFacts
     const QString wmInstance =
         usableName(facts.wmClassInstance) ? facts.wmClassInstance : QString();
 
-    // An id the window or its sandbox states outright; its entry, when there is one, gives the
-    // spelling and the name.
-    const auto stated = [&](const QString &id) {
-        if (const DesktopEntry *entry = m_entries.byId(id))
-            return RunningApplication{entry->id, displayName(entry->name, entry->id), facts.pid};
-        return RunningApplication{id, displayName(wmClass, id), facts.pid};
+    const auto byEntry = [&](const DesktopEntry &entry) {
+        return RunningApplication{entry.id, displayName(entry.name, entry.id), facts.pid};
     };
+
+    // Ids the window, the compositor or the sandbox state outright, most specific first.
+    std::vector<QString> statedIds;
     if (plausibleId(facts.gtkApplicationId))
-        return stated(facts.gtkApplicationId);
+        statedIds.push_back(facts.gtkApplicationId);
     if (const QString id = desktopFileId(facts.kdeDesktopFile); plausibleId(id))
-        return stated(id);
+        statedIds.push_back(id);
     if (facts.pid > 0) {
         if (const auto id = sandboxAppIdOf(facts.pid))
-            return stated(*id);
+            statedIds.push_back(*id);
     }
 
-    const QString classes[] = {wmClass, wmInstance};
-    for (const QString &name : classes) {
-        if (const DesktopEntry *entry = name.isEmpty() ? nullptr : m_entries.byStartupWMClass(name))
-            return RunningApplication{entry->id, displayName(entry->name, entry->id), facts.pid};
+    // One application gets the one id its entry has, whichever of its names a desktop states:
+    // a stated id that names an entry, then an entry that claims a stated id or the window's
+    // class as its StartupWMClass, then an entry named like the class.
+    for (const QString &id : statedIds) {
+        if (const DesktopEntry *entry = m_entries.byId(id))
+            return byEntry(*entry);
     }
-    for (const QString &name : classes) {
+    std::vector<QString> names = statedIds;
+    for (const QString &name : {wmClass, wmInstance}) {
+        if (!name.isEmpty())
+            names.push_back(name);
+    }
+    for (const QString &name : names) {
+        if (const DesktopEntry *entry = m_entries.byStartupWMClass(name))
+            return byEntry(*entry);
+    }
+    for (const QString &name : {wmClass, wmInstance}) {
         if (const DesktopEntry *entry = name.isEmpty() ? nullptr : m_entries.byId(name))
-            return RunningApplication{entry->id, displayName(entry->name, entry->id), facts.pid};
+            return byEntry(*entry);
     }
+    if (!statedIds.empty())
+        return RunningApplication{
+            statedIds.front(), displayName(wmClass, statedIds.front()), facts.pid};
     if (!wmClass.isEmpty())
         return RunningApplication{wmClass.toLower(), wmClass, facts.pid};
     if (!wmInstance.isEmpty())

@@ -22,11 +22,12 @@ struct WindowFacts
     qint64 pid = 0;           // _NET_WM_PID of a client on this host, else 0
 };
 
-// Maps a window to the application it belongs to, trying in order: the GTK application id, the
-// KDE desktop file, the flatpak or snap app id of the process's control group, WM_CLASS against
-// the entries' StartupWMClass and then against their ids (ignoring case); else the lower-cased
-// WM_CLASS class, named by the class. An id found one of the first three ways is named, and
-// spelled, by its entry when the index has one.
+// Maps a window to the application it belongs to. The ids it states (the GTK application id,
+// the KDE desktop file or the Shell's app id, the flatpak or snap app id of the process's control
+// group) are taken first when one names an entry; then an entry whose StartupWMClass matches a
+// stated id or WM_CLASS (ignoring case); then an entry whose id matches WM_CLASS; then the first
+// stated id as it stands; else the lower-cased WM_CLASS class, named by the class. So one
+// application has the one id of its entry on X11 and on every compositor.
 class AppIdentityResolver
 {
 public:

@@ -190,6 +190,15 @@ std::filesystem::path DefaultsStoreFiles::fileFor(std::string_view domain,
     return m_root / std::string(domain) / (std::string(key) + ".json");
 }
 
+std::string DefaultsStoreFiles::location(std::string_view key) const
+{
+    try {
+        return fileFor(m_domain, key).string();
+    } catch (const Error &) {
+        return (m_root / std::string(m_domain)).string();
+    }
+}
+
 std::optional<std::string> DefaultsStoreFiles::data(std::string_view key) const
 {
     return readFile(fileFor(m_domain, key));
@@ -199,11 +208,6 @@ std::optional<std::string> DefaultsStoreFiles::persistentDomainData(std::string_
                                                                     std::string_view key) const
 {
     return readFile(fileFor(domain, key));
-}
-
-std::string DefaultsStoreFiles::location(std::string_view key) const
-{
-    return fileFor(m_domain, key).string();
 }
 
 void DefaultsStoreFiles::setData(std::string_view key, std::string_view bytes)

@@ -105,6 +105,14 @@ fs::path HistoryLocationFiles::dataHome()
     throw Error("The home folder could not be found.");
 }
 
+fs::path HistoryLocationFiles::expectedFile(const fs::path &home)
+{
+    fs::path legacy = home / "Drovik" / "history.store";
+    if (somethingAt(legacy))
+        return legacy;
+    return home / "Ombrel" / "history.store";
+}
+
 fs::path HistoryLocationFiles::locateFile(const fs::path &home)
 {
     makeFolders(home);

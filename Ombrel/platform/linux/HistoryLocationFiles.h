@@ -25,6 +25,8 @@ public:
     // The store file under `dataHome` by the folder rule above. Creates `dataHome` and the
     // chosen folder when missing, private to the user.
     [[nodiscard]] static std::filesystem::path locateFile(const std::filesystem::path &dataHome);
+    // The file locateFile gives as things stand, worked out without making anything.
+    [[nodiscard]] static std::filesystem::path expectedFile(const std::filesystem::path &dataHome);
 
     [[nodiscard]] StoreFile prepare() const override;
     [[nodiscard]] std::optional<std::string>

@@ -11,6 +11,17 @@ std::unique_ptr<HistoryStore> HistoryStoreFactoryFiles::open(bool preview)
                                                   : openUserHistory());
 }
 
+std::string HistoryStoreFactoryFiles::location(bool preview) const
+{
+    if (preview)
+        return "memory";
+    try {
+        return HistoryLocationFiles::expectedFile(HistoryLocationFiles::dataHome()).string();
+    } catch (const Error &) {
+        return "the data folder ($XDG_DATA_HOME or ~/.local/share)";
+    }
+}
+
 HistoryStore openUserHistory()
 {
     std::filesystem::path home;

@@ -11,6 +11,7 @@ class HistoryStoreFactoryFiles final : public HistoryStoreFactory
 {
 public:
     [[nodiscard]] std::unique_ptr<HistoryStore> open(bool preview) override;
+    [[nodiscard]] std::string location(bool preview) const override;
 };
 
 // The store of this user, in the data folder (see HistoryLocationFiles). Throws StoreError.

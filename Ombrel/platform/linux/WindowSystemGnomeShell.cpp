@@ -5,11 +5,13 @@
 #include "platform/linux/DesktopEntry.h"
 #include "platform/linux/DesktopEntryIndex.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -18,6 +20,8 @@ namespace ombrel::platform {
 namespace {
 
 constexpr int kRetryMs = 2000;
+// How long a window that is to be activated may take to be listed.
+constexpr int kPendingActivationMs = 3000;
 
 QDBusMessage bridgeCall(const QString &method)
 {
@@ -57,6 +61,10 @@ WindowSystemGnomeShell::WindowSystemGnomeShell(QDBusConnection bus,
     m_retry->setInterval(kRetryMs);
     connect(m_retry, &QTimer::timeout, this, &WindowSystemGnomeShell::refresh);
     m_retry->start();
+    m_pendingExpiry = new QTimer(this);
+    m_pendingExpiry->setSingleShot(true);
+    m_pendingExpiry->setInterval(kPendingActivationMs);
+    connect(m_pendingExpiry, &QTimer::timeout, this, [this] { m_pending.reset(); });
     refresh();
 }
 
@@ -103,6 +111,7 @@ void WindowSystemGnomeShell::refresh()
                 facts.gtkApplicationId = gtkId;
                 facts.wmClassInstance = facts.wmClassClass;
                 facts.pid = pid;
+                window.pid = pid;
                 window.application = m_resolver.resolve(facts);
                 if (window.sequence != 0 && window.sequence == focused)
                     front = window.application;
@@ -118,6 +127,7 @@ void WindowSystemGnomeShell::refresh()
             m_retry->start();
         if (m_front != previous || m_answering != wasAnswering)
             Q_EMIT applicationActivated();
+        activatePending();
         Q_EMIT listed();
         if (m_again) {
             m_again = false;
@@ -130,7 +140,8 @@ WindowSystem::Capabilities WindowSystemGnomeShell::capabilities() const
 {
     if (!m_answering)
         return {};
-    return Capability::observeFrontApplication | Capability::hideApplications;
+    return Capability::observeFrontApplication | Capability::hideApplications |
+           Capability::activateOwnWindows;
 }
 
 void WindowSystemGnomeShell::setNeedsNewSession(bool needs)
@@ -196,6 +207,39 @@ void WindowSystemGnomeShell::activate(const QString &id)
         return;
     QDBusMessage call = bridgeCall(QStringLiteral("Activate"));
     call << sequences.back();
+    m_bus.asyncCall(call);
+}
+
+void WindowSystemGnomeShell::activateOwnWindow(const QWindow &window)
+{
+    activateWindowOf(QCoreApplication::applicationPid(), window.title());
+}
+
+void WindowSystemGnomeShell::activateWindowOf(qint64 pid, const QString &title)
+{
+    if (!m_answering || pid <= 0)
+        return;
+    m_pending = PendingActivation{pid, title};
+    m_pendingExpiry->start();
+    activatePending();
+    // A window shown a moment ago may not be listed yet.
+    if (m_pending)
+        refresh();
+}
+
+void WindowSystemGnomeShell::activatePending()
+{
+    if (!m_pending)
+        return;
+    const auto found = std::find_if(m_windows.rbegin(), m_windows.rend(), [&](const Window &w) {
+        return w.pid == m_pending->pid && w.title == m_pending->title;
+    });
+    if (found == m_windows.rend())
+        return;
+    m_pending.reset();
+    m_pendingExpiry->stop();
+    QDBusMessage call = bridgeCall(QStringLiteral("Activate"));
+    call << found->sequence;
     m_bus.asyncCall(call);
 }
 

@@ -40,12 +40,18 @@ public:
     void hide(const QString &id) override;
     void unhide(const QString &id) override;
     void activate(const QString &id) override;
+    void activateOwnWindow(const QWindow &window) override;
     bool open(const QString &id) override;
+
+    // Activates the window of process `pid` titled `title`, as soon as the Shell lists it if it
+    // does not yet, within a few seconds. Our own windows are found this way.
+    void activateWindowOf(qint64 pid, const QString &title);
 
     struct Window
     {
         quint32 sequence = 0; // the Shell's id of the window
         QString title;
+        qint64 pid = 0;
         std::optional<RunningApplication> application;
         bool minimized = false;
     };
@@ -63,6 +69,8 @@ private:
     [[nodiscard]] std::vector<quint32> windowsOf(const QString &id) const;
     // Asks the Shell to minimise or restore every window of `id`; false when it has none.
     bool setMinimized(const QString &id, bool minimized);
+    // Activates the window asked for by activateWindowOf once it is listed.
+    void activatePending();
 
     QDBusConnection m_bus;
     const AppIdentityResolver &m_resolver;
@@ -73,6 +81,13 @@ private:
     bool m_again = false;
     std::vector<Window> m_windows;
     std::optional<RunningApplication> m_front;
+    struct PendingActivation
+    {
+        qint64 pid = 0;
+        QString title;
+    };
+    std::optional<PendingActivation> m_pending;
+    QTimer *m_pendingExpiry = nullptr;
 };
 
 } // namespace ombrel::platform

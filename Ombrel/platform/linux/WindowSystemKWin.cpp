@@ -5,6 +5,7 @@
 #include "platform/linux/DesktopEntry.h"
 #include "platform/linux/DesktopEntryIndex.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -96,6 +98,35 @@ ombrelReport();
 
 const char *const kCommand = R"JS(
 (function () {
+    if (ombrelAction === "activateWindowOf") {
+        // One window of ours, by process and title: KWin may not count it as a normal window.
+        var finished = false;
+        var matches = function (w) {
+            return w && String(w.pid || 0) === ombrelKeys[0] && ombrelText(w.caption) === ombrelKeys[1];
+        };
+        var finish = function (w) {
+            if (finished)
+                return;
+            finished = true;
+            w.minimized = false;
+            if (ombrelApi6)
+                workspace.activeWindow = w;
+            else
+                workspace.activeClient = w;
+            callDBus(ombrelService, ombrelPath, ombrelInterface, "Done", ombrelName);
+        };
+        var mapped = ombrelWindows().filter(matches);
+        if (mapped.length > 0) {
+            finish(mapped[mapped.length - 1]);
+            return;
+        }
+        // Not mapped yet: the first such window to appear, until the script is unloaded.
+        workspace[ombrelApi6 ? "windowAdded" : "clientAdded"].connect(function (w) {
+            if (matches(w))
+                finish(w);
+        });
+        return;
+    }
     var chosen = ombrelWindows().filter(function (w) {
         return ombrelKeys.indexOf(ombrelText(w.internalId)) >= 0;
     });
@@ -346,7 +377,8 @@ WindowSystem::Capabilities WindowSystemKWin::capabilities() const
 {
     if (!m_reporting)
         return {};
-    return Capability::observeFrontApplication | Capability::hideApplications;
+    return Capability::observeFrontApplication | Capability::hideApplications |
+           Capability::activateOwnWindows;
 }
 
 std::optional<RunningApplication> WindowSystemKWin::frontApplication() const
@@ -374,6 +406,18 @@ void WindowSystemKWin::activate(const QString &id)
     runCommand(QStringLiteral("activate"), id);
 }
 
+void WindowSystemKWin::activateOwnWindow(const QWindow &window)
+{
+    activateWindowOf(QCoreApplication::applicationPid(), window.title());
+}
+
+void WindowSystemKWin::activateWindowOf(qint64 pid, const QString &title)
+{
+    if (!m_reporting || pid <= 0)
+        return;
+    runScript(QStringLiteral("activateWindowOf"), {QString::number(pid), title});
+}
+
 bool WindowSystemKWin::open(const QString &id)
 {
     const DesktopEntry *entry = m_resolver.entries().byId(id);
@@ -389,8 +433,12 @@ void WindowSystemKWin::runCommand(const QString &action, const QString &id)
         if (window.application && window.application->id == id)
             keys.append(window.key);
     }
-    if (keys.isEmpty())
-        return;
+    if (!keys.isEmpty())
+        runScript(action, keys);
+}
+
+void WindowSystemKWin::runScript(const QString &action, const QStringList &keys)
+{
     const QString name = QStringLiteral("org.ombrel.Ombrel.command%1").arg(++m_nextCommand);
     const QString path = m_scriptFolder + u'/' + name + QStringLiteral(".js");
     if (!writeScript(path, commandScript(m_bus.baseService(), name, action, keys)))

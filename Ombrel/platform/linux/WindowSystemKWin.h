@@ -47,7 +47,12 @@ public:
     void hide(const QString &id) override;
     void unhide(const QString &id) override;
     void activate(const QString &id) override;
+    void activateOwnWindow(const QWindow &window) override;
     bool open(const QString &id) override;
+
+    // Activates the window of process `pid` titled `title`, whether or not KWin lists it as a
+    // normal window, waiting a moment for it to be mapped. Our own windows are found this way.
+    void activateWindowOf(qint64 pid, const QString &title);
 
     // One window as KWin reported it last.
     struct Window
@@ -83,6 +88,7 @@ private:
     void loadObserver();
     void forget();
     void runCommand(const QString &action, const QString &id);
+    void runScript(const QString &action, const QStringList &keys);
     void finishCommand(const QString &name);
     void unload(const QString &name);
 

@@ -17,7 +17,6 @@
 
 #include <QAccessible>
 #include <QCloseEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +26,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -174,6 +174,50 @@ private:
     RhythmSetup &m_setup;
 };
 
+// A veil of the page's colour laid over part of the setup: the setup fades its content by
+// raising the veil's strength instead of making the content translucent, which would keep a
+// stale picture of widgets that change underneath.
+class SetupVeil : public QWidget
+{
+public:
+    SetupVeil(const Tween &opacity, QWidget *parent)
+        : QWidget(parent)
+        , m_opacity(opacity)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    // Shows the veil over `area` while the content is not fully there.
+    void follow(const QRect &area)
+    {
+        const bool needed = m_opacity.value() < 1;
+        if (needed) {
+            if (geometry() != area)
+                setGeometry(area);
+            if (isHidden()) {
+                show();
+                raise();
+            }
+            update();
+        } else if (!isHidden()) {
+            hide();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QColor paper = OmbrelTheme::paper().resolve(this);
+        paper.setAlphaF(float(std::clamp(1 - m_opacity.value(), 0.0, 1.0)));
+        painter.fillRect(rect(), paper);
+    }
+
+private:
+    const Tween &m_opacity;
+};
+
 RhythmSetup::RhythmSetup(RhythmSetupInputs inputs,
                          Ports ports,
                          AppsPicker appsPicker,
@@ -227,10 +271,6 @@ void RhythmSetup::buildFrame()
 {
     m_contentWidget = new QWidget(this);
     m_contentWidget->setGeometry(rect());
-    m_contentEffect = new QGraphicsOpacityEffect(m_contentWidget);
-    m_contentEffect->setOpacity(1);
-    m_contentEffect->setEnabled(false);
-    m_contentWidget->setGraphicsEffect(m_contentEffect);
     auto *row = new QHBoxLayout(m_contentWidget);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -269,9 +309,6 @@ void RhythmSetup::buildFrame()
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_pageEffect = new QGraphicsOpacityEffect(m_scroll);
-    m_pageEffect->setEnabled(false);
-    m_scroll->setGraphicsEffect(m_pageEffect);
     column->addWidget(m_scroll, 1);
 
     auto *bottom = new QVBoxLayout;
@@ -293,6 +330,9 @@ void RhythmSetup::buildFrame()
     bottom->addWidget(m_primary);
     bottom->addWidget(m_secondary);
     column->addLayout(bottom);
+
+    m_pageVeil = new SetupVeil(m_pageOpacity, right);
+    m_contentVeil = new SetupVeil(m_content, this);
 }
 
 QLabel *RhythmSetup::addNote(QVBoxLayout *layout, const QString &text)
@@ -354,8 +394,7 @@ void RhythmSetup::rebuildPage(bool animated)
     if (animated && !reduceMotion()) {
         m_pageOpacity.jumpTo(0);
         m_pageOpacity.animateTo(1, kStepDuration, Tween::easeInOut());
-        m_pageEffect->setOpacity(0);
-        m_pageEffect->setEnabled(true);
+        m_pageVeil->follow(m_scroll->geometry());
         m_frames.start();
     }
     refreshControls();
@@ -504,8 +543,10 @@ void RhythmSetup::finishBreath()
     fadeContent(1, kFadeInDuration, Tween::easeInOut(), motionDuration(kFadeInDelay, 0));
     m_ports.scheduler->after(duration, this, [this] {
         m_flow.breathClosed();
-        if (m_breathScene)
+        if (m_breathScene) {
+            m_breathScene->hide();
             m_breathScene->deleteLater();
+        }
         m_breathScene = nullptr;
         m_contentWidget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         m_landscapeOpacity.jumpTo(1);
@@ -519,7 +560,6 @@ void RhythmSetup::finishBreath()
 void RhythmSetup::fadeContent(double to, double duration, const QEasingCurve &curve, double delay)
 {
     m_content.animateTo(to, duration, curve, delay);
-    m_contentEffect->setEnabled(true);
     m_frames.start();
 }
 
@@ -529,10 +569,10 @@ void RhythmSetup::tickFrames()
                          m_prints.isRunning() || m_mist.isRunning() || m_moon.isRunning() ||
                          m_content.isRunning() || m_pageOpacity.isRunning() ||
                          m_breathProgress.isRunning();
-    m_contentEffect->setOpacity(m_content.value());
-    m_contentEffect->setEnabled(m_content.value() < 1);
-    m_pageEffect->setOpacity(m_pageOpacity.value());
-    m_pageEffect->setEnabled(m_pageOpacity.value() < 1);
+    m_pageVeil->follow(m_scroll->geometry());
+    m_contentVeil->follow(rect());
+    if (m_breathScene && m_contentVeil->isVisible())
+        m_breathScene->raise();
     m_column->update();
     if (m_breathScene)
         m_breathScene->update();

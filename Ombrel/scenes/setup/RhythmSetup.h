@@ -14,7 +14,6 @@
 
 class QLabel;
 class QScrollArea;
-class QGraphicsOpacityEffect;
 class QVBoxLayout;
 
 namespace ombrel {
@@ -23,6 +22,7 @@ class BreathScene;
 class SetupBackButton;
 class SetupCapsuleButton;
 class SetupColumn;
+class SetupVeil;
 class SetupTextButton;
 
 namespace platform {
@@ -100,6 +100,7 @@ protected:
 
 private:
     friend class SetupColumn;
+    friend class SetupVeil;
 
     void buildFrame();
     void rebuildPage(bool animated);
@@ -127,7 +128,7 @@ private:
     bool m_spanish;
 
     QWidget *m_contentWidget = nullptr;
-    QGraphicsOpacityEffect *m_contentEffect = nullptr;
+    SetupVeil *m_contentVeil = nullptr;
     SetupColumn *m_column = nullptr;
     SetupBackButton *m_back = nullptr;
     QLabel *m_counter = nullptr;
@@ -135,7 +136,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_page = nullptr;
     QLabel *m_heading = nullptr;
-    QGraphicsOpacityEffect *m_pageEffect = nullptr;
+    SetupVeil *m_pageVeil = nullptr;
     QLabel *m_failure = nullptr;
     SetupCapsuleButton *m_primary = nullptr;
     SetupTextButton *m_secondary = nullptr;

@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "DesktopDeadline.h"
 #include "X11Main.h"
 
 #include "platform/linux/AppIdentityResolver.h"
@@ -19,8 +20,6 @@ namespace ombrel {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int kWaitMs = 10000;
 
 // The blocking settings on the real window system of the private display: the application to
 // pause is chosen the way a user does, in the sheet's picker.
@@ -66,7 +65,7 @@ TEST_F(PickerUnderX11, ARunningClientChosenInThePickerIsPausedWhenFocusStarts)
                     return true;
             return false;
         },
-        kWaitMs));
+        test::desktopDeadlineMs()));
 
     BlockingSettings settings(*h.model);
     settings.show();
@@ -77,7 +76,8 @@ TEST_F(PickerUnderX11, ARunningClientChosenInThePickerIsPausedWhenFocusStarts)
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     BlockedAppPicker *picker = sheet->picker();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->catalog().has_value(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return picker->catalog().has_value(); }, test::desktopDeadlineMs()));
     PickerCell *cell = picker->cell(u"org.example.Logo"_s);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->accessibleName(), u"Logo Viewer"_s);
@@ -87,11 +87,12 @@ TEST_F(PickerUnderX11, ARunningClientChosenInThePickerIsPausedWhenFocusStarts)
     EXPECT_EQ(h.model->preferences().blocking.apps[0].id, "org.example.Logo");
     EXPECT_TRUE(cell->chosen());
     QTest::keyClick(sheet, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !settings.choosing(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !settings.choosing(); }, test::desktopDeadlineMs()));
     EXPECT_TRUE(wmState(logo).contains(u"Normal"_s));
 
     h.model->startFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return wmState(logo).contains(u"Iconic"_s); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wmState(logo).contains(u"Iconic"_s); },
+                                test::desktopDeadlineMs()));
 }
 
 } // namespace
