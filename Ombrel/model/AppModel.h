@@ -14,15 +14,15 @@
 #include "PomodoroEngine.h"
 #include "ReportPeriod.h"
 #include "SessionKind.h"
+#include "SupportedBrowser.h"
 #include "TrackingRule.h"
 #include "Uuid.h"
 #include "model/AppModelPorts.h"
 #include "model/ApplicationChoice.h"
+#include "model/BrowserCapture.h"
 #include "model/Destination.h"
 #include "platform/BrowserProvider.h"
 #include "platform/Notifier.h"
-#include "services/BrowserCapture.h"
-#include "services/SupportedBrowser.h"
 #include "store/Preferences.h"
 
 #include <QMap>
