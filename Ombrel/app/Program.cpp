@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "SystemColorScheme.h"
 #include "SystemColorSchemePortal.h"
+#include "XdgFolders.h"
 #include "app/CommandLine.h"
 #include "app/OmbrelApplication.h"
 #include "model/AppModel.h"
@@ -39,18 +40,6 @@
 #include <vector>
 
 namespace ombrel {
-
-namespace {
-
-std::filesystem::path runtimeFolder()
-{
-    const char *value = std::getenv("XDG_RUNTIME_DIR");
-    if (!value || value[0] != '/')
-        return {};
-    return value;
-}
-
-} // namespace
 
 int runProgram(int argc, char **argv, bool development)
 {
@@ -96,7 +85,8 @@ int runProgram(int argc, char **argv, bool development)
     // A preview writes nothing, so it may run beside the real copy and never asks it anything.
     std::unique_ptr<platform::SingleInstance> instance;
     if (!preview) {
-        instance = platform::SingleInstance::claim(sessionBus, runtimeFolder());
+        instance = platform::SingleInstance::claim(
+            sessionBus, xdg::runtimeFolder().value_or(std::filesystem::path()));
         if (instance->role() == platform::SingleInstance::Role::Second)
             return 0;
     }

@@ -1,5 +1,6 @@
 #include "model/AppModel.h"
 
+#include "StoreError.h"
 #include "platform/DefaultsStore.h"
 #include "platform/FailureLog.h"
 #include "platform/HistoryStoreFactory.h"
@@ -8,7 +9,6 @@
 #include "platform/WallClock.h"
 #include "platform/WindowSystem.h"
 #include "store/HistoryStore.h"
-#include "store/StoreError.h"
 #include "sync/AccountSession.h"
 
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "StoreError.h"
 #include "platform/HistoryStoreFactory.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
-#include "store/StoreError.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 
+#include "StoreError.h"
 #include "platform/linux/HistoryLocationFiles.h"
-#include "store/StoreError.h"
 
 namespace ombrel::platform {
 

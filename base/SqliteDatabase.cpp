@@ -15,10 +15,11 @@ std::string SqliteDatabase::describe(std::string_view context, sqlite3 *db, int 
     return std::string(context) + " (" + reason + ", code " + std::to_string(code) + ").";
 }
 
-SqliteDatabase::SqliteDatabase(const std::string &path, Access access)
+SqliteDatabase::SqliteDatabase(const std::string &path, Access access, SqliteWording wording)
+    : m_wording(std::make_shared<const SqliteWording>(std::move(wording)))
 {
-    // Never SQLITE_OPEN_CREATE for a file: the caller decides whether a file is new, and a path
-    // that is missing by now must not silently become an empty store.
+    // SQLITE_OPEN_CREATE only when asked for: a caller that decides itself whether a file is
+    // new must not find a path that went missing silently become an empty store.
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     std::string name = path;
     switch (access) {
@@ -28,6 +29,9 @@ SqliteDatabase::SqliteDatabase(const std::string &path, Access access)
     case Access::readWrite:
         flags |= SQLITE_OPEN_READWRITE;
         break;
+    case Access::create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
     case Access::memory:
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY;
         name = ":memory:";
@@ -36,8 +40,8 @@ SqliteDatabase::SqliteDatabase(const std::string &path, Access access)
     int code = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
     if (code != SQLITE_OK) {
         std::string message = describe(
-            access == Access::memory ? std::string("The history could not be opened")
-                                     : "The history file \"" + path + "\" could not be opened",
+            access == Access::memory ? m_wording->contents + " could not be opened"
+                                     : m_wording->file + " \"" + path + "\" could not be opened",
             m_db,
             code);
         sqlite3_close_v2(m_db);
@@ -46,10 +50,10 @@ SqliteDatabase::SqliteDatabase(const std::string &path, Access access)
     }
     // READWRITE quietly falls back to read-only for a write-protected file; every later save
     // would then fail, so refuse now.
-    if (access == Access::readWrite && sqlite3_db_readonly(m_db, "main") == 1) {
+    if (access != Access::readOnly && sqlite3_db_readonly(m_db, "main") == 1) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
-        throw StoreError("The history file \"" + path + "\" could not be opened for writing.");
+        throw StoreError(m_wording->file + " \"" + path + "\" could not be opened for writing.");
     }
     // No schema tricks: the file's schema may not write to itself or run code of its own.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -67,6 +71,7 @@ SqliteDatabase::~SqliteDatabase()
 
 SqliteDatabase::SqliteDatabase(SqliteDatabase &&other) noexcept
     : m_db(std::exchange(other.m_db, nullptr))
+    , m_wording(std::move(other.m_wording))
 {}
 
 SqliteDatabase &SqliteDatabase::operator=(SqliteDatabase &&other) noexcept
@@ -75,6 +80,7 @@ SqliteDatabase &SqliteDatabase::operator=(SqliteDatabase &&other) noexcept
         if (m_db)
             sqlite3_close_v2(m_db);
         m_db = std::exchange(other.m_db, nullptr);
+        m_wording = std::move(other.m_wording);
     }
     return *this;
 }
@@ -83,7 +89,7 @@ void SqliteDatabase::execute(const char *sql)
 {
     int code = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
-        fail("The history could not be written", code);
+        fail(m_wording->contents + " could not be written", code);
 }
 
 SqliteStatement SqliteDatabase::prepare(std::string_view sql)
@@ -92,8 +98,8 @@ SqliteStatement SqliteDatabase::prepare(std::string_view sql)
     int code =
         sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
     if (code != SQLITE_OK)
-        fail("The history could not be read", code);
-    return SqliteStatement(m_db, statement);
+        fail(m_wording->contents + " could not be read", code);
+    return SqliteStatement(m_db, statement, m_wording);
 }
 
 void SqliteDatabase::checkpointLog()
@@ -101,7 +107,7 @@ void SqliteDatabase::checkpointLog()
     int code = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     // Busy only means that another connection is folding the log right now.
     if (code != SQLITE_OK && code != SQLITE_BUSY)
-        fail("The history log could not be written into the history file", code);
+        fail(m_wording->log, code);
 }
 
 void SqliteDatabase::keepLogOnClose()
@@ -113,6 +119,11 @@ void SqliteDatabase::keepLogOnClose()
 bool SqliteDatabase::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;
+}
+
+std::int64_t SqliteDatabase::changes() const
+{
+    return sqlite3_changes64(m_db);
 }
 
 void SqliteDatabase::fail(std::string_view context, int code) const

@@ -9,9 +9,12 @@
 
 namespace ombrel {
 
-SqliteStatement::SqliteStatement(sqlite3 *db, sqlite3_stmt *statement)
+SqliteStatement::SqliteStatement(sqlite3 *db,
+                                 sqlite3_stmt *statement,
+                                 std::shared_ptr<const SqliteWording> wording)
     : m_db(db)
     , m_statement(statement)
+    , m_wording(std::move(wording))
 {}
 
 SqliteStatement::~SqliteStatement()
@@ -22,6 +25,7 @@ SqliteStatement::~SqliteStatement()
 SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
     : m_db(other.m_db)
     , m_statement(std::exchange(other.m_statement, nullptr))
+    , m_wording(other.m_wording)
 {}
 
 void SqliteStatement::check(int code, std::string_view context) const
@@ -73,8 +77,9 @@ bool SqliteStatement::step()
     if (code == SQLITE_DONE)
         return false;
     // sqlite3_step reports the primary code; the connection holds the extended one.
-    throw StoreError(SqliteDatabase::describe(
-        "The history could not be read or written", m_db, sqlite3_extended_errcode(m_db)));
+    throw StoreError(SqliteDatabase::describe(m_wording->contents + " could not be read or written",
+                                              m_db,
+                                              sqlite3_extended_errcode(m_db)));
 }
 
 void SqliteStatement::run()

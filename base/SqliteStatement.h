@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,13 +11,17 @@ struct sqlite3_stmt;
 namespace ombrel {
 
 class SqliteDatabase;
+struct SqliteWording;
 
 // One prepared statement. Values are always bound to its parameters (numbered from 1), never
 // written into the SQL text. Columns are numbered from 0.
 class SqliteStatement
 {
 public:
-    SqliteStatement(sqlite3 *db, sqlite3_stmt *statement);
+    // Made by SqliteDatabase::prepare; `wording` words a failed step.
+    SqliteStatement(sqlite3 *db,
+                    sqlite3_stmt *statement,
+                    std::shared_ptr<const SqliteWording> wording);
     ~SqliteStatement();
 
     SqliteStatement(SqliteStatement &&other) noexcept;
@@ -51,6 +56,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
+    std::shared_ptr<const SqliteWording> m_wording;
 };
 
 } // namespace ombrel
