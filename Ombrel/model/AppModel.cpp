@@ -19,7 +19,7 @@ StorageUnavailableError::StorageUnavailableError()
 
 AppModel::~AppModel()
 {
-    joinUpkeep();
+    m_upkeep->join();
 }
 
 const std::vector<ActivityInterval> &AppModel::unsavedActivity() const

@@ -21,6 +21,7 @@
 #include "model/ApplicationChoice.h"
 #include "model/BrowserCapture.h"
 #include "model/Destination.h"
+#include "model/StoreUpkeep.h"
 #include "platform/BrowserProvider.h"
 #include "platform/Notifier.h"
 #include "store/Preferences.h"
@@ -94,14 +95,11 @@ public:
     static constexpr double kHeartbeatInterval = 1.0;
     static constexpr double kCheckpointInterval = 15.0;
     static constexpr double kBrowserQueryInterval = 2.0;
-    // The store's upkeep, on a worker of the model's own: it starts this long after a
-    // checkpoint, so that it runs between two of them. The write-ahead log is folded into the
-    // file at most this often while the user is at work, or while idle; the whole file is
-    // checked after an unclean end and then daily.
-    static constexpr double kUpkeepDelay = 5.0;
-    static constexpr double kFoldInterval = 300.0;
-    static constexpr double kIdleFoldInterval = 60.0;
-    static constexpr double kIntegrityInterval = 86400.0;
+    // The store's upkeep, on a worker of the model's own (see StoreUpkeep).
+    static constexpr double kUpkeepDelay = StoreUpkeep::kDelay;
+    static constexpr double kFoldInterval = StoreUpkeep::kFoldInterval;
+    static constexpr double kIdleFoldInterval = StoreUpkeep::kIdleFoldInterval;
+    static constexpr double kIntegrityInterval = StoreUpkeep::kIntegrityInterval;
     // The longest task line kept, in user-perceived characters.
     static constexpr std::size_t kTaskLength = 80;
 
@@ -173,7 +171,7 @@ public:
     }
     [[nodiscard]] Date lastCheckpoint() const { return m_lastCheckpoint; }
     // The store's upkeep is running on its worker; its result has not come back yet.
-    [[nodiscard]] bool upkeepRunning() const { return m_upkeepRunning; }
+    [[nodiscard]] bool upkeepRunning() const { return m_upkeep->running(); }
     [[nodiscard]] const BrowserCapture &capture() const { return m_capture; }
 
     // The monotonic clock of the timer, the monitor and the blocker.
@@ -343,16 +341,6 @@ private:
     [[nodiscard]] bool openStore();
     [[nodiscard]] bool recoverTimer();
     void scheduleHeartbeat();
-    // After a checkpoint: schedules the store's upkeep when some is due.
-    void planUpkeep(Date date);
-    // Starts what is due (the integrity check first) on the worker, unless it is busy.
-    void beginUpkeep();
-    void upkeepFinished(bool integrityCheck,
-                        Date started,
-                        const std::optional<std::string> &failure,
-                        bool damaged);
-    // Waits for the worker: the store must outlive what it runs.
-    void joinUpkeep();
     [[nodiscard]] bool unsavedFollowsStored() const;
     void beginBreath();
     void onBrowserResult(const QString &bundleID,
@@ -391,6 +379,8 @@ private:
     AccountSession *m_devices = nullptr; // child
     bool m_preview = false;
     std::unique_ptr<HistoryStore> m_store;
+    // After the store, so that it goes first and waits for its worker while the store is there.
+    std::unique_ptr<StoreUpkeep> m_upkeep;
     ActivityMonitor m_monitor;
     bool m_heartbeatScheduled = false;
     bool m_observersInstalled = false;
@@ -410,15 +400,6 @@ private:
     // abandoned, however close in time the two starts were.
     std::uint64_t m_breathToken = 0;
     bool m_changePending = false;
-    // The store's upkeep. The worker only ever calls the store's thread-safe checks; its
-    // result comes back through the event loop.
-    std::thread m_upkeepThread;
-    bool m_upkeepRunning = false;
-    bool m_upkeepScheduled = false;
-    bool m_integrityDue = false;
-    Date m_lastIntegrityCheck = 0;
-    Date m_lastFold = 0;
-    bool m_logWritten = false;
     bool m_started = false;
     bool m_terminated = false;
 };

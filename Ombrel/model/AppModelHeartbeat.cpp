@@ -186,7 +186,7 @@ void AppModel::checkpoint(bool final)
     m_pendingSessions.clear();
     m_lastCheckpoint = date;
     reloadHistory();
-    planUpkeep(date);
+    m_upkeep->plan(date);
 }
 
 void AppModel::installObservers()

@@ -1,5 +1,6 @@
 #include "model/AppModel.h"
 
+#include "StoreError.h"
 #include "platform/DefaultsStore.h"
 #include "platform/FailureLog.h"
 #include "platform/HistoryStoreFactory.h"
@@ -59,6 +60,24 @@ AppModel::AppModel(const AppModelPorts &ports,
     , m_development(development)
     , m_devices(new AccountSession(*m_ports.defaults, *m_ports.clock, m_ports.transports, this))
     , m_preview(development || arguments.contains(QStringLiteral("--preview")))
+    , m_upkeep(std::make_unique<StoreUpkeep>(
+          *m_ports.scheduler,
+          StoreUpkeep::Owner{
+              .now = [this] { return currentDate(); },
+              .away =
+                  [this] {
+                      const std::optional<double> idle = idleSeconds();
+                      return idle && *idle >= idleLimit();
+                  },
+              .ready = [this] { return !m_preview && m_store && !m_collectionFailed; },
+              .damaged =
+                  [this](const std::string &failure) {
+                      // The store refuses every write from now on; the user learns why, as
+                      // for any failure.
+                      if (!m_collectionFailed)
+                          handleStorageFailure(StoreError(failure), StorageTask::checkHistory);
+                  },
+          }))
     , m_lastBrowserQuery(kDistantPast)
 {
     const Date created = currentDate();
@@ -88,7 +107,7 @@ void AppModel::start()
             } else {
                 reloadHistory();
                 installObservers();
-                beginUpkeep();
+                m_upkeep->begin();
             }
         }
     }
@@ -109,14 +128,11 @@ bool AppModel::loadStoredPreferences()
 bool AppModel::openStore()
 {
     try {
-        joinUpkeep();
+        m_upkeep->join();
         m_store = m_ports.historyStores->open(m_preview);
         // A file left open by a run that crashed is read whole once, in the background; then
         // the daily check and the folds of the log count from now.
-        const Date opened = currentDate();
-        m_integrityDue = m_store->previousRunEndedUncleanly();
-        m_lastIntegrityCheck = opened;
-        m_lastFold = opened;
+        m_upkeep->reset(*m_store, currentDate());
         return true;
     } catch (const std::exception &error) {
         handleStorageFailure(error, StorageTask::openHistory);
