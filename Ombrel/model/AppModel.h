@@ -178,7 +178,6 @@ public:
     [[nodiscard]] double uptime() const;
     // The user's current calendar, as every report is computed in.
     [[nodiscard]] Calendar calendar() const;
-    [[nodiscard]] const AppModelPorts &ports() const { return m_ports; }
 
     // What the settings or the history failed at, as the line on standard error says.
     enum class StorageTask {
