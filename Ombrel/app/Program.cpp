@@ -142,7 +142,7 @@ int runProgram(int argc, char **argv, bool development)
         ports.transports = &transports;
 
         AppModel model(ports, development, arguments);
-        presentation.attach(model);
+        presentation.attach(model, clock);
 
         OmbrelApplication::Options options;
         options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
@@ -152,6 +152,11 @@ int runProgram(int argc, char **argv, bool development)
         options.windows = &desktop.windows();
         options.taskbar = &desktop.taskbar();
         options.motion = &motion;
+        options.services.clock = &clock;
+        options.services.uptime = &uptime;
+        options.services.scheduler = &scheduler;
+        options.services.windows = &desktop.windows();
+        options.services.presentation = &presentation;
         OmbrelApplication shell(model, options);
         if (signals)
             shell.listenTo(*signals);

@@ -19,7 +19,7 @@
 #include "Uuid.h"
 #include "model/AppModelPorts.h"
 #include "model/ApplicationChoice.h"
-#include "model/BrowserCapture.h"
+#include "model/BrowserSampler.h"
 #include "model/Destination.h"
 #include "model/StoreUpkeep.h"
 #include "platform/BrowserProvider.h"
@@ -94,7 +94,7 @@ public:
     // Heartbeat period, checkpoint period and the least time between two browser questions.
     static constexpr double kHeartbeatInterval = 1.0;
     static constexpr double kCheckpointInterval = 15.0;
-    static constexpr double kBrowserQueryInterval = 2.0;
+    static constexpr double kBrowserQueryInterval = BrowserSampler::kQueryInterval;
     // The store's upkeep, on a worker of the model's own (see StoreUpkeep).
     static constexpr double kUpkeepDelay = StoreUpkeep::kDelay;
     static constexpr double kFoldInterval = StoreUpkeep::kFoldInterval;
@@ -172,13 +172,12 @@ public:
     [[nodiscard]] Date lastCheckpoint() const { return m_lastCheckpoint; }
     // The store's upkeep is running on its worker; its result has not come back yet.
     [[nodiscard]] bool upkeepRunning() const { return m_upkeep->running(); }
-    [[nodiscard]] const BrowserCapture &capture() const { return m_capture; }
+    [[nodiscard]] const BrowserCapture &capture() const { return m_browser->capture(); }
 
     // The monotonic clock of the timer, the monitor and the blocker.
     [[nodiscard]] double uptime() const;
     // The user's current calendar, as every report is computed in.
     [[nodiscard]] Calendar calendar() const;
-    [[nodiscard]] const AppModelPorts &ports() const { return m_ports; }
 
     // What the settings or the history failed at, as the line on standard error says.
     enum class StorageTask {
@@ -343,9 +342,6 @@ private:
     void scheduleHeartbeat();
     [[nodiscard]] bool unsavedFollowsStored() const;
     void beginBreath();
-    void onBrowserResult(const QString &bundleID,
-                         std::uint64_t generation,
-                         const platform::BrowserResult &result);
 
     AppModelPorts m_ports;
 
@@ -387,10 +383,7 @@ private:
     bool m_isSessionActive = true;
     bool m_isSleeping = false;
     std::optional<ActivityIdentity> m_foreground;
-    BrowserCapture m_capture;
-    bool m_queryInFlight = false;
-    std::set<std::string> m_deniedBrowsers;
-    Date m_lastBrowserQuery;
+    std::unique_ptr<BrowserSampler> m_browser;
     Date m_lastCheckpoint = 0;
     bool m_collectionFailed = false;
     std::vector<FocusSession> m_pendingSessions;

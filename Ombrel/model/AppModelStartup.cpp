@@ -19,9 +19,6 @@ namespace ombrel {
 
 namespace {
 
-// Older than any date a clock can show, so that the first question is due at once.
-constexpr Date kDistantPast = -63114076800.0;
-
 // A missing port would only show as a crash once the first operation reached it.
 const AppModelPorts &requireEveryPort(const AppModelPorts &ports)
 {
@@ -78,7 +75,16 @@ AppModel::AppModel(const AppModelPorts &ports,
                           handleStorageFailure(StoreError(failure), StorageTask::checkHistory);
                   },
           }))
-    , m_lastBrowserQuery(kDistantPast)
+    , m_browser(std::make_unique<BrowserSampler>(
+          *m_ports.browsers,
+          BrowserSampler::Owner{
+              .refreshForeground = [this] { refreshForeground(); },
+              .showStatus =
+                  [this](const QString &bundleID, const QString &status) {
+                      assignBrowserStatus(bundleID, status);
+                  },
+              .sample = [this] { sample(); },
+          }))
 {
     const Date created = currentDate();
     m_now = created;
@@ -184,7 +190,7 @@ void AppModel::handleStorageFailure(const std::exception &error, StorageTask tas
 {
     logStorageFailure(error, task);
     m_collectionFailed = true;
-    m_capture.reset();
+    m_browser->reset();
     m_monitor.stop(currentDate(), uptime());
     assignTrackingStatus(QStringLiteral("Tracking stopped — storage error"));
     const QString what = QString::fromUtf8(error.what());

@@ -38,12 +38,13 @@ DesktopPresentation::~DesktopPresentation()
     dropPanel();
 }
 
-void DesktopPresentation::attach(AppModel &model)
+void DesktopPresentation::attach(AppModel &model, const platform::WallClock &clock)
 {
+    m_clock = &clock;
     QPointer<AppModel> target(&model);
     connect(&model, &AppModel::changed, this, [this, target] {
         if (target)
-            showOnPanel(display(*target), target->now());
+            showOnPanel(display(*target, m_clock->now()), target->now());
     });
     connect(
         this,
@@ -56,7 +57,7 @@ void DesktopPresentation::attach(AppModel &model)
         Qt::QueuedConnection);
 }
 
-TimerDisplay DesktopPresentation::display(const AppModel &model)
+TimerDisplay DesktopPresentation::display(const AppModel &model, Date now)
 {
     const PomodoroEngine &engine = model.timer();
     const Preferences &preferences = model.preferences();
@@ -65,10 +66,8 @@ TimerDisplay DesktopPresentation::display(const AppModel &model)
     state.duration = engine.session() ? engine.session()->plannedDuration
                                       : preferences.activeTimer().duration(engine.nextKind());
     state.title = model.menuBarTitle().toStdString();
-    if (engine.phase() == TimerPhase::running) {
-        const Date now = model.ports().clock->now();
+    if (engine.phase() == TimerPhase::running)
         state.deadline = now + state.remaining;
-    }
     state.paused = engine.phase() == TimerPhase::paused;
     state.appearance = preferences.appearance;
     return state;
@@ -78,12 +77,12 @@ void DesktopPresentation::update(const AppModel &model)
 {
     const Preferences &p = model.preferences();
     apply({p.appearance, p.showInDock, p.desktopWidget}, model.preview());
-    showOnPanel(display(model), model.now());
+    showOnPanel(display(model, m_clock->now()), model.now());
 }
 
 void DesktopPresentation::publish(const AppModel &model)
 {
-    publish(display(model), model.preview());
+    publish(display(model, m_clock->now()), model.preview());
 }
 
 void DesktopPresentation::publish(const TimerDisplay &state, bool preview)

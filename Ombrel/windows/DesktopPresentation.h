@@ -23,6 +23,7 @@ class ScreenList;
 class SharedContainer;
 class TaskbarPresence;
 class TimelineReloader;
+class WallClock;
 } // namespace platform
 
 // What shows the timer outside the application's windows: the floating desktop timer, the
@@ -59,15 +60,16 @@ public:
     ~DesktopPresentation() override;
 
     // Redraws the desktop timer on every change of `model`, and hands the messages of failures
-    // to it. Call once, before the model starts.
-    void attach(AppModel &model);
+    // to it; `clock` is the model's wall clock, which places the running timer's deadline. Call
+    // once, before the model starts; both must outlive the presentation.
+    void attach(AppModel &model, const platform::WallClock &clock);
 
     // Presentation: the settings of `model`'s preferences, and its timer state.
     void update(const AppModel &model) override;
     void publish(const AppModel &model) override;
 
-    // The timer as `model` has it now: a deadline only while running.
-    [[nodiscard]] static TimerDisplay display(const AppModel &model);
+    // The timer as `model` has it at the wall-clock date `now`: a deadline only while running.
+    [[nodiscard]] static TimerDisplay display(const AppModel &model, Date now);
 
     // Applies the appearance, the taskbar entry and the desktop timer. A new timer opens at its
     // remembered place (never in preview, which neither reads nor records one), else inset from
@@ -96,6 +98,7 @@ private:
     void savePosition();
 
     Ports m_ports;
+    const platform::WallClock *m_clock = nullptr; // set by attach
     TimerStatePublisher m_publisher;
     QPointer<DesktopTimerWindow> m_panel;
     bool m_recordsPosition = false;

@@ -165,7 +165,8 @@ std::unique_ptr<PausePanelWindow> PausePanels::open(AppBlocker &blocker, const Q
         blocker,
         *model,
         screen,
-        PauseScene::Ports{m_ports.motion, m_ports.announcer, m_ports.icons},
+        PauseScene::Ports{
+            m_ports.motion, m_ports.announcer, m_ports.icons, m_ports.clock, m_ports.scheduler},
         activator);
 }
 

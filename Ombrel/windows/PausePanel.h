@@ -9,6 +9,8 @@ class AppIconProvider;
 namespace platform {
 class Announcer;
 class MotionPreference;
+class Scheduler;
+class WallClock;
 class WindowSystem;
 } // namespace platform
 
@@ -27,6 +29,9 @@ public:
         platform::MotionPreference *motion = nullptr;
         platform::Announcer *announcer = nullptr;
         AppIconProvider *icons = nullptr;
+        // Required by the pause scene's breath.
+        platform::WallClock *clock = nullptr;
+        platform::Scheduler *scheduler = nullptr;
     };
 
     explicit PausePanels(Ports ports);

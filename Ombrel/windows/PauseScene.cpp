@@ -544,7 +544,7 @@ void PauseScene::startBreath()
 {
     if (m_breath)
         return;
-    const Date start = m_model.ports().clock->now();
+    const Date start = m_ports.clock->now();
     m_breath = start;
     m_open = false;
     const std::uint64_t generation = ++m_breathGeneration;
@@ -552,7 +552,7 @@ void PauseScene::startBreath()
 
     const QRectF L = landscapeRect(size());
     auto *scene = new BreathScene(
-        {m_model.ports().clock, m_model.ports().scheduler, m_ports.motion, m_ports.announcer},
+        {m_ports.clock, m_ports.scheduler, m_ports.motion, m_ports.announcer},
         start,
         L,
         [this](QPainter &painter, const QRectF &frame) {
@@ -568,7 +568,7 @@ void PauseScene::startBreath()
     scene->raise();
     update();
 
-    m_model.ports().scheduler->after(kOpenWatchdog, this, [this, generation] {
+    m_ports.scheduler->after(kOpenWatchdog, this, [this, generation] {
         if (generation == m_breathGeneration && m_breath && !m_open && !m_closing)
             endBreath();
     });
@@ -607,7 +607,7 @@ void PauseScene::finishBreath()
     update();
     // The closing is over when this timer says so, whatever became of the animation.
     const std::uint64_t generation = m_breathGeneration;
-    m_model.ports().scheduler->after(duration, this, [this, generation] {
+    m_ports.scheduler->after(duration, this, [this, generation] {
         if (generation == m_breathGeneration && m_breath)
             endBreath();
     });

@@ -28,6 +28,8 @@ class PomodoroEngine;
 namespace platform {
 class Announcer;
 class MotionPreference;
+class Scheduler;
+class WallClock;
 } // namespace platform
 
 // What the pause panel shows: the paused application, the hiker where the session has got to
@@ -43,9 +45,12 @@ public:
         platform::MotionPreference *motion = nullptr; // none: motion allowed
         platform::Announcer *announcer = nullptr;
         AppIconProvider *icons = nullptr; // none: the shared provider
+        // Required: the breath's start and its steps.
+        platform::WallClock *clock = nullptr;
+        platform::Scheduler *scheduler = nullptr;
     };
 
-    // `blocker` and `model` must outlive the scene; the clocks and the scheduler are the model's.
+    // `blocker`, `model` and the ports must outlive the scene.
     PauseScene(AppBlocker &blocker,
                AppModel &model,
                Ports ports,

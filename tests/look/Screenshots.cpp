@@ -102,7 +102,7 @@ int main(int argc, char **argv)
     AppModelPorts ports = harness.ports();
     ports.presentation = &presentation;
     AppModel &model = harness.start(ports);
-    presentation.attach(model);
+    presentation.attach(model, harness.clock);
 
     OmbrelApplication::Options options;
     options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();

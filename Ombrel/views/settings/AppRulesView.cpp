@@ -449,7 +449,7 @@ void AppRulesView::chooseApp()
 {
     if (m_dialog)
         return;
-    m_dialog = new AddAppDialog(m_model.ports().windows, m_services, this);
+    m_dialog = new AddAppDialog(m_services.windows, m_services, this);
     connect(m_dialog, &QDialog::finished, this, [this](int result) {
         if (!m_dialog)
             return;

@@ -42,7 +42,7 @@ BlockingSheet::BlockingSheet(AppModel &model, const ViewServices &services, QWid
                                           (void)m_model.updatePreferences(
                                               [&](Preferences &p) { p.blocking.apps = apps; });
                                       }},
-          model.ports().windows,
+          services.windows,
           services))
     , m_done(new BrandedButton(doneText(), this))
 {
