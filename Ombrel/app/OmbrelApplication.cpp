@@ -14,7 +14,6 @@
 #include "scenes/setup/RhythmSetup.h"
 #include "services/AppBlocker.h"
 #include "services/AppIconProvider.h"
-#include "services/PausePanel.h"
 #include "views/DashboardView.h"
 #include "views/MenuBarView.h"
 #include "views/OmbrelStyle.h"
@@ -24,6 +23,7 @@
 #include "views/ViewServices.h"
 #include "views/settings/BlockedAppPicker.h"
 #include "views/settings/SettingsView.h"
+#include "windows/PausePanel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,11 +2,11 @@
 
 #include "Error.h"
 #include "SystemColorScheme.h"
-#include "SystemColorSchemePortal.h"
 #include "XdgFolders.h"
 #include "app/CommandLine.h"
 #include "app/OmbrelApplication.h"
 #include "model/AppModel.h"
+#include "platform/linux/BrowserActivityProvider.h"
 #include "platform/linux/CalendarSystem.h"
 #include "platform/linux/DefaultsStoreFiles.h"
 #include "platform/linux/FailureLogStderr.h"
@@ -17,13 +17,13 @@
 #include "platform/linux/MotionPreferencePortal.h"
 #include "platform/linux/SchedulerQt.h"
 #include "platform/linux/SingleInstance.h"
+#include "platform/linux/SystemColorSchemePortal.h"
 #include "platform/linux/TaskbarPresenceWindows.h"
 #include "platform/linux/TerminationSignals.h"
 #include "platform/linux/UptimeMonotonic.h"
 #include "platform/linux/WallClockSystem.h"
 #include "services/AppIconProvider.h"
-#include "services/BrowserActivityProvider.h"
-#include "services/DesktopPresentation.h"
+#include "windows/DesktopPresentation.h"
 
 #include <QApplication>
 #include <QDBusConnection>

@@ -1,8 +1,8 @@
 #include "model/BrowserSampler.h"
 
+#include "SupportedBrowser.h"
 #include "model/WallClockWait.h"
 #include "platform/BrowserProvider.h"
-#include "services/SupportedBrowser.h"
 #include "store/Preferences.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "ActivityIdentity.h"
 #include "Date.h"
-#include "services/BrowserCapture.h"
+#include "model/BrowserCapture.h"
 
 #include <QObject>
 #include <QString>

@@ -3,14 +3,14 @@
 #include "BrandTheme.h"
 #include "LanguagePick.h"
 #include "OmbrelTheme.h"
+#include "kit/Hairline.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "model/Presentation.h"
 #include "scenes/OmbrelMark.h"
 #include "views/DashboardState.h"
 #include "views/FitLabel.h"
-#include "views/Hairline.h"
 #include "views/Symbols.h"
-#include "views/ViewKit.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -3,6 +3,7 @@
 #include "BrandTheme.h"
 #include "BreathGuide.h"
 #include "LanguagePick.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "platform/MotionPreference.h"
 #include "scenes/AscentView.h"
@@ -14,7 +15,6 @@
 #include "views/MountainWarmUp.h"
 #include "views/ProfileSelectionView.h"
 #include "views/TaskLine.h"
-#include "views/ViewKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "AppModelHarness.h"
 #include "FakeWindowSystem.h"
 #include "services/AppBlocker.h"
-#include "services/PausePanel.h"
+#include "windows/PausePanel.h"
 
 #include <QApplication>
 #include <QWidget>

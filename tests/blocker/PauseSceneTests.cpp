@@ -8,9 +8,9 @@
 #include "BreathGuide.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "scenes/BreathScene.h"
-#include "scenes/PauseScene.h"
 #include "services/AppBlocker.h"
 #include "services/AppIconProvider.h"
+#include "windows/PauseScene.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -13,9 +13,9 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "scenes/setup/RhythmSetup.h"
 #include "services/AppBlocker.h"
-#include "services/DesktopPresentation.h"
 #include "store/HistoryStore.h"
 #include "views/DashboardView.h"
+#include "windows/DesktopPresentation.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

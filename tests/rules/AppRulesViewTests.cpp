@@ -1,9 +1,9 @@
 #include "AppModelHarness.h"
 #include "TemporaryFolder.h"
 
+#include "kit/AppIdentityView.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
-#include "views/AppIdentityView.h"
 #include "views/TodayView.h"
 #include "views/settings/AppRulesView.h"
 

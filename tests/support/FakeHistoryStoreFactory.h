@@ -3,6 +3,7 @@
 #include "StoreError.h"
 #include "platform/HistoryStoreFactory.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
+#include "store/HistoryStore.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "services/DesktopPresentation.h"
+#include "windows/DesktopPresentation.h"
 
 #include "AppModelHarness.h"
 #include "AppearanceScheme.h"

@@ -1,5 +1,7 @@
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 
+#include "store/HistoryStore.h"
+
 #include "StoreError.h"
 #include "platform/linux/HistoryLocationFiles.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/NullIdleSource.h"
 #include "platform/NullWindowSystem.h"
+#include "platform/linux/BrowserActivityProvider.h"
 #include "platform/linux/DefaultsStoreFiles.h"
 #include "platform/linux/GnomeShellExtension.h"
 #include "platform/linux/IdleTimeExtIdleNotify.h"
@@ -18,7 +19,6 @@
 #include "platform/linux/WindowSystemEwmh.h"
 #include "platform/linux/WindowSystemGnomeShell.h"
 #include "platform/linux/WindowSystemKWin.h"
-#include "services/BrowserActivityProvider.h"
 
 #include "BridgeProtocol.h"
 #include "XdgFolders.h"

@@ -3,10 +3,10 @@
 #include "BrandTheme.h"
 #include "LanguagePick.h"
 #include "OmbrelTheme.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "scenes/BrandedButton.h"
 #include "views/BlockingLine.h"
-#include "views/ViewKit.h"
 #include "views/settings/BlockedAppPicker.h"
 #include "views/settings/ToggleSwitch.h"
 

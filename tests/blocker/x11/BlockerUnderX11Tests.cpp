@@ -5,9 +5,9 @@
 #include "platform/linux/AppIdentityResolver.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/WindowSystemEwmh.h"
-#include "scenes/PauseScene.h"
 #include "services/AppBlocker.h"
-#include "services/PausePanel.h"
+#include "windows/PausePanel.h"
+#include "windows/PauseScene.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -6,9 +6,9 @@
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/WindowSystemEwmh.h"
 #include "services/AppBlocker.h"
-#include "services/PausePanel.h"
 #include "views/settings/BlockedAppPicker.h"
 #include "views/settings/BlockingSettings.h"
+#include "windows/PausePanel.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

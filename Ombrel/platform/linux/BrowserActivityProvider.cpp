@@ -1,8 +1,8 @@
-#include "services/BrowserActivityProvider.h"
+#include "platform/linux/BrowserActivityProvider.h"
 
 #include "ActivityIdentity.h"
 #include "BridgeProtocol.h"
-#include "services/SupportedBrowser.h"
+#include "SupportedBrowser.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "views/Hairline.h"
+#include "kit/Hairline.h"
 
 #include <QEvent>
 #include <QPainter>

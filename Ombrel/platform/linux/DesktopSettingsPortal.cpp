@@ -1,4 +1,4 @@
-#include "DesktopSettingsPortal.h"
+#include "platform/linux/DesktopSettingsPortal.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

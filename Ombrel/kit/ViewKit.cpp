@@ -1,6 +1,6 @@
-#include "views/ViewKit.h"
+#include "kit/ViewKit.h"
 
-#include "views/AdaptivePalette.h"
+#include "kit/AdaptivePalette.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,7 +10,7 @@
 #include <QScrollArea>
 #include <QTextLayout>
 
-#include "views/Hairline.h"
+#include "kit/Hairline.h"
 
 namespace ombrel::ViewKit {
 

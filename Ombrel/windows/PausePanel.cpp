@@ -1,4 +1,4 @@
-#include "services/PausePanel.h"
+#include "windows/PausePanel.h"
 
 #include "AppearanceScheme.h"
 #include "LanguagePick.h"
@@ -6,8 +6,8 @@
 #include "SystemColorScheme.h"
 #include "model/AppModel.h"
 #include "platform/WindowSystem.h"
-#include "scenes/PauseScene.h"
 #include "services/AppBlocker.h"
+#include "windows/PauseScene.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "services/DesktopTimerWindow.h"
+#include "windows/DesktopTimerWindow.h"
 
 #include "OmbrelTheme.h"
 #include "SystemColorScheme.h"

@@ -1,4 +1,4 @@
-#include "scenes/PauseScene.h"
+#include "windows/PauseScene.h"
 
 #include "AscentTrail.h"
 #include "BrandTheme.h"
@@ -7,6 +7,8 @@
 #include "MountainBackdrop.h"
 #include "OmbrelTheme.h"
 #include "SystemColorScheme.h"
+#include "kit/AppIdentityView.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "platform/MotionPreference.h"
 #include "platform/Scheduler.h"
@@ -17,8 +19,6 @@
 #include "scenes/SetupMoon.h"
 #include "scenes/Tween.h"
 #include "services/AppBlocker.h"
-#include "views/AppIdentityView.h"
-#include "views/ViewKit.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>

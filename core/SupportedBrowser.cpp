@@ -1,4 +1,4 @@
-#include "services/SupportedBrowser.h"
+#include "SupportedBrowser.h"
 
 #include <utility>
 

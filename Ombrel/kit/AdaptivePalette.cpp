@@ -1,4 +1,4 @@
-#include "views/AdaptivePalette.h"
+#include "kit/AdaptivePalette.h"
 
 #include "SystemColorScheme.h"
 

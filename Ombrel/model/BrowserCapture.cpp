@@ -1,4 +1,4 @@
-#include "services/BrowserCapture.h"
+#include "model/BrowserCapture.h"
 
 #include "RuleResolver.h"
 #include "store/Preferences.h"

@@ -2,9 +2,9 @@
 
 #include "TimerDisplay.h"
 #include "model/Presentation.h"
-#include "services/DesktopTimerWindow.h"
 #include "services/TimerStatePublisher.h"
 #include "store/DesktopWidgetSize.h"
+#include "windows/DesktopTimerWindow.h"
 
 #include <QObject>
 #include <QPointer>

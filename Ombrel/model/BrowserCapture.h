@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ActivityIdentity.h"
-#include "services/SupportedBrowser.h"
+#include "SupportedBrowser.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TimerWidgetFace.h"
-#include "platform/DesktopCardWindow.h"
+#include "platform/linux/DesktopCardWindow.h"
 
 namespace ombrel {
 

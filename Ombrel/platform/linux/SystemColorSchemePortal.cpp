@@ -1,4 +1,4 @@
-#include "SystemColorSchemePortal.h"
+#include "platform/linux/SystemColorSchemePortal.h"
 
 namespace ombrel::platform {
 

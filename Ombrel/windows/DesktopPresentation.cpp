@@ -1,4 +1,4 @@
-#include "services/DesktopPresentation.h"
+#include "windows/DesktopPresentation.h"
 
 #include "AppearanceScheme.h"
 #include "Error.h"
@@ -10,7 +10,7 @@
 #include "platform/ScreenList.h"
 #include "platform/TaskbarPresence.h"
 #include "platform/WallClock.h"
-#include "services/DesktopTimerPlacement.h"
+#include "windows/DesktopTimerPlacement.h"
 
 #include <QWindow>
 

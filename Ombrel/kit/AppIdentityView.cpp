@@ -1,4 +1,4 @@
-#include "views/AppIdentityView.h"
+#include "kit/AppIdentityView.h"
 
 #include "OmbrelTheme.h"
 
