@@ -1,5 +1,7 @@
 #include "model/AppModel.h"
 
+#include "model/AppModelDiagnostics.h"
+
 #include "platform/Uptime.h"
 #include "platform/WallClock.h"
 #include "store/HistoryStore.h"
@@ -22,9 +24,9 @@ AppModel::~AppModel()
     m_upkeep->join();
 }
 
-const std::vector<ActivityInterval> &AppModel::unsavedActivity() const
+AppModelDiagnostics AppModel::diagnostics() const
 {
-    return m_monitor.intervals();
+    return AppModelDiagnostics(*this);
 }
 
 double AppModel::uptime() const

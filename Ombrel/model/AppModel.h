@@ -19,6 +19,7 @@
 #include "Uuid.h"
 #include "model/AppModelPorts.h"
 #include "model/ApplicationChoice.h"
+#include "model/BrowserCapture.h"
 #include "model/BrowserSampler.h"
 #include "model/Destination.h"
 #include "model/StoreUpkeep.h"
@@ -44,6 +45,7 @@
 namespace ombrel {
 
 class AccountSession;
+class AppModelDiagnostics;
 class HistoryStore;
 
 // Thrown by deviceMetrics when there is no working local history to measure.
@@ -156,23 +158,8 @@ public:
     [[nodiscard]] bool preview() const { return m_preview; }
     [[nodiscard]] AccountSession &devices() const { return *m_devices; }
     [[nodiscard]] bool collectionFailed() const { return m_collectionFailed; }
-    [[nodiscard]] bool preferencesLoaded() const { return m_preferencesLoaded; }
-    [[nodiscard]] bool needsRecovery() const { return m_needsRecovery; }
-    [[nodiscard]] bool hasStore() const { return m_store != nullptr; }
-    [[nodiscard]] bool heartbeatScheduled() const { return m_heartbeatScheduled; }
-    [[nodiscard]] bool observersInstalled() const { return m_observersInstalled; }
-    [[nodiscard]] bool isSleeping() const { return m_isSleeping; }
-    [[nodiscard]] bool isSessionActive() const { return m_isSessionActive; }
-    // The intervals not yet written to the store.
-    [[nodiscard]] const std::vector<ActivityInterval> &unsavedActivity() const;
-    [[nodiscard]] const std::vector<FocusSession> &pendingSessions() const
-    {
-        return m_pendingSessions;
-    }
-    [[nodiscard]] Date lastCheckpoint() const { return m_lastCheckpoint; }
-    // The store's upkeep is running on its worker; its result has not come back yet.
-    [[nodiscard]] bool upkeepRunning() const { return m_upkeep->running(); }
-    [[nodiscard]] const BrowserCapture &capture() const { return m_browser->capture(); }
+    // The inner state no view reads, for tests and benchmarks (model/AppModelDiagnostics.h).
+    [[nodiscard]] AppModelDiagnostics diagnostics() const;
 
     // The monotonic clock of the timer, the monitor and the blocker.
     [[nodiscard]] double uptime() const;
@@ -309,6 +296,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    friend class AppModelDiagnostics;
+
     // Each assigns the field and emits its signal; equal values are not announced, except
     // where the field's setter says otherwise.
     void assignPreferences(Preferences preferences);

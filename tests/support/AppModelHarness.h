@@ -14,6 +14,7 @@
 #include "FakeWindowSystem.h"
 #include "QtPrinters.h"
 #include "model/AppModel.h"
+#include "model/AppModelDiagnostics.h"
 #include "views/ViewServices.h"
 
 #include <QCoreApplication>
