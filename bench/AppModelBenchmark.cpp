@@ -139,7 +139,7 @@ void BM_AppModelTick(benchmark::State &state)
     AppModel &model = h->start();
     model.startFocus();
     model.checkpoint(false);
-    const Date checkpointed = model.lastCheckpoint();
+    const Date checkpointed = model.diagnostics().lastCheckpoint();
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
@@ -151,7 +151,7 @@ void BM_AppModelTick(benchmark::State &state)
         state.SetIterationTime(seconds);
         micros.push_back(seconds * 1e6);
     }
-    if (model.lastCheckpoint() != checkpointed)
+    if (model.diagnostics().lastCheckpoint() != checkpointed)
         state.SkipWithError("a checkpoint fell due");
     std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];

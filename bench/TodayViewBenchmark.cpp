@@ -66,7 +66,7 @@ BENCHMARK(heartbeatWithoutPage)->Unit(benchmark::kMicrosecond);
 void heartbeatWithTodayPage(benchmark::State &state)
 {
     auto h = startModel();
-    TodayView page(*h->model);
+    TodayView page(*h->model, h->views());
     page.resize(1000, 800);
     page.show();
     QCoreApplication::processEvents();

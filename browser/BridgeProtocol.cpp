@@ -1,5 +1,7 @@
 #include "BridgeProtocol.h"
 
+#include "XdgFolders.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -170,10 +172,10 @@ std::optional<RelayedReport> parseRelayedReport(QByteArrayView json)
 
 QString defaultSocketPath()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.startsWith(u'/'))
+    const std::optional<std::filesystem::path> runtime = xdg::runtimeFolder();
+    if (!runtime)
         return {};
-    return runtime + QStringLiteral("/ombrel/browser.sock");
+    return QString::fromStdString(runtime->string()) + QStringLiteral("/ombrel/browser.sock");
 }
 
 bool peerRunsAs(int descriptor, uid_t uid)

@@ -1,5 +1,6 @@
 #include "BridgeProtocol.h"
 #include "BrowserHost.h"
+#include "XdgFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,9 +23,8 @@ QString parentBrowser()
 
 QString configHome()
 {
-    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configured.startsWith(u'/'))
-        return configured;
+    if (const std::optional<std::filesystem::path> configured = ombrel::xdg::configHome())
+        return QString::fromStdString(configured->string());
     return QDir::homePath() + QStringLiteral("/.config");
 }
 

@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "ActivityInterval.h"
+#include "Base64.h"
 #include "BlockList.h"
 #include "DeviceMetrics.h"
 #include "FocusProfile.h"
@@ -14,7 +15,6 @@
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 #include "store/Preferences.h"
-#include "sync/Base64.h"
 #include "sync/DeviceAccount.h"
 #include "sync/SnapshotCrypto.h"
 

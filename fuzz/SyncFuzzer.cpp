@@ -5,8 +5,8 @@
 // fails with the one account error that says so.
 #include "FuzzSupport.h"
 
+#include "Base64.h"
 #include "sync/AccountError.h"
-#include "sync/Base64.h"
 #include "sync/DeviceAccount.h"
 #include "sync/ServerAddress.h"
 #include "sync/SnapshotCrypto.h"

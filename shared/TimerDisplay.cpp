@@ -1,7 +1,8 @@
 #include "TimerDisplay.h"
 
+#include "XdgFolders.h"
+
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -83,13 +84,13 @@ TimerDisplay TimerDisplay::fromJson(const Json &json)
 
 std::optional<std::filesystem::path> TimerDisplay::containerFolder()
 {
-    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || runtime[0] != '/')
+    const std::optional<std::filesystem::path> runtime = xdg::runtimeFolder();
+    if (!runtime)
         return std::nullopt;
     std::error_code error;
-    if (!std::filesystem::is_directory(runtime, error))
+    if (!std::filesystem::is_directory(*runtime, error))
         return std::nullopt;
-    return std::filesystem::path(runtime) / kContainerName;
+    return *runtime / kContainerName;
 }
 
 std::optional<std::filesystem::path> TimerDisplay::file()

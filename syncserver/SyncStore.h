@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SqliteDatabase.h"
+
 #include <cstddef>
 #include <exception>
 #include <filesystem>
@@ -10,8 +12,6 @@
 #include <utility>
 #include <vector>
 
-struct sqlite3;
-
 namespace ombrel::syncserver {
 
 // The server's storage in one SQLite file: accounts known only by the hash of their token, and
@@ -20,7 +20,7 @@ namespace ombrel::syncserver {
 class SyncStore
 {
 public:
-    // Opens or creates the store; throws std::runtime_error when it cannot.
+    // Opens or creates the store; throws StoreError (a std::runtime_error) when it cannot.
     explicit SyncStore(const std::filesystem::path &file);
     ~SyncStore();
     SyncStore(const SyncStore &) = delete;
@@ -51,13 +51,12 @@ public:
 private:
     struct PendingPut;
 
-    void execute(const char *sql);
     void commitPending();
     PutResult applyPut(const PendingPut &put);
 
     // The connection and everything done with it; held while a group of uploads commits.
     std::mutex m_mutex;
-    sqlite3 *m_db = nullptr;
+    SqliteDatabase m_db;
     // Uploads waiting for the next commit, taken by whichever caller holds m_mutex next.
     std::mutex m_pendingMutex;
     std::vector<std::shared_ptr<PendingPut>> m_pending;

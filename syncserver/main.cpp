@@ -5,6 +5,7 @@
 #include "SyncService.h"
 #include "SyncStore.h"
 #include "TlsFiles.h"
+#include "XdgFolders.h"
 
 #include <algorithm>
 #include <csignal>
@@ -63,17 +64,10 @@ struct Options
 
 std::filesystem::path defaultStore()
 {
-    const char *data = std::getenv("XDG_DATA_HOME");
-    std::filesystem::path base;
-    if (data && data[0] == '/') {
-        base = data;
-    } else {
-        const char *home = std::getenv("HOME");
-        if (!home || home[0] != '/')
-            refuse("no --store given and no home folder to keep the store in");
-        base = std::filesystem::path(home) / ".local/share";
-    }
-    return base / "ombrel-sync-server" / "store.sqlite3";
+    const std::optional<std::filesystem::path> base = ombrel::xdg::dataHome();
+    if (!base)
+        refuse("no --store given and no home folder to keep the store in");
+    return *base / "ombrel-sync-server" / "store.sqlite3";
 }
 
 std::optional<int> parsePort(const std::string &text)

@@ -1,10 +1,10 @@
 #include "Autostart.h"
 
+#include "XdgFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-
-#include <cstdlib>
 
 namespace ombrel::autostart {
 
@@ -31,14 +31,10 @@ QString quotedArgument(const QString &argument)
 
 std::optional<std::filesystem::path> entryFile()
 {
-    std::filesystem::path base;
-    if (const char *config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
-        base = config;
-    else if (const char *home = std::getenv("HOME"); home && home[0] == '/')
-        base = std::filesystem::path(home) / ".config";
-    else
+    const std::optional<std::filesystem::path> base = xdg::configHome();
+    if (!base)
         return std::nullopt;
-    return base / "autostart" / kEntryName;
+    return *base / "autostart" / kEntryName;
 }
 
 QString entryText(const QString &program)

@@ -1,5 +1,7 @@
 #include "WidgetPlacements.h"
 
+#include "XdgFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -8,7 +10,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace ombrel {
 
@@ -41,14 +42,10 @@ std::optional<WidgetFamily> familyFromName(const QString &name)
 
 std::optional<std::filesystem::path> WidgetPlacements::defaultFile()
 {
-    std::filesystem::path base;
-    if (const char *config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
-        base = config;
-    else if (const char *home = std::getenv("HOME"); home && home[0] == '/')
-        base = std::filesystem::path(home) / ".config";
-    else
+    const std::optional<std::filesystem::path> base = xdg::configHome();
+    if (!base)
         return std::nullopt;
-    return base / "ombrel" / "widgets.json";
+    return *base / "ombrel" / "widgets.json";
 }
 
 std::vector<WidgetPlacement> WidgetPlacements::load(const std::filesystem::path &file)

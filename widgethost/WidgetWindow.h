@@ -2,7 +2,7 @@
 
 #include "WidgetExtension.h"
 #include "WidgetSchedule.h"
-#include "platform/DesktopCardWindow.h"
+#include "platform/linux/DesktopCardWindow.h"
 
 #include <QTimer>
 

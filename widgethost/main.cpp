@@ -4,10 +4,10 @@
 #include "ExtensionLoader.h"
 #include "ReloadListener.h"
 #include "SystemColorScheme.h"
-#include "SystemColorSchemePortal.h"
 #include "WidgetHost.h"
 #include "WidgetPlacements.h"
 #include "platform/linux/OwnWindowHintsX11.h"
+#include "platform/linux/SystemColorSchemePortal.h"
 #include "platform/linux/TerminationSignals.h"
 
 #include <QApplication>

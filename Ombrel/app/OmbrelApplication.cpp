@@ -14,7 +14,6 @@
 #include "scenes/setup/RhythmSetup.h"
 #include "services/AppBlocker.h"
 #include "services/AppIconProvider.h"
-#include "services/PausePanel.h"
 #include "views/DashboardView.h"
 #include "views/MenuBarView.h"
 #include "views/OmbrelStyle.h"
@@ -24,6 +23,7 @@
 #include "views/ViewServices.h"
 #include "views/settings/BlockedAppPicker.h"
 #include "views/settings/SettingsView.h"
+#include "windows/PausePanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,7 +71,7 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
 {
     OmbrelStyle::install();
     m_commands = new TimerCommands(model, this);
-    m_dashboard = std::make_unique<DashboardView>(model);
+    m_dashboard = std::make_unique<DashboardView>(model, m_options.services);
     m_dashboard->setWindowIcon(applicationIcon());
     m_dashboard->setHidesOnClose(m_options.trayAvailable);
     QMenu *file = m_dashboard->fileMenu();
@@ -84,46 +84,45 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
     connect(quitAction, &QAction::triggered, this, &OmbrelApplication::quit);
 
     m_announcer = std::make_unique<platform::AnnouncerAccessible>(m_dashboard.get());
-    ViewServices services;
+    ViewServices services = m_options.services;
     services.motion = m_options.motion;
     services.announcer = m_announcer.get();
     m_dashboard->setPage(Destination::today, new TodayView(model, services));
     m_dashboard->setPage(Destination::reports, new ReportsView(model, services));
     m_dashboard->setPage(Destination::settings, new SettingsPage(model, services));
-    m_dashboard->setSheetFactory(
-        [this, services](const RhythmSheetArguments &arguments, QWidget *host) -> QWidget * {
-            RhythmSetupInputs inputs;
-            inputs.initial = arguments.initial;
-            inputs.reviewing = arguments.reviewing;
-            inputs.hasProfile = arguments.hasProfile;
-            inputs.websiteDetails = arguments.websiteDetails;
-            inputs.save = arguments.save;
-            RhythmSetup::Ports ports;
-            ports.clock = m_model.ports().clock;
-            ports.scheduler = m_model.ports().scheduler;
-            ports.motion = services.motion;
-            ports.announcer = services.announcer;
-            // The apps step chooses on the draft's list, which the setup keeps until it saves.
-            RhythmSetup::AppsPicker picker =
-                [this, services](const std::vector<BlockedApp> &selection,
-                                 std::function<void(std::vector<BlockedApp>)> changed,
-                                 QWidget *pageParent) -> QWidget * {
-                auto list = std::make_shared<std::vector<BlockedApp>>(selection);
-                BlockedAppPicker::Selection access{
-                    [list] { return *list; },
-                    [list, changed](const std::vector<BlockedApp> &apps) {
-                        *list = apps;
-                        changed(apps);
-                    }};
-                return new BlockedAppPicker(
-                    std::move(access), m_model.ports().windows, services, pageParent);
-            };
-            auto *setup = new RhythmSetup(std::move(inputs), ports, std::move(picker), host);
-            connect(setup, &RhythmSetup::dismissRequested, this, [this] {
-                m_model.setShowOnboarding(false);
-            });
-            return setup;
+    m_dashboard->setSheetFactory([this, services](const RhythmSheetArguments &arguments,
+                                                  QWidget *host) -> QWidget * {
+        RhythmSetupInputs inputs;
+        inputs.initial = arguments.initial;
+        inputs.reviewing = arguments.reviewing;
+        inputs.hasProfile = arguments.hasProfile;
+        inputs.websiteDetails = arguments.websiteDetails;
+        inputs.save = arguments.save;
+        RhythmSetup::Ports ports;
+        ports.clock = services.clock;
+        ports.scheduler = services.scheduler;
+        ports.motion = services.motion;
+        ports.announcer = services.announcer;
+        // The apps step chooses on the draft's list, which the setup keeps until it saves.
+        RhythmSetup::AppsPicker picker =
+            [this, services](const std::vector<BlockedApp> &selection,
+                             std::function<void(std::vector<BlockedApp>)> changed,
+                             QWidget *pageParent) -> QWidget * {
+            auto list = std::make_shared<std::vector<BlockedApp>>(selection);
+            BlockedAppPicker::Selection access{
+                [list] { return *list; },
+                [list, changed](const std::vector<BlockedApp> &apps) {
+                    *list = apps;
+                    changed(apps);
+                }};
+            return new BlockedAppPicker(std::move(access), services.windows, services, pageParent);
+        };
+        auto *setup = new RhythmSetup(std::move(inputs), ports, std::move(picker), host);
+        connect(setup, &RhythmSetup::dismissRequested, this, [this] {
+            m_model.setShowOnboarding(false);
         });
+        return setup;
+    });
 
     if (m_options.trayAvailable) {
         TrayController::Actions actions;
@@ -143,9 +142,11 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
         panelPorts.motion = m_options.motion;
         panelPorts.announcer = m_announcer.get();
         panelPorts.icons = &AppIconProvider::shared();
+        panelPorts.clock = services.clock;
+        panelPorts.scheduler = services.scheduler;
         m_panels = std::make_unique<PausePanels>(panelPorts);
-        m_blocker = std::make_unique<AppBlocker>(
-            *m_options.windows, *model.ports().scheduler, m_panels.get());
+        m_blocker =
+            std::make_unique<AppBlocker>(*m_options.windows, *services.scheduler, m_panels.get());
     }
 }
 
@@ -168,7 +169,7 @@ void OmbrelApplication::launch()
         m_tray->show();
     m_dashboard->show();
 
-    if (auto *presentation = m_model.ports().presentation) {
+    if (auto *presentation = m_options.services.presentation) {
         presentation->update(m_model);
         presentation->publish(m_model);
     }

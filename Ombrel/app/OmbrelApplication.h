@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TerminationGuard.h"
+#include "views/ViewServices.h"
 
 #include <QObject>
 #include <QPointer>
@@ -44,6 +45,9 @@ public:
         platform::TaskbarPresenceWindows *taskbar = nullptr;
         // The desktop's wish for less motion, which the timer card's scenes follow; may be null.
         platform::MotionPreference *motion = nullptr;
+        // What the views and scenes take: the model's clocks, scheduler, window system and
+        // presentation. The shell adds the motion preference above and its own announcer.
+        ViewServices services;
     };
 
     // Builds the windows and connects them; the model must not have started yet.

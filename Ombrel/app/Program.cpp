@@ -2,10 +2,11 @@
 
 #include "Error.h"
 #include "SystemColorScheme.h"
-#include "SystemColorSchemePortal.h"
+#include "XdgFolders.h"
 #include "app/CommandLine.h"
 #include "app/OmbrelApplication.h"
 #include "model/AppModel.h"
+#include "platform/linux/BrowserActivityProvider.h"
 #include "platform/linux/CalendarSystem.h"
 #include "platform/linux/DefaultsStoreFiles.h"
 #include "platform/linux/FailureLogStderr.h"
@@ -16,13 +17,13 @@
 #include "platform/linux/MotionPreferencePortal.h"
 #include "platform/linux/SchedulerQt.h"
 #include "platform/linux/SingleInstance.h"
+#include "platform/linux/SystemColorSchemePortal.h"
 #include "platform/linux/TaskbarPresenceWindows.h"
 #include "platform/linux/TerminationSignals.h"
 #include "platform/linux/UptimeMonotonic.h"
 #include "platform/linux/WallClockSystem.h"
 #include "services/AppIconProvider.h"
-#include "services/BrowserActivityProvider.h"
-#include "services/DesktopPresentation.h"
+#include "windows/DesktopPresentation.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -39,18 +40,6 @@
 #include <vector>
 
 namespace ombrel {
-
-namespace {
-
-std::filesystem::path runtimeFolder()
-{
-    const char *value = std::getenv("XDG_RUNTIME_DIR");
-    if (!value || value[0] != '/')
-        return {};
-    return value;
-}
-
-} // namespace
 
 int runProgram(int argc, char **argv, bool development)
 {
@@ -96,7 +85,8 @@ int runProgram(int argc, char **argv, bool development)
     // A preview writes nothing, so it may run beside the real copy and never asks it anything.
     std::unique_ptr<platform::SingleInstance> instance;
     if (!preview) {
-        instance = platform::SingleInstance::claim(sessionBus, runtimeFolder());
+        instance = platform::SingleInstance::claim(
+            sessionBus, xdg::runtimeFolder().value_or(std::filesystem::path()));
         if (instance->role() == platform::SingleInstance::Role::Second)
             return 0;
     }
@@ -152,7 +142,7 @@ int runProgram(int argc, char **argv, bool development)
         ports.transports = &transports;
 
         AppModel model(ports, development, arguments);
-        presentation.attach(model);
+        presentation.attach(model, clock);
 
         OmbrelApplication::Options options;
         options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
@@ -162,6 +152,11 @@ int runProgram(int argc, char **argv, bool development)
         options.windows = &desktop.windows();
         options.taskbar = &desktop.taskbar();
         options.motion = &motion;
+        options.services.clock = &clock;
+        options.services.uptime = &uptime;
+        options.services.scheduler = &scheduler;
+        options.services.windows = &desktop.windows();
+        options.services.presentation = &presentation;
         OmbrelApplication shell(model, options);
         if (signals)
             shell.listenTo(*signals);

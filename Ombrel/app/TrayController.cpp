@@ -3,10 +3,10 @@
 #include "SystemColorScheme.h"
 #include "app/ShellState.h"
 #include "app/TimerCommands.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "scenes/OmbrelMark.h"
 #include "views/MenuBarView.h"
-#include "views/ViewKit.h"
 
 #include <QAction>
 #include <QCursor>

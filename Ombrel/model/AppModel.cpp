@@ -1,5 +1,7 @@
 #include "model/AppModel.h"
 
+#include "model/AppModelDiagnostics.h"
+
 #include "platform/Uptime.h"
 #include "platform/WallClock.h"
 #include "store/HistoryStore.h"
@@ -19,12 +21,12 @@ StorageUnavailableError::StorageUnavailableError()
 
 AppModel::~AppModel()
 {
-    joinUpkeep();
+    m_upkeep->join();
 }
 
-const std::vector<ActivityInterval> &AppModel::unsavedActivity() const
+AppModelDiagnostics AppModel::diagnostics() const
 {
-    return m_monitor.intervals();
+    return AppModelDiagnostics(*this);
 }
 
 double AppModel::uptime() const

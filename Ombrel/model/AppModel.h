@@ -14,15 +14,17 @@
 #include "PomodoroEngine.h"
 #include "ReportPeriod.h"
 #include "SessionKind.h"
+#include "SupportedBrowser.h"
 #include "TrackingRule.h"
 #include "Uuid.h"
 #include "model/AppModelPorts.h"
 #include "model/ApplicationChoice.h"
+#include "model/BrowserCapture.h"
+#include "model/BrowserSampler.h"
 #include "model/Destination.h"
+#include "model/StoreUpkeep.h"
 #include "platform/BrowserProvider.h"
 #include "platform/Notifier.h"
-#include "services/BrowserCapture.h"
-#include "services/SupportedBrowser.h"
 #include "store/Preferences.h"
 
 #include <QMap>
@@ -43,6 +45,7 @@
 namespace ombrel {
 
 class AccountSession;
+class AppModelDiagnostics;
 class HistoryStore;
 
 // Thrown by deviceMetrics when there is no working local history to measure.
@@ -93,15 +96,12 @@ public:
     // Heartbeat period, checkpoint period and the least time between two browser questions.
     static constexpr double kHeartbeatInterval = 1.0;
     static constexpr double kCheckpointInterval = 15.0;
-    static constexpr double kBrowserQueryInterval = 2.0;
-    // The store's upkeep, on a worker of the model's own: it starts this long after a
-    // checkpoint, so that it runs between two of them. The write-ahead log is folded into the
-    // file at most this often while the user is at work, or while idle; the whole file is
-    // checked after an unclean end and then daily.
-    static constexpr double kUpkeepDelay = 5.0;
-    static constexpr double kFoldInterval = 300.0;
-    static constexpr double kIdleFoldInterval = 60.0;
-    static constexpr double kIntegrityInterval = 86400.0;
+    static constexpr double kBrowserQueryInterval = BrowserSampler::kQueryInterval;
+    // The store's upkeep, on a worker of the model's own (see StoreUpkeep).
+    static constexpr double kUpkeepDelay = StoreUpkeep::kDelay;
+    static constexpr double kFoldInterval = StoreUpkeep::kFoldInterval;
+    static constexpr double kIdleFoldInterval = StoreUpkeep::kIdleFoldInterval;
+    static constexpr double kIntegrityInterval = StoreUpkeep::kIntegrityInterval;
     // The longest task line kept, in user-perceived characters.
     static constexpr std::size_t kTaskLength = 80;
 
@@ -158,29 +158,13 @@ public:
     [[nodiscard]] bool preview() const { return m_preview; }
     [[nodiscard]] AccountSession &devices() const { return *m_devices; }
     [[nodiscard]] bool collectionFailed() const { return m_collectionFailed; }
-    [[nodiscard]] bool preferencesLoaded() const { return m_preferencesLoaded; }
-    [[nodiscard]] bool needsRecovery() const { return m_needsRecovery; }
-    [[nodiscard]] bool hasStore() const { return m_store != nullptr; }
-    [[nodiscard]] bool heartbeatScheduled() const { return m_heartbeatScheduled; }
-    [[nodiscard]] bool observersInstalled() const { return m_observersInstalled; }
-    [[nodiscard]] bool isSleeping() const { return m_isSleeping; }
-    [[nodiscard]] bool isSessionActive() const { return m_isSessionActive; }
-    // The intervals not yet written to the store.
-    [[nodiscard]] const std::vector<ActivityInterval> &unsavedActivity() const;
-    [[nodiscard]] const std::vector<FocusSession> &pendingSessions() const
-    {
-        return m_pendingSessions;
-    }
-    [[nodiscard]] Date lastCheckpoint() const { return m_lastCheckpoint; }
-    // The store's upkeep is running on its worker; its result has not come back yet.
-    [[nodiscard]] bool upkeepRunning() const { return m_upkeepRunning; }
-    [[nodiscard]] const BrowserCapture &capture() const { return m_capture; }
+    // The inner state no view reads, for tests and benchmarks (model/AppModelDiagnostics.h).
+    [[nodiscard]] AppModelDiagnostics diagnostics() const;
 
     // The monotonic clock of the timer, the monitor and the blocker.
     [[nodiscard]] double uptime() const;
     // The user's current calendar, as every report is computed in.
     [[nodiscard]] Calendar calendar() const;
-    [[nodiscard]] const AppModelPorts &ports() const { return m_ports; }
 
     // What the settings or the history failed at, as the line on standard error says.
     enum class StorageTask {
@@ -312,6 +296,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    friend class AppModelDiagnostics;
+
     // Each assigns the field and emits its signal; equal values are not announced, except
     // where the field's setter says otherwise.
     void assignPreferences(Preferences preferences);
@@ -343,21 +329,8 @@ private:
     [[nodiscard]] bool openStore();
     [[nodiscard]] bool recoverTimer();
     void scheduleHeartbeat();
-    // After a checkpoint: schedules the store's upkeep when some is due.
-    void planUpkeep(Date date);
-    // Starts what is due (the integrity check first) on the worker, unless it is busy.
-    void beginUpkeep();
-    void upkeepFinished(bool integrityCheck,
-                        Date started,
-                        const std::optional<std::string> &failure,
-                        bool damaged);
-    // Waits for the worker: the store must outlive what it runs.
-    void joinUpkeep();
     [[nodiscard]] bool unsavedFollowsStored() const;
     void beginBreath();
-    void onBrowserResult(const QString &bundleID,
-                         std::uint64_t generation,
-                         const platform::BrowserResult &result);
 
     AppModelPorts m_ports;
 
@@ -391,16 +364,15 @@ private:
     AccountSession *m_devices = nullptr; // child
     bool m_preview = false;
     std::unique_ptr<HistoryStore> m_store;
+    // After the store, so that it goes first and waits for its worker while the store is there.
+    std::unique_ptr<StoreUpkeep> m_upkeep;
     ActivityMonitor m_monitor;
     bool m_heartbeatScheduled = false;
     bool m_observersInstalled = false;
     bool m_isSessionActive = true;
     bool m_isSleeping = false;
     std::optional<ActivityIdentity> m_foreground;
-    BrowserCapture m_capture;
-    bool m_queryInFlight = false;
-    std::set<std::string> m_deniedBrowsers;
-    Date m_lastBrowserQuery;
+    std::unique_ptr<BrowserSampler> m_browser;
     Date m_lastCheckpoint = 0;
     bool m_collectionFailed = false;
     std::vector<FocusSession> m_pendingSessions;
@@ -410,15 +382,6 @@ private:
     // abandoned, however close in time the two starts were.
     std::uint64_t m_breathToken = 0;
     bool m_changePending = false;
-    // The store's upkeep. The worker only ever calls the store's thread-safe checks; its
-    // result comes back through the event loop.
-    std::thread m_upkeepThread;
-    bool m_upkeepRunning = false;
-    bool m_upkeepScheduled = false;
-    bool m_integrityDue = false;
-    Date m_lastIntegrityCheck = 0;
-    Date m_lastFold = 0;
-    bool m_logWritten = false;
     bool m_started = false;
     bool m_terminated = false;
 };

@@ -23,7 +23,6 @@ namespace {
 
 // Later than any date a clock can show: the final checkpoint hands over everything.
 constexpr Date kDistantFuture = 63113904000.0;
-constexpr Date kDistantPast = -63114076800.0;
 
 } // namespace
 
@@ -60,16 +59,13 @@ void AppModel::sample()
     const double idle = idleReading.value_or(0.0);
     const bool tracking = available && supported && m_preferences.trackingEnabled;
 
-    const auto previousBrowser = m_capture.browser;
     const bool active = available && supported && idle < limit;
-    m_capture.retarget(m_foreground, m_preferences, active);
-    if (m_capture.browser != previousBrowser)
-        m_lastBrowserQuery = kDistantPast;
+    m_browser->retarget(m_foreground, m_preferences, active);
 
     std::optional<ActivityIdentity> identity;
     if (m_foreground) {
-        identity =
-            ActivityIdentity{m_foreground->bundleID, m_foreground->appName, m_capture.domain};
+        identity = ActivityIdentity{
+            m_foreground->bundleID, m_foreground->appName, m_browser->capture().domain};
         if (RuleResolver::isExcluded(*identity, m_preferences.rules))
             identity.reset();
     }
@@ -98,44 +94,7 @@ void AppModel::sample()
 
 void AppModel::queryBrowser()
 {
-    if (m_queryInFlight)
-        return;
-    if (!waited(m_now, m_lastBrowserQuery, kBrowserQueryInterval))
-        return;
-    if (!m_capture.browser)
-        return;
-    const QString bundleID = QString::fromUtf8(rawValue(*m_capture.browser));
-    if (m_deniedBrowsers.contains(bundleID.toStdString()))
-        return;
-    const std::uint64_t generation = m_capture.generation;
-    m_queryInFlight = true;
-    m_lastBrowserQuery = m_now;
-    QPointer<AppModel> self(this);
-    m_ports.browsers->fetch(bundleID, [self, bundleID, generation](platform::BrowserResult result) {
-        // The answer may come on any thread, and even from inside fetch: always continue from
-        // the event loop of the application's thread, where the model lives.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, bundleID, generation, result = std::move(result)] {
-                if (self)
-                    self->onBrowserResult(bundleID, generation, result);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void AppModel::onBrowserResult(const QString &bundleID,
-                               std::uint64_t generation,
-                               const platform::BrowserResult &result)
-{
-    m_queryInFlight = false;
-    refreshForeground();
-    if (!m_capture.accept(result.domain, generation))
-        return;
-    assignBrowserStatus(bundleID, result.status);
-    if (result.denied)
-        m_deniedBrowsers.insert(bundleID.toStdString());
-    sample();
+    m_browser->query(m_now);
 }
 
 void AppModel::finishSession(const FocusSession &session)
@@ -186,7 +145,7 @@ void AppModel::checkpoint(bool final)
     m_pendingSessions.clear();
     m_lastCheckpoint = date;
     reloadHistory();
-    planUpkeep(date);
+    m_upkeep->plan(date);
 }
 
 void AppModel::installObservers()
@@ -254,13 +213,13 @@ void AppModel::suspend(bool sleeping)
     assignBreath(std::nullopt);
     pause();
     checkpoint(true);
-    m_capture.reset();
+    m_browser->reset();
 }
 
 void AppModel::wake()
 {
     m_isSleeping = false;
-    m_capture.reset();
+    m_browser->reset();
     if (!m_preview)
         refreshForeground();
 }

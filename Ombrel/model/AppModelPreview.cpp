@@ -1,6 +1,6 @@
 #include "model/AppModel.h"
 
-#include "services/SupportedBrowser.h"
+#include "SupportedBrowser.h"
 
 #include <array>
 #include <string>

@@ -1,46 +1,16 @@
 #include "model/AppModel.h"
 
-#include "CSVExporter.h"
+#include "model/CsvExportFiles.h"
 #include "model/Presentation.h"
 #include "platform/FolderPicker.h"
 #include "platform/LoginItem.h"
 #include "store/HistoryStore.h"
 
-#include <QByteArray>
-#include <QDateTime>
-#include <QDir>
 #include <QPointer>
-#include <QSaveFile>
-#include <QTimeZone>
 
-#include <cmath>
 #include <string>
 
 namespace ombrel {
-
-namespace {
-
-// `date` in the ISO 8601 form, in UTC with whole seconds, with every ":" made "-" so that it can
-// be part of a file name on every file system: 2025-03-07T14-05-09Z.
-QString fileStamp(Date date)
-{
-    const auto seconds = static_cast<qint64>(std::floor(date + kSecondsFrom1970To2001));
-    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())
-        .toString(QStringLiteral("yyyy-MM-dd'T'HH-mm-ss'Z'"));
-}
-
-// Replaces `path` whole or leaves it as it was.
-void writeAtomically(const QString &path, const std::string &text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(file.errorString().toStdString());
-    const QByteArray bytes = QByteArray::fromStdString(text);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(file.errorString().toStdString());
-}
-
-} // namespace
 
 void AppModel::requestNotifications()
 {
@@ -120,14 +90,7 @@ void AppModel::exportCSV()
             activity = m_store->intervals(std::nullopt, true);
             sessions = m_store->sessions(std::nullopt);
         }
-        const QString stamp = fileStamp(currentDate());
-        const QDir target(*folder);
-        writeAtomically(
-            target.filePath(QStringLiteral("focus-activity-") + stamp + QStringLiteral(".csv")),
-            CSVExporter::activity(activity, m_preferences.rules));
-        writeAtomically(
-            target.filePath(QStringLiteral("focus-sessions-") + stamp + QStringLiteral(".csv")),
-            CSVExporter::sessions(sessions));
+        CsvExportFiles(*folder).write(currentDate(), activity, sessions, m_preferences.rules);
     } catch (const std::exception &error) {
         assignErrorMessage(QStringLiteral("Export failed. ") + QString::fromUtf8(error.what()));
     }

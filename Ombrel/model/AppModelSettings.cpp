@@ -12,13 +12,6 @@
 
 namespace ombrel {
 
-namespace {
-
-// Older than any date a clock can show, so that the next browser question is due at once.
-constexpr Date kDistantPast = -63114076800.0;
-
-} // namespace
-
 bool AppModel::updatePreferences(const std::function<void(Preferences &)> &change)
 {
     if (!m_preferencesLoaded) {
@@ -152,19 +145,17 @@ void AppModel::setBrowserEnabled(SupportedBrowser browser, bool enabled)
     });
     if (!applied)
         return;
-    m_deniedBrowsers.erase(raw);
+    m_browser->allow(raw);
     assignBrowserStatus(QString::fromStdString(raw),
                         enabled ? QStringLiteral("Waiting for browser to be foreground")
                                 : QStringLiteral("Disabled — app time only"));
-    m_lastBrowserQuery = kDistantPast;
     queryBrowser();
 }
 
 void AppModel::retryBrowser(SupportedBrowser browser)
 {
     const std::string raw(rawValue(browser));
-    m_deniedBrowsers.erase(raw);
-    m_lastBrowserQuery = kDistantPast;
+    m_browser->allow(raw);
     assignBrowserStatus(QString::fromStdString(raw),
                         QStringLiteral("Open ") + QString::fromUtf8(title(browser)) +
                             QStringLiteral(" to retry"));

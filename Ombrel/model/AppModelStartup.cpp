@@ -1,5 +1,6 @@
 #include "model/AppModel.h"
 
+#include "StoreError.h"
 #include "platform/DefaultsStore.h"
 #include "platform/FailureLog.h"
 #include "platform/HistoryStoreFactory.h"
@@ -17,9 +18,6 @@
 namespace ombrel {
 
 namespace {
-
-// Older than any date a clock can show, so that the first question is due at once.
-constexpr Date kDistantPast = -63114076800.0;
 
 // A missing port would only show as a crash once the first operation reached it.
 const AppModelPorts &requireEveryPort(const AppModelPorts &ports)
@@ -59,7 +57,34 @@ AppModel::AppModel(const AppModelPorts &ports,
     , m_development(development)
     , m_devices(new AccountSession(*m_ports.defaults, *m_ports.clock, m_ports.transports, this))
     , m_preview(development || arguments.contains(QStringLiteral("--preview")))
-    , m_lastBrowserQuery(kDistantPast)
+    , m_upkeep(std::make_unique<StoreUpkeep>(
+          *m_ports.scheduler,
+          StoreUpkeep::Owner{
+              .now = [this] { return currentDate(); },
+              .away =
+                  [this] {
+                      const std::optional<double> idle = idleSeconds();
+                      return idle && *idle >= idleLimit();
+                  },
+              .ready = [this] { return !m_preview && m_store && !m_collectionFailed; },
+              .damaged =
+                  [this](const std::string &failure) {
+                      // The store refuses every write from now on; the user learns why, as
+                      // for any failure.
+                      if (!m_collectionFailed)
+                          handleStorageFailure(StoreError(failure), StorageTask::checkHistory);
+                  },
+          }))
+    , m_browser(std::make_unique<BrowserSampler>(
+          *m_ports.browsers,
+          BrowserSampler::Owner{
+              .refreshForeground = [this] { refreshForeground(); },
+              .showStatus =
+                  [this](const QString &bundleID, const QString &status) {
+                      assignBrowserStatus(bundleID, status);
+                  },
+              .sample = [this] { sample(); },
+          }))
 {
     const Date created = currentDate();
     m_now = created;
@@ -88,7 +113,7 @@ void AppModel::start()
             } else {
                 reloadHistory();
                 installObservers();
-                beginUpkeep();
+                m_upkeep->begin();
             }
         }
     }
@@ -109,14 +134,11 @@ bool AppModel::loadStoredPreferences()
 bool AppModel::openStore()
 {
     try {
-        joinUpkeep();
+        m_upkeep->join();
         m_store = m_ports.historyStores->open(m_preview);
         // A file left open by a run that crashed is read whole once, in the background; then
         // the daily check and the folds of the log count from now.
-        const Date opened = currentDate();
-        m_integrityDue = m_store->previousRunEndedUncleanly();
-        m_lastIntegrityCheck = opened;
-        m_lastFold = opened;
+        m_upkeep->reset(*m_store, currentDate());
         return true;
     } catch (const std::exception &error) {
         handleStorageFailure(error, StorageTask::openHistory);
@@ -168,7 +190,7 @@ void AppModel::handleStorageFailure(const std::exception &error, StorageTask tas
 {
     logStorageFailure(error, task);
     m_collectionFailed = true;
-    m_capture.reset();
+    m_browser->reset();
     m_monitor.stop(currentDate(), uptime());
     assignTrackingStatus(QStringLiteral("Tracking stopped — storage error"));
     const QString what = QString::fromUtf8(error.what());

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "store/HistoryStore.h"
-
 #include <memory>
 #include <string>
+
+namespace ombrel {
+class HistoryStore;
+}
 
 namespace ombrel::platform {
 

@@ -1,7 +1,7 @@
 #include "scenes/BrandedButton.h"
 
 #include "OmbrelTheme.h"
-#include "views/ViewKit.h"
+#include "kit/ViewKit.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

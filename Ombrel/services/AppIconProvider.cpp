@@ -1,5 +1,7 @@
 #include "services/AppIconProvider.h"
 
+#include "platform/linux/DesktopEntryIndex.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaObject>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/WindowSystem.h"
-#include "platform/linux/DesktopEntryIndex.h"
 
 #include <QHash>
 #include <QIcon>
@@ -15,6 +14,10 @@
 #include <optional>
 #include <stop_token>
 #include <thread>
+
+namespace ombrel::platform {
+class DesktopEntryIndex;
+}
 
 namespace ombrel {
 

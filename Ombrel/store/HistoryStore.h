@@ -3,8 +3,8 @@
 #include "ActivityInterval.h"
 #include "Date.h"
 #include "FocusSession.h"
+#include "SqliteDatabase.h"
 #include "TimerSnapshot.h"
-#include "store/SqliteDatabase.h"
 
 #include <atomic>
 #include <filesystem>

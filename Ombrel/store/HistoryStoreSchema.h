@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FocusSession.h"
-#include "store/SqliteDatabase.h"
+#include "SqliteDatabase.h"
 #include "store/TimerCheckpoint.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "views/ActivityCharts.h"
 
 #include "OmbrelTheme.h"
-#include "views/Hairline.h"
+#include "kit/Hairline.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,8 +1,8 @@
 #include "views/BlockingLine.h"
 
+#include "kit/AppIdentityView.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
-#include "views/AppIdentityView.h"
-#include "views/ViewKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

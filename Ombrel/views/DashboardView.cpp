@@ -3,14 +3,14 @@
 #include "BrandTheme.h"
 #include "LanguagePick.h"
 #include "OmbrelTheme.h"
+#include "kit/Hairline.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "model/Presentation.h"
 #include "scenes/OmbrelMark.h"
 #include "views/DashboardState.h"
 #include "views/FitLabel.h"
-#include "views/Hairline.h"
 #include "views/Symbols.h"
-#include "views/ViewKit.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -165,9 +165,10 @@ void SidebarRow::keyPressEvent(QKeyEvent *event)
 
 // ---- DashboardView
 
-DashboardView::DashboardView(AppModel &model, QWidget *parent)
+DashboardView::DashboardView(AppModel &model, const ViewServices &services, QWidget *parent)
     : QMainWindow(parent)
     , m_model(model)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("dashboard"));
     setMinimumSize(850, 620);
@@ -345,7 +346,7 @@ void DashboardView::buildToolbar()
         addAction(restart);
         connect(restart, &QAction::triggered, this, [this] {
             m_model.seedDevelopmentData(false);
-            if (auto *presentation = m_model.ports().presentation)
+            if (auto *presentation = m_services.presentation)
                 presentation->update(m_model);
         });
         auto *review = menu->addAction(
@@ -355,7 +356,7 @@ void DashboardView::buildToolbar()
                                                  QStringLiteral("Try sample reports")));
         connect(sample, &QAction::triggered, this, [this] {
             m_model.seedDevelopmentData(true);
-            if (auto *presentation = m_model.ports().presentation)
+            if (auto *presentation = m_services.presentation)
                 presentation->update(m_model);
             m_model.setDestination(Destination::reports);
         });

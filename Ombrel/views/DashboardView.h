@@ -2,6 +2,7 @@
 
 #include "FocusRhythm.h"
 #include "model/Destination.h"
+#include "views/ViewServices.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -47,7 +48,10 @@ public:
     // Builds the sheet's content; the widget is shown over the window until the model closes it.
     using SheetFactory = std::function<QWidget *(const RhythmSheetArguments &, QWidget *parent)>;
 
-    explicit DashboardView(AppModel &model, QWidget *parent = nullptr);
+    // `services.presentation` (may be null) is updated after the development menu reseeds.
+    explicit DashboardView(AppModel &model,
+                           const ViewServices &services = {},
+                           QWidget *parent = nullptr);
     ~DashboardView() override;
 
     // Puts `page` in place of the empty page of `destination` (the view takes it).
@@ -87,6 +91,7 @@ private:
     void keepInWorkArea();
 
     AppModel &m_model;
+    ViewServices m_services;
     std::array<SidebarRow *, 3> m_rows{};
     std::array<QWidget *, 3> m_pages{};
     QStackedWidget *m_stack = nullptr;

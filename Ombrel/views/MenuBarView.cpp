@@ -1,12 +1,12 @@
 #include "views/MenuBarView.h"
 
 #include "OmbrelTheme.h"
+#include "kit/Hairline.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "views/DashboardState.h"
-#include "views/Hairline.h"
 #include "views/MenuBarState.h"
 #include "views/Symbols.h"
-#include "views/ViewKit.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "views/MetricSummary.h"
 
+#include "kit/ViewKit.h"
 #include "views/DurationText.h"
 #include "views/TodayState.h"
-#include "views/ViewKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "views/OmbrelStyle.h"
 
 #include "OmbrelTheme.h"
-#include "views/ViewKit.h"
+#include "kit/ViewKit.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "views/ProfileSelectionView.h"
 
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
-#include "views/ViewKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "views/ReportsView.h"
 
 #include "BrandTheme.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "views/ActivityCharts.h"
 #include "views/DateText.h"
@@ -10,7 +11,6 @@
 #include "views/SharedTotals.h"
 #include "views/Symbols.h"
 #include "views/UsageList.h"
-#include "views/ViewKit.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>

@@ -1,8 +1,8 @@
 #include "views/SharedTotals.h"
 
+#include "kit/ViewKit.h"
 #include "sync/AccountSession.h"
 #include "views/DateText.h"
-#include "views/ViewKit.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -2,9 +2,9 @@
 
 #include "BrandTheme.h"
 #include "LanguagePick.h"
+#include "kit/Hairline.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
-#include "views/Hairline.h"
-#include "views/ViewKit.h"
 
 #include <QLabel>
 #include <QLineEdit>

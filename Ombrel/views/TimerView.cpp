@@ -3,6 +3,7 @@
 #include "BrandTheme.h"
 #include "BreathGuide.h"
 #include "LanguagePick.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "platform/MotionPreference.h"
 #include "scenes/AscentView.h"
@@ -14,7 +15,6 @@
 #include "views/MountainWarmUp.h"
 #include "views/ProfileSelectionView.h"
 #include "views/TaskLine.h"
-#include "views/ViewKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,7 +136,7 @@ TimerView::TimerView(AppModel &model, bool compact, const ViewServices &services
     , m_services(services)
     , m_taskLine(new TaskLine(model, compact, this))
     , m_card(new TimerCardFrame(compact, this))
-    , m_ascent(new AscentView(*model.ports().uptime, services.motion))
+    , m_ascent(new AscentView(*services.uptime, services.motion))
     , m_breathGroup(new QWidget(m_card))
     , m_startNow(new BrandedButton(localized(u"Empezar ya"_s, u"Start now"_s), m_breathGroup))
     , m_cancel(borderless(localized(u"Cancelar"_s, u"Cancel"_s), m_breathGroup))
@@ -368,7 +368,7 @@ void TimerView::refresh()
             options.height = m_compact ? 88 : 132;
             options.font = BrandTheme::serif(m_compact ? 21 : 29);
             options.alignment = Qt::AlignLeft;
-            m_breath = new BreathCue(*m_model.ports().clock,
+            m_breath = new BreathCue(*m_services.clock,
                                      m_services.motion,
                                      m_services.announcer,
                                      *breath,

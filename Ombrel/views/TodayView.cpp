@@ -1,13 +1,13 @@
 #include "views/TodayView.h"
 
 #include "BrandTheme.h"
+#include "kit/AppIdentityView.h"
+#include "kit/Hairline.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
-#include "views/AppIdentityView.h"
-#include "views/Hairline.h"
 #include "views/MetricSummary.h"
 #include "views/TimerView.h"
 #include "views/TodayState.h"
-#include "views/ViewKit.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

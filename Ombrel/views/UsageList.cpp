@@ -1,10 +1,10 @@
 #include "views/UsageList.h"
 
 #include "BrandTheme.h"
-#include "views/AppIdentityView.h"
+#include "kit/AppIdentityView.h"
+#include "kit/ViewKit.h"
 #include "views/DurationText.h"
 #include "views/TodayState.h"
-#include "views/ViewKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

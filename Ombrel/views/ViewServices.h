@@ -3,18 +3,31 @@
 namespace ombrel {
 
 class AppIconProvider;
+class Presentation;
 namespace platform {
 class Announcer;
 class MotionPreference;
+class Scheduler;
+class Uptime;
+class WallClock;
+class WindowSystem;
 } // namespace platform
 
-// What the views use besides the model. Each may be null: motion is then allowed, nothing is
-// announced, and icons come from the process's shared provider.
+// What the views and scenes use besides the model; the composition root fills it with the same
+// ports the model reads. The clocks and the scheduler are required by the views that show
+// time (the timer card and the pause scene). The rest may be null: motion is then allowed,
+// nothing is announced, icons come from the process's shared provider, no running application
+// is listed and nothing is shown outside the model's own windows.
 struct ViewServices
 {
     platform::MotionPreference *motion = nullptr;
     platform::Announcer *announcer = nullptr;
     AppIconProvider *icons = nullptr;
+    platform::WallClock *clock = nullptr;
+    platform::Uptime *uptime = nullptr;
+    platform::Scheduler *scheduler = nullptr;
+    platform::WindowSystem *windows = nullptr;
+    Presentation *presentation = nullptr;
 };
 
 } // namespace ombrel

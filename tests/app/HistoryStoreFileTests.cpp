@@ -3,10 +3,10 @@
 #include "Error.h"
 #include "FileContents.h"
 #include "ScopedEnvironment.h"
+#include "StoreError.h"
 #include "platform/linux/HistoryLocationFiles.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
-#include "store/StoreError.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "Error.h"
 #include "FileContents.h"
+#include "StoreError.h"
 #include "WithoutPrivileges.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
-#include "store/StoreError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "AppModelHarness.h"
 #include "FakeWindowSystem.h"
 #include "services/AppBlocker.h"
-#include "services/PausePanel.h"
+#include "windows/PausePanel.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -34,7 +34,11 @@ TEST(PausePanels, AreActivatedThroughTheDesktopWhereItActivatesOurWindows)
             windows.caps |= platform::WindowSystem::Capability::activateOwnWindows;
         test::AppModelHarness h;
         h.start();
-        PausePanels panels(PausePanels::Ports{&windows});
+        PausePanels::Ports panelPorts;
+        panelPorts.windows = &windows;
+        panelPorts.clock = &h.clock;
+        panelPorts.scheduler = &h.scheduler;
+        PausePanels panels(panelPorts);
         AppBlocker blocker(windows, h.scheduler, &panels);
         blocker.start(*h.model);
         const std::unique_ptr<PausePanelWindow> panel = panels.open(blocker, QRect(0, 0, 800, 600));

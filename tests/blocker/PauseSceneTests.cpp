@@ -8,9 +8,9 @@
 #include "BreathGuide.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "scenes/BreathScene.h"
-#include "scenes/PauseScene.h"
 #include "services/AppBlocker.h"
 #include "services/AppIconProvider.h"
+#include "windows/PauseScene.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -132,8 +132,11 @@ protected:
         window = std::make_unique<QWidget>();
         applyAppearance(window.get(), appearance);
         window->resize(1440, 900);
-        scene = new PauseScene(
-            *blocker, *h.model, {&motion, &announcer, &icons}, breathed, window.get());
+        scene = new PauseScene(*blocker,
+                               *h.model,
+                               {&motion, &announcer, &icons, &h.clock, &h.scheduler},
+                               breathed,
+                               window.get());
         scene->setGeometry(0, 0, 1440, 900);
         if (show) {
             window->show();

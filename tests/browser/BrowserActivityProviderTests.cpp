@@ -1,6 +1,6 @@
 #include "BrowserBridgeSupport.h"
 #include "TemporaryFolder.h"
-#include "services/BrowserActivityProvider.h"
+#include "platform/linux/BrowserActivityProvider.h"
 
 #include <gtest/gtest.h>
 

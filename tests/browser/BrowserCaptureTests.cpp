@@ -1,5 +1,5 @@
-#include "services/BrowserCapture.h"
-#include "services/SupportedBrowser.h"
+#include "SupportedBrowser.h"
+#include "model/BrowserCapture.h"
 #include "store/Preferences.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "BrowserBridgeSupport.h"
 #include "BrowserHost.h"
 #include "TemporaryFolder.h"
-#include "services/BrowserActivityProvider.h"
+#include "platform/linux/BrowserActivityProvider.h"
 
 #include <gtest/gtest.h>
 

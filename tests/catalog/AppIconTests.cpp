@@ -1,5 +1,6 @@
+#include "kit/AppIdentityView.h"
+#include "platform/linux/DesktopEntryIndex.h"
 #include "services/AppIconProvider.h"
-#include "views/AppIdentityView.h"
 
 #include "OmbrelTheme.h"
 

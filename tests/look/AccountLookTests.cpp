@@ -46,7 +46,7 @@ TEST(Look, TheAccountSectionAndTheSharedTotalsReadWell)
     ports.transports = &transports;
     AppModel &model = harness.start(ports);
     auto shell = std::make_unique<OmbrelApplication>(
-        model, OmbrelApplication::Options{true, {}, nullptr, nullptr, nullptr});
+        model, OmbrelApplication::Options{true, {}, nullptr, nullptr, nullptr, harness.views()});
     DashboardView &dashboard = shell->dashboard();
     model.openSettings(SettingsPane::data);
     AccountSession &session = model.devices();

@@ -38,7 +38,8 @@ struct GoldenShell
         }));
         model.setShowOnboarding(false);
         shell = std::make_unique<OmbrelApplication>(
-            model, OmbrelApplication::Options{true, {}, nullptr, nullptr, nullptr});
+            model,
+            OmbrelApplication::Options{true, {}, nullptr, nullptr, nullptr, harness.views()});
     }
     ~GoldenShell()
     {

@@ -53,7 +53,8 @@ struct Shell
             model->setShowOnboarding(false);
         }
         shell = std::make_unique<OmbrelApplication>(
-            *model, OmbrelApplication::Options{true, {}, nullptr, nullptr, nullptr});
+            *model,
+            OmbrelApplication::Options{true, {}, nullptr, nullptr, nullptr, harness.views()});
     }
     ~Shell()
     {

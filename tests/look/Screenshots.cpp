@@ -13,9 +13,9 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "scenes/setup/RhythmSetup.h"
 #include "services/AppBlocker.h"
-#include "services/DesktopPresentation.h"
 #include "store/HistoryStore.h"
 #include "views/DashboardView.h"
+#include "windows/DesktopPresentation.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -102,7 +102,7 @@ int main(int argc, char **argv)
     AppModelPorts ports = harness.ports();
     ports.presentation = &presentation;
     AppModel &model = harness.start(ports);
-    presentation.attach(model);
+    presentation.attach(model, harness.clock);
 
     OmbrelApplication::Options options;
     options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();

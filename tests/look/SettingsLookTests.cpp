@@ -36,7 +36,8 @@ TEST(Look, EverySettingsPaneReadsWellInBothSchemesAtBothSizes)
         AppModel &model = harness.start(
             false, preview ? QStringList{QStringLiteral("--preview")} : QStringList{});
         auto shell = std::make_unique<OmbrelApplication>(
-            model, OmbrelApplication::Options{true, {}, nullptr, nullptr, nullptr});
+            model,
+            OmbrelApplication::Options{true, {}, nullptr, nullptr, nullptr, harness.views()});
         DashboardView &dashboard = shell->dashboard();
         model.openSettings(SettingsPane::focus);
         for (QSize size : {dashboard.minimumSize(), QSize(1080, 760)}) {

@@ -55,8 +55,8 @@ TEST(AppModelHeartbeat, AFocusSessionEndsWithItsNotification)
         EXPECT_EQ(posted.identifier, posted.identifier.toUpper());
         EXPECT_EQ(posted.sound, sound);
         // Recorded at once: the finishing checkpoint wrote it.
-        EXPECT_TRUE(model.pendingSessions().empty());
-        EXPECT_EQ(model.lastCheckpoint(), kStart + 1500.0);
+        EXPECT_TRUE(model.diagnostics().pendingSessions().empty());
+        EXPECT_EQ(model.diagnostics().lastCheckpoint(), kStart + 1500.0);
     }
 }
 
@@ -101,16 +101,16 @@ TEST(AppModelHeartbeat, CheckpointFallsDueAfterFifteenSecondsOrAClockSetBack)
         SCOPED_TRACE(c.name);
         AppModelHarness h;
         AppModel &model = h.start();
-        ASSERT_EQ(model.lastCheckpoint(), kStart);
+        ASSERT_EQ(model.diagnostics().lastCheckpoint(), kStart);
         h.clock.value += c.step;
         h.uptime.value += 1.0;
         model.tick();
-        EXPECT_EQ(model.lastCheckpoint(), c.written ? h.clock.value : kStart);
+        EXPECT_EQ(model.diagnostics().lastCheckpoint(), c.written ? h.clock.value : kStart);
         if (c.written) {
             // From there the usual period holds again.
             h.jump(1.0);
             model.tick();
-            EXPECT_EQ(model.lastCheckpoint(), h.clock.value - 1.0);
+            EXPECT_EQ(model.diagnostics().lastCheckpoint(), h.clock.value - 1.0);
         }
     }
 }
@@ -122,8 +122,8 @@ TEST(AppModelHeartbeat, PreviewTicksNeitherSampleNorCheckpoint)
     AppModel &model = h.start(false, {QStringLiteral("--preview")});
     h.advance(60.0);
     EXPECT_EQ(model.now(), kStart + 60.0);
-    EXPECT_TRUE(model.unsavedActivity().empty());
-    EXPECT_EQ(model.lastCheckpoint(), kStart);
+    EXPECT_TRUE(model.diagnostics().unsavedActivity().empty());
+    EXPECT_EQ(model.diagnostics().lastCheckpoint(), kStart);
     EXPECT_EQ(h.presentation.publishes, 0);
     EXPECT_EQ(model.trackingStatus(), QStringLiteral("Preview — sample data, tracking disabled"));
 }
@@ -147,20 +147,20 @@ TEST(AppModelHeartbeat, AFailedWriteLosesNoInterval)
     ASSERT_TRUE(model.errorMessage());
     EXPECT_TRUE(model.errorMessage()->contains(QStringLiteral("disk is full")));
     const Date failedAt = model.now();
-    const double inMemory = totalSeconds(model.unsavedActivity());
+    const double inMemory = totalSeconds(model.diagnostics().unsavedActivity());
     EXPECT_GT(inMemory, 0.0);
     model.endSession(); // a session finished while the store is out is queued
-    ASSERT_EQ(model.pendingSessions().size(), 1u);
-    const Uuid ended = model.pendingSessions().front().id;
+    ASSERT_EQ(model.diagnostics().pendingSessions().size(), 1u);
+    const Uuid ended = model.diagnostics().pendingSessions().front().id;
     h.advance(30.0); // nothing is recorded meanwhile
-    EXPECT_EQ(totalSeconds(model.unsavedActivity()), inMemory);
+    EXPECT_EQ(totalSeconds(model.diagnostics().unsavedActivity()), inMemory);
     EXPECT_EQ(model.trackingStatus(), QStringLiteral("Tracking stopped — storage error"));
 
     test::allowWrites(file);
     model.retryStorage();
     EXPECT_FALSE(model.collectionFailed());
     EXPECT_EQ(model.errorMessage(), std::nullopt);
-    EXPECT_TRUE(model.pendingSessions().empty());
+    EXPECT_TRUE(model.diagnostics().pendingSessions().empty());
 
     HistoryStore reader = platform::openHistoryFile(file);
     const auto stored = reader.intervals(std::nullopt, true);
@@ -183,15 +183,16 @@ TEST(AppModelHeartbeat, SleepPausesTheSessionAndIsNeverCounted)
     h.advance(100.0);
 
     Q_EMIT h.sessionEvents.willSleep();
-    EXPECT_TRUE(model.isSleeping());
+    EXPECT_TRUE(model.diagnostics().isSleeping());
     EXPECT_EQ(model.timer().phase(), TimerPhase::paused);
-    EXPECT_TRUE(model.unsavedActivity().empty()) << "the final checkpoint drains everything";
-    EXPECT_EQ(model.lastCheckpoint(), kStart + 100.0);
+    EXPECT_TRUE(model.diagnostics().unsavedActivity().empty())
+        << "the final checkpoint drains everything";
+    EXPECT_EQ(model.diagnostics().lastCheckpoint(), kStart + 100.0);
 
     // An hour asleep: the wall clock moves, the awake time does not, no heartbeat runs.
     h.clock.value += 3600.0;
     Q_EMIT h.sessionEvents.didWake();
-    EXPECT_FALSE(model.isSleeping());
+    EXPECT_FALSE(model.diagnostics().isSleeping());
     h.advance(10.0);
 
     EXPECT_EQ(model.timer().phase(), TimerPhase::paused) << "stays paused until resumed";
@@ -370,7 +371,7 @@ TEST_F(AppModelBrowser, AsksAtMostEveryTwoSecondsAndOneAtATime)
     answer("example.org");
     EXPECT_EQ(model().browserStatus().value(QStringLiteral("org.mozilla.firefox")),
               QStringLiteral("Connected"));
-    EXPECT_EQ(model().capture().domain, "example.org");
+    EXPECT_EQ(model().diagnostics().capture().domain, "example.org");
 
     h.jump(1.9);
     model().tick();

@@ -142,7 +142,7 @@ TEST_F(AppModelHistory, TodayAndTheDeviceMetricsCountWhatIsNotStoredYet)
     model.startFocus();
     h.advance(10.0); // before the first checkpoint: all of it is only in memory
 
-    ASSERT_FALSE(model.unsavedActivity().empty());
+    ASSERT_FALSE(model.diagnostics().unsavedActivity().empty());
     const MetricsReport today = model.dayTotals();
     // The stored hour today, the half hour of the long interval after midnight, and the ten
     // unsaved seconds.
@@ -241,7 +241,7 @@ TEST(AppModelVisibleActivity, StoredAndUnsavedPartsJoinAgain)
     AppModel &model = h.start();
     h.advance(400.0);
     ASSERT_FALSE(model.activity().empty());
-    ASSERT_FALSE(model.unsavedActivity().empty());
+    ASSERT_FALSE(model.diagnostics().unsavedActivity().empty());
     auto visible = model.visibleActivity();
     ASSERT_EQ(visible.size(), 1u);
     EXPECT_EQ(visible.front().span, TimeSpan(kNow, kNow + 400.0));

@@ -1,6 +1,6 @@
 #include "AppModelHarness.h"
 
-#include "services/SupportedBrowser.h"
+#include "SupportedBrowser.h"
 
 #include <gtest/gtest.h>
 

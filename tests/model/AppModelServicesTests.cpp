@@ -119,11 +119,11 @@ TEST_F(AppModelExport, CancellingDoesNothing)
 {
     AppModel &model = startTracking(h, file);
     h.advance(30.0);
-    const Date checkpoint = model.lastCheckpoint();
+    const Date checkpoint = model.diagnostics().lastCheckpoint();
     h.jump(5.0);
     model.exportCSV();
     EXPECT_EQ(h.folders.asked.size(), 1u);
-    EXPECT_EQ(model.lastCheckpoint(), checkpoint);
+    EXPECT_EQ(model.diagnostics().lastCheckpoint(), checkpoint);
     EXPECT_TRUE(namesIn(target).empty());
     EXPECT_EQ(model.errorMessage(), std::nullopt);
 }
@@ -188,7 +188,7 @@ TEST(AppModelReset, DeletingEverythingDuringASessionLeavesAFreshTimer)
     EXPECT_EQ(model.timer().nextKind(), SessionKind::focus);
     EXPECT_TRUE(model.sessions().empty());
     EXPECT_TRUE(model.activity().empty());
-    EXPECT_TRUE(model.pendingSessions().empty());
+    EXPECT_TRUE(model.diagnostics().pendingSessions().empty());
     EXPECT_EQ(model.errorMessage(), std::nullopt);
     HistoryStore reader = platform::openHistoryFile(file);
     EXPECT_TRUE(reader.intervals(std::nullopt, true).empty());
@@ -274,7 +274,7 @@ TEST(AppModelRetry, KeepsTheSessionRunSinceTheFailure)
     EXPECT_EQ(model.errorMessage(), std::nullopt);
     EXPECT_EQ(model.timer().phase(), TimerPhase::running);
     EXPECT_EQ(model.timer().session()->id, running);
-    EXPECT_TRUE(model.observersInstalled());
+    EXPECT_TRUE(model.diagnostics().observersInstalled());
 
     HistoryStore reader = platform::openHistoryFile(file);
     const auto sessions = reader.sessions(std::nullopt);
@@ -303,22 +303,22 @@ TEST(AppModelRetry, AfterUnreadableSettingsTheStartupIsCompleted)
     h.historyStores.file = file;
     h.setPreferences(R"({"idleMinutes":"five"})");
     AppModel &model = h.start();
-    ASSERT_FALSE(model.preferencesLoaded());
-    ASSERT_FALSE(model.hasStore());
+    ASSERT_FALSE(model.diagnostics().preferencesLoaded());
+    ASSERT_FALSE(model.diagnostics().hasStore());
 
     model.retryStorage(); // still unreadable: the same state, no harm
-    EXPECT_FALSE(model.preferencesLoaded());
+    EXPECT_FALSE(model.diagnostics().preferencesLoaded());
     EXPECT_TRUE(model.collectionFailed());
 
     h.setPreferences(R"({"idleMinutes":7})");
     model.retryStorage();
-    EXPECT_TRUE(model.preferencesLoaded());
+    EXPECT_TRUE(model.diagnostics().preferencesLoaded());
     EXPECT_EQ(model.preferences().idleMinutes, 7);
-    EXPECT_TRUE(model.hasStore());
-    EXPECT_FALSE(model.needsRecovery());
+    EXPECT_TRUE(model.diagnostics().hasStore());
+    EXPECT_FALSE(model.diagnostics().needsRecovery());
     EXPECT_EQ(model.timer().phase(), TimerPhase::paused);
     EXPECT_TRUE(model.showOnboarding());
-    EXPECT_TRUE(model.observersInstalled());
+    EXPECT_TRUE(model.diagnostics().observersInstalled());
     EXPECT_FALSE(model.collectionFailed());
     EXPECT_EQ(model.errorMessage(), std::nullopt);
 }
@@ -338,11 +338,11 @@ TEST(AppModelTermination, QuittingDuringFocusStoresItPaused)
         session = model.timer().session()->id;
         model.prepareForTermination();
         EXPECT_EQ(model.timer().phase(), TimerPhase::paused);
-        EXPECT_TRUE(model.unsavedActivity().empty());
-        const Date written = model.lastCheckpoint();
+        EXPECT_TRUE(model.diagnostics().unsavedActivity().empty());
+        const Date written = model.diagnostics().lastCheckpoint();
         h.jump(5.0);
         model.prepareForTermination(); // the quit path may ask twice
-        EXPECT_EQ(model.lastCheckpoint(), written);
+        EXPECT_EQ(model.diagnostics().lastCheckpoint(), written);
     }
     {
         HistoryStore reader = platform::openHistoryFile(file);
@@ -370,8 +370,8 @@ TEST(AppModelTermination, SessionsQueuedDuringAWriteFailureGetOneLastTry)
         h.advance(1.0);
     ASSERT_TRUE(model.collectionFailed());
     model.endSession();
-    ASSERT_EQ(model.pendingSessions().size(), 1u);
-    const Uuid ended = model.pendingSessions().front().id;
+    ASSERT_EQ(model.diagnostics().pendingSessions().size(), 1u);
+    const Uuid ended = model.diagnostics().pendingSessions().front().id;
     test::allowWrites(file);
 
     model.prepareForTermination();

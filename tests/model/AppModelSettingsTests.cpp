@@ -51,15 +51,15 @@ TEST(AppModelSettings, RefusedUntilTheSettingsAreReadThenApplied)
     h.setPreferences(R"({"onboardingCompleted":true,"taskEnabled":true,"task":"Draft the plan"})");
     h.defaults.readFailure = "Input/output error";
     AppModel &model = h.start();
-    ASSERT_FALSE(model.preferencesLoaded());
-    const Date checkpointBefore = model.lastCheckpoint();
+    ASSERT_FALSE(model.diagnostics().preferencesLoaded());
+    const Date checkpointBefore = model.diagnostics().lastCheckpoint();
     h.jump(20.0);
 
     EXPECT_FALSE(model.updatePreferences([](Preferences &p) { p.soundEnabled = true; }));
     EXPECT_EQ(model.errorMessage(), kUnreadable);
     EXPECT_FALSE(model.preferences().soundEnabled);
     EXPECT_EQ(h.defaults.writes, 0) << "the stored settings are never overwritten";
-    EXPECT_EQ(model.lastCheckpoint(), checkpointBefore);
+    EXPECT_EQ(model.diagnostics().lastCheckpoint(), checkpointBefore);
     EXPECT_FALSE(model.addRule(
         TrackingRule::Kind::app, "org.gnome.Nautilus", ActivityCategory::work, false));
     EXPECT_FALSE(model.finishRhythmSetup(FocusRhythm{}));
@@ -69,7 +69,7 @@ TEST(AppModelSettings, RefusedUntilTheSettingsAreReadThenApplied)
 
     h.defaults.readFailure.reset();
     model.retryStorage();
-    ASSERT_TRUE(model.preferencesLoaded());
+    ASSERT_TRUE(model.diagnostics().preferencesLoaded());
     EXPECT_EQ(model.errorMessage(), std::nullopt);
     // The stored task comes back with the settings: a start must not store an empty one.
     EXPECT_EQ(model.task(), QStringLiteral("Draft the plan"));
@@ -111,7 +111,7 @@ TEST(AppModelSettings, TimeBeforeAChangeCountsUnderTheOldSettings)
     ASSERT_TRUE(
         model.addRule(TrackingRule::Kind::app, "org.gnome.Nautilus", ActivityCategory::work, true));
     EXPECT_DOUBLE_EQ(secondsOf(model.visibleActivity(), "org.gnome.Nautilus"), 40.0);
-    EXPECT_EQ(model.lastCheckpoint(), kStart + 40.0);
+    EXPECT_EQ(model.diagnostics().lastCheckpoint(), kStart + 40.0);
     {
         HistoryStore reader = platform::openHistoryFile(file);
         EXPECT_DOUBLE_EQ(secondsOf(reader.intervals(std::nullopt, true), "org.gnome.Nautilus"),
@@ -139,7 +139,8 @@ TEST(AppModelSettings, AFailedSaveKeepsTheOldSettingsAfterTheCheckpoint)
     EXPECT_EQ(model.errorMessage(),
               QStringLiteral("Settings could not be saved. No space left on device"));
     EXPECT_EQ(model.preferences().idleMinutes, 5);
-    EXPECT_EQ(model.lastCheckpoint(), kStart + 8.0) << "the checkpoint came before the save";
+    EXPECT_EQ(model.diagnostics().lastCheckpoint(), kStart + 8.0)
+        << "the checkpoint came before the save";
 }
 
 // A record that would not read back is never stored, nor taken over in memory.

@@ -101,19 +101,19 @@ TEST_P(AppModelStartup, FollowsTheStartupOrder)
 
     EXPECT_EQ(model.preview(), c.preview);
     EXPECT_EQ(model.development(), c.development);
-    EXPECT_EQ(model.preferencesLoaded(), c.preferencesLoaded);
+    EXPECT_EQ(model.diagnostics().preferencesLoaded(), c.preferencesLoaded);
     EXPECT_EQ(h.historyStores.opened.size(), c.storeOpened ? 1u : 0u);
     if (c.storeOpened) {
         EXPECT_EQ(h.historyStores.opened.front(), c.preview);
     }
-    EXPECT_EQ(model.hasStore(), c.hasStore);
-    EXPECT_EQ(model.needsRecovery(), !c.timerRebuilt);
+    EXPECT_EQ(model.diagnostics().hasStore(), c.hasStore);
+    EXPECT_EQ(model.diagnostics().needsRecovery(), !c.timerRebuilt);
     // Only the file's checkpoint holds a session; preview recovers from its empty memory store.
     const bool restoredSession = c.timerRebuilt && !c.preview;
     EXPECT_EQ(model.timer().phase(), restoredSession ? TimerPhase::paused : TimerPhase::ready);
-    EXPECT_EQ(model.observersInstalled(), c.observers);
+    EXPECT_EQ(model.diagnostics().observersInstalled(), c.observers);
     EXPECT_EQ(model.showOnboarding(), c.onboarding);
-    EXPECT_TRUE(model.heartbeatScheduled());
+    EXPECT_TRUE(model.diagnostics().heartbeatScheduled());
     EXPECT_EQ(h.scheduler.repeatingJobs(1.0), 1u);
     EXPECT_EQ(model.collectionFailed(), c.failed);
     if (c.failure) {
@@ -203,8 +203,8 @@ TEST(AppModelStartup, UnreadableCheckpointNamesTheDecodingError)
     EXPECT_TRUE(model.errorMessage()->startsWith(kFailurePrefix));
     EXPECT_GT(model.errorMessage()->size(), kFailurePrefix.size());
     // The store stays open for the retry; nothing was rewritten.
-    EXPECT_TRUE(model.hasStore());
-    EXPECT_TRUE(model.needsRecovery());
+    EXPECT_TRUE(model.diagnostics().hasStore());
+    EXPECT_TRUE(model.diagnostics().needsRecovery());
 }
 
 TEST(AppModelStartup, RefusesSettingsWhilePreferencesAreUnread)
@@ -280,7 +280,7 @@ TEST(AppModelStartup, PreviewTouchesNoFile)
     model.checkpoint(true);
 
     EXPECT_TRUE(model.preview());
-    EXPECT_TRUE(model.hasStore());
+    EXPECT_TRUE(model.diagnostics().hasStore());
     EXPECT_TRUE(std::filesystem::is_empty(home.path()));
 }
 

@@ -46,7 +46,7 @@ bool pollFor(const std::function<bool()> &done)
 // Runs the event loop until the upkeep's result has come back.
 bool waitForUpkeep(const AppModel &model)
 {
-    return QTest::qWaitFor([&] { return !model.upkeepRunning(); }, 20000);
+    return QTest::qWaitFor([&] { return !model.diagnostics().upkeepRunning(); }, 20000);
 }
 
 QString damagedMessage(const fs::path &file)
@@ -146,18 +146,18 @@ TEST(AppModelUpkeep, TheLogIsFoldedInOnAWorkerBetweenCheckpoints)
         h.historyStores.file = file;
         h.idle.value = c.idle;
         AppModel &model = startTracking(h);
-        ASSERT_FALSE(model.upkeepRunning());
+        ASSERT_FALSE(model.diagnostics().upkeepRunning());
 
         // Checkpoints up to the one that makes the fold due: each wrote to the log only, and
         // the heartbeat folded nothing in.
         h.advance(c.foldAfter - 1.0);
         h.advance(1.0);
         ASSERT_FALSE(model.collectionFailed());
-        EXPECT_EQ(model.lastCheckpoint(), kStart + c.foldAfter);
-        EXPECT_FALSE(model.upkeepRunning());
+        EXPECT_EQ(model.diagnostics().lastCheckpoint(), kStart + c.foldAfter);
+        EXPECT_FALSE(model.diagnostics().upkeepRunning());
         EXPECT_TRUE(inFileAlone(file, scratch).empty());
         h.advance(AppModel::kUpkeepDelay - 1.0);
-        EXPECT_FALSE(model.upkeepRunning());
+        EXPECT_FALSE(model.diagnostics().upkeepRunning());
         EXPECT_TRUE(inFileAlone(file, scratch).empty());
 
         // The fold starts a little after that checkpoint, on its worker: the file takes in
@@ -165,7 +165,7 @@ TEST(AppModelUpkeep, TheLogIsFoldedInOnAWorkerBetweenCheckpoints)
         // through its event loop.
         const auto sizeBefore = fs::file_size(file);
         h.runJobs(1.0);
-        EXPECT_TRUE(model.upkeepRunning());
+        EXPECT_TRUE(model.diagnostics().upkeepRunning());
         EXPECT_TRUE(pollFor([&] { return fs::file_size(file) > sizeBefore; }));
         ASSERT_TRUE(waitForUpkeep(model));
         EXPECT_FALSE(model.errorMessage());
@@ -180,7 +180,7 @@ TEST(AppModelUpkeep, TheLogIsFoldedInOnAWorkerBetweenCheckpoints)
 
         // The next fold waits for its own interval again.
         h.advance(c.foldAfter - AppModel::kUpkeepDelay - 1.0);
-        EXPECT_FALSE(model.upkeepRunning());
+        EXPECT_FALSE(model.diagnostics().upkeepRunning());
     }
 }
 
@@ -197,8 +197,8 @@ TEST(AppModelUpkeep, ADamagedFileFoundAfterAnUncleanEndStopsTrackingAndIsNeverWr
     }
     AppModel &model = *h.model;
     // The start itself went as usual: the damage is found by the check in the background.
-    EXPECT_TRUE(model.observersInstalled());
-    EXPECT_FALSE(model.needsRecovery());
+    EXPECT_TRUE(model.diagnostics().observersInstalled());
+    EXPECT_FALSE(model.diagnostics().needsRecovery());
     ASSERT_TRUE(waitForUpkeep(model));
     EXPECT_EQ(model.errorMessage(), damagedMessage(file));
     EXPECT_TRUE(model.collectionFailed());
@@ -206,7 +206,7 @@ TEST(AppModelUpkeep, ADamagedFileFoundAfterAnUncleanEndStopsTrackingAndIsNeverWr
 
     // The heartbeat goes on, and neither it nor a retry writes to the file.
     h.advance(AppModel::kFoldInterval + 60.0);
-    EXPECT_FALSE(model.upkeepRunning());
+    EXPECT_FALSE(model.diagnostics().upkeepRunning());
     model.retryStorage();
     EXPECT_EQ(model.errorMessage(), damagedMessage(file));
     h.advance(60.0);
@@ -223,9 +223,9 @@ TEST(AppModelUpkeep, AFileClosedCleanlyIsReadWholeOnlyOnceADayHasPassed)
     AppModelHarness h;
     h.historyStores.file = file;
     AppModel &model = startTracking(h);
-    EXPECT_FALSE(model.upkeepRunning());
+    EXPECT_FALSE(model.diagnostics().upkeepRunning());
     h.advance(60.0);
-    EXPECT_FALSE(model.upkeepRunning());
+    EXPECT_FALSE(model.diagnostics().upkeepRunning());
     EXPECT_FALSE(model.errorMessage());
 
     // The computer left running for most of a day: what the next checkpoint brings is a fold.

@@ -2,7 +2,7 @@
 
 #include "platform/IdleSource.h"
 #include "platform/WindowSystem.h"
-#include "services/BrowserActivityProvider.h"
+#include "platform/linux/BrowserActivityProvider.h"
 
 #include "FakeDefaultsStore.h"
 #include "TemporaryFolder.h"

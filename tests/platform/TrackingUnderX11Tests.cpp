@@ -84,7 +84,7 @@ TEST(TrackingUnderX11, RecordsTheApplicationsTheWindowManagerSwitchesBetween)
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.model->activity().size() >= 3; },
                                 test::desktopDeadlineMs()));
     EXPECT_EQ(logind.heldInhibitors(), 0);
-    EXPECT_TRUE(h.model->unsavedActivity().empty());
+    EXPECT_TRUE(h.model->diagnostics().unsavedActivity().empty());
 
     std::map<std::string, double> seconds;
     for (const ActivityInterval &interval : h.model->activity())
@@ -130,7 +130,7 @@ TEST(TrackingUnderX11, AWaylandSessionRecordsNothingRatherThanWhatXWaylandShows)
     EXPECT_EQ(h.model->trackingStatus(), u"Tracking unavailable on this desktop"_s);
     h.model->checkpoint(true);
     EXPECT_TRUE(h.model->activity().empty());
-    EXPECT_TRUE(h.model->unsavedActivity().empty());
+    EXPECT_TRUE(h.model->diagnostics().unsavedActivity().empty());
 }
 
 } // namespace

@@ -126,7 +126,7 @@ TEST(TimerCommands, TheShortcutsWorkFromTheDashboard)
     // Past the rhythm setup, whose sheet would take the keys while it is open.
     AppModelHarness harness;
     AppModel &model = startSettled(harness);
-    OmbrelApplication shell(model, {false, {}, nullptr, nullptr, nullptr});
+    OmbrelApplication shell(model, {false, {}, nullptr, nullptr, nullptr, harness.views()});
     shell.launch();
     DashboardView &dashboard = shell.dashboard();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dashboard));
@@ -147,7 +147,7 @@ TEST(RhythmSheet, OpensAtTheFirstStartAndForAReviewFromTheFocusPane)
     {
         AppModelHarness harness;
         AppModel &model = harness.start();
-        OmbrelApplication shell(model, {false, {}, nullptr, nullptr, nullptr});
+        OmbrelApplication shell(model, {false, {}, nullptr, nullptr, nullptr, harness.views()});
         shell.launch();
         auto *setup = shell.dashboard().findChild<RhythmSetup *>(QStringLiteral("rhythmSheet"));
         ASSERT_NE(setup, nullptr);
@@ -163,7 +163,7 @@ TEST(RhythmSheet, OpensAtTheFirstStartAndForAReviewFromTheFocusPane)
     // Past it, "Review my rhythm…" opens it again from the rhythm in force.
     AppModelHarness harness;
     AppModel &model = startSettled(harness);
-    OmbrelApplication shell(model, {false, {}, nullptr, nullptr, nullptr});
+    OmbrelApplication shell(model, {false, {}, nullptr, nullptr, nullptr, harness.views()});
     shell.launch();
     EXPECT_EQ(shell.dashboard().findChild<RhythmSetup *>(QStringLiteral("rhythmSheet")), nullptr);
     model.openSettings(SettingsPane::focus);
@@ -189,7 +189,8 @@ TEST(Termination, RunsOnceAcrossASignalTheLogoutAndTheQuit)
         AppModelHarness harness;
         AppModel &model = harness.start();
         int quits = 0;
-        OmbrelApplication shell(model, {false, [&] { ++quits; }, nullptr, nullptr, nullptr});
+        OmbrelApplication shell(
+            model, {false, [&] { ++quits; }, nullptr, nullptr, nullptr, harness.views()});
         platform::TerminationSignals signals;
         shell.listenTo(signals);
         shell.launch();
@@ -221,7 +222,7 @@ TEST(Launch, TheDashboardStaysOrGoesByTheDecision)
         SCOPED_TRACE(tray ? "tray" : "no tray");
         AppModelHarness harness;
         AppModel &model = startSettled(harness);
-        OmbrelApplication shell(model, {tray, {}, nullptr, nullptr, nullptr});
+        OmbrelApplication shell(model, {tray, {}, nullptr, nullptr, nullptr, harness.views()});
         shell.launch();
         EXPECT_TRUE(shell.dashboard().isVisible()) << "shown at launch";
         EXPECT_GE(harness.presentation.updates, 1);
@@ -247,7 +248,7 @@ TEST(Launch, ASecondLaunchDuringStartUpKeepsTheDashboard)
     // Another copy's request can be waiting when the loop starts, ahead of the hide at launch.
     AppModelHarness harness;
     AppModel &model = startSettled(harness);
-    OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr});
+    OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr, harness.views()});
     shell.launch();
     shell.reopen();
     QCoreApplication::processEvents();
@@ -266,10 +267,12 @@ TEST(Launch, TheBlockerPausesTheListedApplicationsOnceLaunched)
         p.blocking.apps = {{game.toStdString(), "Game"}};
     }));
 
-    OmbrelApplication withoutWindows(model, {false, {}, nullptr, nullptr, nullptr});
+    OmbrelApplication withoutWindows(model,
+                                     {false, {}, nullptr, nullptr, nullptr, harness.views()});
     EXPECT_EQ(withoutWindows.blocker(), nullptr) << "nothing to pause with";
 
-    OmbrelApplication shell(model, {false, {}, &harness.windows, nullptr, nullptr});
+    OmbrelApplication shell(model,
+                            {false, {}, &harness.windows, nullptr, nullptr, harness.views()});
     ASSERT_NE(shell.blocker(), nullptr);
     EXPECT_FALSE(shell.blocker()->isStarted()) << "it waits for the launch";
     shell.launch();
@@ -355,7 +358,7 @@ TEST(TrayPanel, StaysBesideThePointerWhenItsSizeChangesAfterOpening)
 {
     AppModelHarness harness;
     AppModel &model = startSettled(harness);
-    OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr});
+    OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr, harness.views()});
     ASSERT_NE(shell.tray(), nullptr);
     QScreen *screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
@@ -391,7 +394,7 @@ TEST(TrayPanel, TheTrayMenuHoldsTheCommands)
 {
     AppModelHarness harness;
     AppModel &model = harness.start();
-    OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr});
+    OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr, harness.views()});
     ASSERT_NE(shell.tray(), nullptr);
     QStringList titles;
     for (QAction *action : shell.tray()->menu()->actions())
@@ -414,7 +417,7 @@ TEST(Shell, TheTrayPanelHoldsTheCompactCardAndTheDashboardTheTodayAndReportsPage
         SCOPED_TRACE(tray ? "tray" : "no tray");
         AppModelHarness harness;
         AppModel &model = harness.start();
-        OmbrelApplication shell(model, {tray, {}, nullptr, nullptr, nullptr});
+        OmbrelApplication shell(model, {tray, {}, nullptr, nullptr, nullptr, harness.views()});
         const DashboardView &dashboard = shell.dashboard();
 
         auto *today = qobject_cast<TodayView *>(dashboard.page(Destination::today));
@@ -449,7 +452,7 @@ TEST(TrayPanel, ALeftClickOnTheIconOpensThePanelAndTheNextClosesIt)
 {
     AppModelHarness harness;
     AppModel &model = startSettled(harness);
-    OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr});
+    OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr, harness.views()});
     shell.launch();
     QCoreApplication::processEvents();
     ASSERT_FALSE(shell.dashboard().isVisible()) << "ordered out at launch";

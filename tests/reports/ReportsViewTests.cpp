@@ -3,6 +3,7 @@
 #include "OmbrelTheme.h"
 #include "SystemColorScheme.h"
 #include "TemporaryFolder.h"
+#include "kit/ViewKit.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
 #include "views/ActivityCharts.h"
@@ -10,7 +11,6 @@
 #include "views/OmbrelStyle.h"
 #include "views/ReportsView.h"
 #include "views/SharedTotals.h"
-#include "views/ViewKit.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

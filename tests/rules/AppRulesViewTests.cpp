@@ -1,9 +1,9 @@
 #include "AppModelHarness.h"
 #include "TemporaryFolder.h"
 
+#include "kit/AppIdentityView.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
-#include "views/AppIdentityView.h"
 #include "views/TodayView.h"
 #include "views/settings/AppRulesView.h"
 
@@ -47,7 +47,7 @@ struct RulesFixture
         h.historyStores.file = file;
         h.setPreferences(preferences);
         h.start();
-        view = std::make_unique<AppRulesView>(*h.model);
+        view = std::make_unique<AppRulesView>(*h.model, h.views());
         view->resize(640, 700);
         view->show();
         QCoreApplication::processEvents();
@@ -149,7 +149,7 @@ TEST(RulesEditor, AppRowsInNameOrderOneForEveryCaseOfAnIdAndRuleOnlyAppsByTheirI
 TEST(RulesEditor, AChangedCategoryRenamesTheTodaySubtitleAndLeavesOneRule)
 {
     RulesFixture t({interval("org.example.Editor", "Editor", kNow - 3600)});
-    TodayView today(*t.h.model);
+    TodayView today(*t.h.model, t.h.views());
     today.resize(900, 800);
     today.show();
     QCoreApplication::processEvents();

@@ -206,7 +206,7 @@ struct SettingsFixture
         h.windows.running = {{u"org.example.Radio"_s, u"Radio"_s, 77}};
         h.setPreferences(preferences);
         h.start();
-        settings = std::make_unique<BlockingSettings>(*h.model);
+        settings = std::make_unique<BlockingSettings>(*h.model, h.views());
         settings->resize(560, 200);
         settings->show();
         QCoreApplication::processEvents();

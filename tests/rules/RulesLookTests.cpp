@@ -59,7 +59,8 @@ struct Shell
         }));
         model->setShowOnboarding(false);
         shell = std::make_unique<OmbrelApplication>(
-            *model, OmbrelApplication::Options{true, {}, nullptr, nullptr, nullptr});
+            *model,
+            OmbrelApplication::Options{true, {}, nullptr, nullptr, nullptr, harness.views()});
         DashboardView &view = shell->dashboard();
         view.resize(1080, 760);
         view.show();

@@ -28,7 +28,7 @@ struct Dashboard
     {
         h.setPreferences(R"({"onboardingCompleted":true,"blocking":{"enabled":true,"apps":[]}})");
         h.start();
-        page = std::make_unique<SettingsPage>(*h.model);
+        page = std::make_unique<SettingsPage>(*h.model, h.views());
         page->resize(760, 900);
         page->show();
         profiles = std::make_unique<ProfileSelectionView>(*h.model, false);

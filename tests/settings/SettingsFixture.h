@@ -35,7 +35,7 @@ struct SettingsFixture
     {
         h.model->openSettings(pane);
         if (!page) {
-            page = std::make_unique<SettingsPage>(*h.model);
+            page = std::make_unique<SettingsPage>(*h.model, h.views());
             page->resize(760, 900);
             page->show();
         }

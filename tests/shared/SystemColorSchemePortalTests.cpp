@@ -1,6 +1,6 @@
 #include "FakeSettingsPortal.h"
 #include "PrivateBus.h"
-#include "SystemColorSchemePortal.h"
+#include "platform/linux/SystemColorSchemePortal.h"
 
 #include <QSignalSpy>
 #include <QTest>

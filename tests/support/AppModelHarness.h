@@ -14,6 +14,8 @@
 #include "FakeWindowSystem.h"
 #include "QtPrinters.h"
 #include "model/AppModel.h"
+#include "model/AppModelDiagnostics.h"
+#include "views/ViewServices.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -47,8 +49,14 @@ struct AppModelHarness
     FakeFailureLog failures;
     FakePresentation presentation;
     std::unique_ptr<AppModel> model;
+    // The ports the model was last started on through start().
+    AppModelPorts startedOn;
 
-    AppModelHarness() { clock.value = kStart; }
+    AppModelHarness()
+    {
+        clock.value = kStart;
+        startedOn = ports();
+    }
 
     [[nodiscard]] AppModelPorts ports()
     {
@@ -71,6 +79,19 @@ struct AppModelHarness
         return p;
     }
 
+    // What the views and scenes take besides the model: the same clocks, scheduler, window
+    // system and presentation as the model started on.
+    [[nodiscard]] ViewServices views() const
+    {
+        ViewServices services;
+        services.clock = startedOn.clock;
+        services.uptime = startedOn.uptime;
+        services.scheduler = startedOn.scheduler;
+        services.windows = startedOn.windows;
+        services.presentation = startedOn.presentation;
+        return services;
+    }
+
     // Stores `json` as the user's preferences, which the model reads when it starts.
     void setPreferences(const std::string &json)
     {
@@ -87,6 +108,7 @@ struct AppModelHarness
     AppModel &
     start(const AppModelPorts &ports, bool development = false, const QStringList &arguments = {})
     {
+        startedOn = ports;
         model = std::make_unique<AppModel>(ports, development, arguments);
         model->start();
         QCoreApplication::processEvents();

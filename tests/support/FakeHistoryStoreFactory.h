@@ -1,8 +1,9 @@
 #pragma once
 
+#include "StoreError.h"
 #include "platform/HistoryStoreFactory.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
-#include "store/StoreError.h"
+#include "store/HistoryStore.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/DesktopCardWindow.h"
+#include "platform/linux/DesktopCardWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "services/DesktopPresentation.h"
+#include "windows/DesktopPresentation.h"
 
 #include "AppModelHarness.h"
 #include "AppearanceScheme.h"
@@ -263,12 +263,12 @@ protected:
 TEST_F(DesktopPresentationModelTest, DisplayFollowsTheTimer)
 {
     AppModel &model = harness.start();
-    TimerDisplay ready = DesktopPresentation::display(model);
+    TimerDisplay ready = DesktopPresentation::display(model, harness.clock.now());
     EXPECT_EQ(ready, (TimerDisplay{"Focus", 1500, 1500, std::nullopt, false, Appearance::system}));
 
     model.startFocus();
     harness.advance(10);
-    const TimerDisplay running = DesktopPresentation::display(model);
+    const TimerDisplay running = DesktopPresentation::display(model, harness.clock.now());
     EXPECT_EQ(running.duration, 1500);
     EXPECT_NEAR(running.remaining, 1490, 1e-9);
     ASSERT_TRUE(running.deadline);
@@ -276,7 +276,7 @@ TEST_F(DesktopPresentationModelTest, DisplayFollowsTheTimer)
     EXPECT_FALSE(running.paused);
 
     model.pause();
-    const TimerDisplay paused = DesktopPresentation::display(model);
+    const TimerDisplay paused = DesktopPresentation::display(model, harness.clock.now());
     EXPECT_EQ(paused.deadline, std::nullopt);
     EXPECT_TRUE(paused.paused);
     EXPECT_NEAR(paused.remaining, 1490, 1e-9);
@@ -285,7 +285,7 @@ TEST_F(DesktopPresentationModelTest, DisplayFollowsTheTimer)
 TEST_F(DesktopPresentationModelTest, TheModelHearsOfFailuresAndTheTimerFollowsTheModel)
 {
     AppModel &model = harness.start();
-    presentation->attach(model);
+    presentation->attach(model, harness.clock);
     shown(DesktopWidgetSize::small);
 
     std::filesystem::create_directory(folder.path() / "timer.json");
@@ -315,7 +315,7 @@ TEST_F(DesktopPresentationModelTest, AHugeCustomDurationShowsACappedTimeText)
     ASSERT_EQ(model.preferences().timer.focus, 1e300);
 
     EXPECT_EQ(model.remainingText(), QStringLiteral("99999:59"));
-    const TimerDisplay state = DesktopPresentation::display(model);
+    const TimerDisplay state = DesktopPresentation::display(model, harness.clock.now());
     EXPECT_EQ(state.duration, 1e300);
     const TimerWidgetFace face{state, model.now(), false, false};
     EXPECT_EQ(face.layout(QSizeF(158, 158)).time, QStringLiteral("99999:59"));

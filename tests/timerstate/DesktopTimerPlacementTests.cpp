@@ -1,4 +1,4 @@
-#include "services/DesktopTimerPlacement.h"
+#include "windows/DesktopTimerPlacement.h"
 
 #include <gtest/gtest.h>
 

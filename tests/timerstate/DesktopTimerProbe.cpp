@@ -6,7 +6,7 @@
 #include "platform/TimelineReloader.h"
 #include "platform/linux/OwnWindowHintsX11.h"
 #include "platform/linux/ScreenListQt.h"
-#include "services/DesktopPresentation.h"
+#include "windows/DesktopPresentation.h"
 
 #include <QApplication>
 

@@ -91,7 +91,9 @@ protected:
         h.windows.front =
             platform::RunningApplication{u"org.gnome.TextEditor"_s, u"Text Editor"_s, 7};
         h.start();
-        shell = std::make_unique<OmbrelApplication>(*h.model, OmbrelApplication::Options{});
+        OmbrelApplication::Options options;
+        options.services = h.views();
+        shell = std::make_unique<OmbrelApplication>(*h.model, options);
         ASSERT_NE(shell->tray(), nullptr);
         shell->launch();
         QCoreApplication::processEvents();
@@ -249,7 +251,7 @@ TEST(TimerViewGuidedStart, TheBreathReplacesTheCardUntilStartNowOrCancel)
     AppModelHarness h;
     h.setPreferences(R"({"onboardingCompleted":true,"guidedStart":true})");
     h.start();
-    TimerView card(*h.model, false);
+    TimerView card(*h.model, false, h.views());
     card.show();
     QTest::mouseClick(card.firstButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
@@ -292,7 +294,7 @@ TEST(TimerViewMotion, TheBreakLandscapeFollowsTheDesktopsWishForLessMotion)
     h.setPreferences(R"({"onboardingCompleted":true})");
     h.start();
     test::FakeMotionPreference motion(true);
-    ViewServices services;
+    ViewServices services = h.views();
     services.motion = &motion;
     TimerView card(*h.model, false, services);
     ASSERT_NE(card.landscape(), nullptr);
@@ -332,7 +334,7 @@ TEST(TaskLineWidget, ReturnStartsFocusAndTheDisplayShowsTheModelsCut)
             c.guided ? R"({"onboardingCompleted":true,"taskEnabled":true,"guidedStart":true})"
                      : R"({"onboardingCompleted":true,"taskEnabled":true})");
         h.start();
-        TimerView card(*h.model, false);
+        TimerView card(*h.model, false, h.views());
         card.show();
         TaskLine &line = *card.taskLine();
         ASSERT_EQ(line.form(), TaskLineState::Form::edit);
@@ -379,8 +381,8 @@ TEST(TaskLineWidget, TwoCopiesMirrorKeystrokesWithoutMovingTheCursor)
     AppModelHarness h;
     h.setPreferences(R"({"onboardingCompleted":true,"taskEnabled":true})");
     h.start();
-    TimerView panel(*h.model, true);
-    TimerView page(*h.model, false);
+    TimerView panel(*h.model, true, h.views());
+    TimerView page(*h.model, false, h.views());
     panel.show();
     page.show();
     QLineEdit *typing = page.taskLine()->field();
@@ -427,8 +429,8 @@ TEST(ProfileSelectionWidget, ChipsStoreTheChoiceAndTheCardQuotesIt)
     deep.name = "Deep work on the quarterly planning doc";
     deep.timer = TimerConfiguration(3000, 600, 1200);
     ASSERT_TRUE(h.model->saveProfile(deep));
-    TimerView page(*h.model, false);
-    TimerView panel(*h.model, true);
+    TimerView page(*h.model, false, h.views());
+    TimerView panel(*h.model, true, h.views());
     page.show();
     panel.show();
     QCoreApplication::processEvents();
@@ -465,8 +467,8 @@ TEST(BlockingLineWidget, IconsAndBadgePerFormAndTheChooseButton)
     AppModelHarness h;
     h.setPreferences(R"({"onboardingCompleted":true})");
     h.start();
-    TimerView page(*h.model, false);
-    TimerView panel(*h.model, true);
+    TimerView page(*h.model, false, h.views());
+    TimerView panel(*h.model, true, h.views());
     page.show();
     panel.show();
     EXPECT_TRUE(page.blockingLine()->isHidden());

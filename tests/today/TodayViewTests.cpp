@@ -60,7 +60,7 @@ struct TodayFixture
         h.historyStores.file = file;
         h.setPreferences(preferences);
         h.start();
-        page = std::make_unique<TodayView>(*h.model);
+        page = std::make_unique<TodayView>(*h.model, h.views());
         page->resize(900, 800);
         page->show();
         QCoreApplication::processEvents();

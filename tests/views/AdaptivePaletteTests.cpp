@@ -1,7 +1,7 @@
 #include "FakeSystemColorScheme.h"
 #include "OmbrelTheme.h"
 #include "SystemColorScheme.h"
-#include "views/ViewKit.h"
+#include "kit/ViewKit.h"
 
 #include <QApplication>
 #include <QLabel>

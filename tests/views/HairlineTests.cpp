@@ -1,5 +1,5 @@
-#include "views/Hairline.h"
-#include "views/ViewKit.h"
+#include "kit/Hairline.h"
+#include "kit/ViewKit.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "OmbrelTheme.h"
+#include "kit/ViewKit.h"
 #include "views/OmbrelStyle.h"
-#include "views/ViewKit.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "views/ViewKit.h"
+#include "kit/ViewKit.h"
 
 #include <QFontMetrics>
 #include <QTextDocument>

@@ -492,7 +492,7 @@ TEST(OtherWayland, TrackingIsUnavailableAndNothingIsRecorded)
     EXPECT_EQ(h.model->trackingStatus(), u"Tracking unavailable on this desktop"_s);
     h.model->checkpoint(true);
     EXPECT_TRUE(h.model->activity().empty());
-    EXPECT_TRUE(h.model->unsavedActivity().empty());
+    EXPECT_TRUE(h.model->diagnostics().unsavedActivity().empty());
 }
 
 } // namespace

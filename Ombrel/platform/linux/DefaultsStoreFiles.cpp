@@ -1,6 +1,7 @@
 #include "platform/linux/DefaultsStoreFiles.h"
 
 #include "Error.h"
+#include "XdgFolders.h"
 #include "platform/linux/UserFolders.h"
 
 #include <cerrno>
@@ -176,7 +177,7 @@ DefaultsStoreFiles::DefaultsStoreFiles(std::filesystem::path root, std::string d
 
 std::filesystem::path DefaultsStoreFiles::configHome()
 {
-    if (std::optional<std::filesystem::path> folder = baseFolder("XDG_CONFIG_HOME", ".config"))
+    if (std::optional<std::filesystem::path> folder = xdg::configHome())
         return *folder;
     throw Error("The settings folder could not be found because the home folder is not known.");
 }

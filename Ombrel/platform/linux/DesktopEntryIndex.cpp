@@ -1,6 +1,6 @@
 #include "platform/linux/DesktopEntryIndex.h"
 
-#include "platform/linux/UserFolders.h"
+#include "XdgFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,24 +56,19 @@ void listFolder(const QString &folder,
     }
 }
 
-QString absoluteOr(const char *variable, const QString &fallback)
-{
-    const QString value = QString::fromLocal8Bit(qgetenv(variable));
-    return value.isEmpty() ? fallback : value;
-}
-
 } // namespace
 
 QStringList DesktopEntryIndex::standardFolders()
 {
     QStringList dataFolders;
-    const auto home = baseFolder("XDG_DATA_HOME", ".local/share");
+    const auto home = xdg::dataHome();
     if (home)
         dataFolders << QString::fromStdString(home->string());
-    const QString dirs = absoluteOr("XDG_DATA_DIRS", u"/usr/local/share:/usr/share"_s);
-    for (const QString &dir : dirs.split(u':', Qt::SkipEmptyParts)) {
-        if (dir.startsWith(u'/'))
-            dataFolders << dir;
+    if (const auto listed = xdg::folderList("XDG_DATA_DIRS")) {
+        for (const std::filesystem::path &dir : *listed)
+            dataFolders << QString::fromStdString(dir.string());
+    } else {
+        dataFolders << u"/usr/local/share"_s << u"/usr/share"_s;
     }
     if (home)
         dataFolders << QString::fromStdString((*home / "flatpak/exports/share").string());

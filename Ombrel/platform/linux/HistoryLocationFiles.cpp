@@ -1,6 +1,7 @@
 #include "platform/linux/HistoryLocationFiles.h"
 
 #include "Error.h"
+#include "XdgFolders.h"
 #include "platform/linux/UserFolders.h"
 
 #include <fcntl.h>
@@ -99,7 +100,7 @@ HistoryLocationFiles HistoryLocationFiles::exactly(fs::path file)
 
 fs::path HistoryLocationFiles::dataHome()
 {
-    if (std::optional<fs::path> folder = baseFolder("XDG_DATA_HOME", ".local/share"))
+    if (std::optional<fs::path> folder = xdg::dataHome())
         return *folder;
     throw Error("The home folder could not be found.");
 }

@@ -1,7 +1,9 @@
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 
+#include "store/HistoryStore.h"
+
+#include "StoreError.h"
 #include "platform/linux/HistoryLocationFiles.h"
-#include "store/StoreError.h"
 
 namespace ombrel::platform {
 

@@ -2,6 +2,7 @@
 
 #include "platform/NullIdleSource.h"
 #include "platform/NullWindowSystem.h"
+#include "platform/linux/BrowserActivityProvider.h"
 #include "platform/linux/DefaultsStoreFiles.h"
 #include "platform/linux/GnomeShellExtension.h"
 #include "platform/linux/IdleTimeExtIdleNotify.h"
@@ -18,9 +19,9 @@
 #include "platform/linux/WindowSystemEwmh.h"
 #include "platform/linux/WindowSystemGnomeShell.h"
 #include "platform/linux/WindowSystemKWin.h"
-#include "services/BrowserActivityProvider.h"
 
 #include "BridgeProtocol.h"
+#include "XdgFolders.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -42,11 +43,9 @@ QString variable(const char *name)
 QStringList xdgConfigFolders()
 {
     QStringList folders;
-    const QStringList listed = variable("XDG_CONFIG_DIRS").split(u':', Qt::SkipEmptyParts);
-    for (const QString &folder : listed) {
-        if (folder.startsWith(u'/'))
-            folders.append(folder);
-    }
+    for (const std::filesystem::path &folder :
+         xdg::folderList("XDG_CONFIG_DIRS").value_or(std::vector<std::filesystem::path>{}))
+        folders.append(QString::fromStdString(folder.string()));
     if (folders.isEmpty())
         folders.append(QStringLiteral("/etc/xdg"));
     return folders;
@@ -67,9 +66,11 @@ LinuxPlatform::Environment LinuxPlatform::Environment::current()
     environment.waylandDisplay = variable("WAYLAND_DISPLAY");
     environment.x11Display = variable("DISPLAY").toStdString();
     environment.sessionId = variable("XDG_SESSION_ID");
-    environment.runtimeFolder = variable("XDG_RUNTIME_DIR");
-    environment.dataHome = variable("XDG_DATA_HOME");
-    if (!environment.dataHome.startsWith(u'/'))
+    environment.runtimeFolder =
+        QString::fromStdString(xdg::runtimeFolder().value_or(std::filesystem::path()).string());
+    if (const std::optional<std::filesystem::path> data = xdg::dataHome())
+        environment.dataHome = QString::fromStdString(data->string());
+    else
         environment.dataHome = QDir::homePath() + QStringLiteral("/.local/share");
     environment.applicationFolders = DesktopEntryIndex::standardFolders();
     environment.configHome = QString::fromStdString(DefaultsStoreFiles::configHome().string());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DesktopSettingsPortal.h"
 #include "platform/MotionPreference.h"
+#include "platform/linux/DesktopSettingsPortal.h"
 
 #include <optional>
 

@@ -1,10 +1,6 @@
 #include "platform/linux/UserFolders.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <vector>
-
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,35 +8,12 @@ namespace ombrel::platform {
 
 namespace {
 
-std::optional<std::filesystem::path> homeFolder()
-{
-    if (const char *home = std::getenv("HOME"); home && home[0] == '/')
-        return std::filesystem::path(home);
-    std::vector<char> buffer(16 * 1024);
-    passwd entry{};
-    passwd *found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && found->pw_dir[0] == '/')
-        return std::filesystem::path(found->pw_dir);
-    return std::nullopt;
-}
-
 std::error_code systemError(int error)
 {
     return std::error_code(error, std::generic_category());
 }
 
 } // namespace
-
-std::optional<std::filesystem::path> baseFolder(const char *variable,
-                                                const std::filesystem::path &underHome)
-{
-    if (const char *value = std::getenv(variable); value && value[0] == '/')
-        return std::filesystem::path(value);
-    if (std::optional<std::filesystem::path> home = homeFolder())
-        return *home / underHome;
-    return std::nullopt;
-}
 
 std::error_code makePrivateFolders(const std::filesystem::path &folder,
                                    std::filesystem::path &failedAt)

@@ -4,6 +4,7 @@
 #include "LanguagePick.h"
 #include "OmbrelTheme.h"
 #include "SystemColorScheme.h"
+#include "kit/ViewKit.h"
 #include "platform/MotionPreference.h"
 #include "platform/Scheduler.h"
 #include "platform/WallClock.h"
@@ -13,7 +14,6 @@
 #include "scenes/setup/SetupControls.h"
 #include "scenes/setup/SetupLandscape.h"
 #include "scenes/setup/SetupTexts.h"
-#include "views/ViewKit.h"
 
 #include <QAccessible>
 #include <QCloseEvent>

@@ -1,11 +1,11 @@
 // The pages of the rhythm setup, one per step, each writing into the setup's draft.
 #include "BrandTheme.h"
 #include "OmbrelTheme.h"
+#include "kit/ViewKit.h"
 #include "scenes/BreathScene.h"
 #include "scenes/setup/RhythmSetup.h"
 #include "scenes/setup/SetupControls.h"
 #include "scenes/setup/SetupTexts.h"
-#include "views/ViewKit.h"
 
 #include <QFormLayout>
 #include <QFrame>

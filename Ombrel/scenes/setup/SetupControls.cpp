@@ -1,7 +1,7 @@
 #include "scenes/setup/SetupControls.h"
 
 #include "OmbrelTheme.h"
-#include "views/ViewKit.h"
+#include "kit/ViewKit.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

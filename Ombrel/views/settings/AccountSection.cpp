@@ -1,8 +1,8 @@
 #include "views/settings/AccountSection.h"
 
+#include "kit/ViewKit.h"
 #include "views/ReportsView.h"
 #include "views/SharedTotals.h"
-#include "views/ViewKit.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

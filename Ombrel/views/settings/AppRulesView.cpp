@@ -1,12 +1,12 @@
 #include "views/settings/AppRulesView.h"
 
 #include "OmbrelTheme.h"
+#include "kit/AppIdentityView.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "services/AppCatalogLoader.h"
 #include "services/AppIconProvider.h"
-#include "views/AppIdentityView.h"
 #include "views/Symbols.h"
-#include "views/ViewKit.h"
 #include "views/settings/AppRulesState.h"
 #include "views/settings/BlockedAppPickerState.h"
 #include "views/settings/Spinner.h"
@@ -449,7 +449,7 @@ void AppRulesView::chooseApp()
 {
     if (m_dialog)
         return;
-    m_dialog = new AddAppDialog(m_model.ports().windows, m_services, this);
+    m_dialog = new AddAppDialog(m_services.windows, m_services, this);
     connect(m_dialog, &QDialog::finished, this, [this](int result) {
         if (!m_dialog)
             return;

@@ -3,10 +3,10 @@
 #include "BrandTheme.h"
 #include "LanguagePick.h"
 #include "OmbrelTheme.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "scenes/BrandedButton.h"
 #include "views/BlockingLine.h"
-#include "views/ViewKit.h"
 #include "views/settings/BlockedAppPicker.h"
 #include "views/settings/ToggleSwitch.h"
 
@@ -42,7 +42,7 @@ BlockingSheet::BlockingSheet(AppModel &model, const ViewServices &services, QWid
                                           (void)m_model.updatePreferences(
                                               [&](Preferences &p) { p.blocking.apps = apps; });
                                       }},
-          model.ports().windows,
+          services.windows,
           services))
     , m_done(new BrandedButton(doneText(), this))
 {

@@ -1,8 +1,8 @@
 #include "views/settings/DataPane.h"
 
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "views/DateText.h"
-#include "views/ViewKit.h"
 #include "views/settings/SettingsBinder.h"
 #include "views/settings/SettingsSlots.h"
 #include "views/settings/SettingsState.h"

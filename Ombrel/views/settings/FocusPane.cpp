@@ -1,8 +1,8 @@
 #include "views/settings/FocusPane.h"
 
 #include "LanguagePick.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
-#include "views/ViewKit.h"
 #include "views/settings/SettingsBinder.h"
 #include "views/settings/SettingsSlots.h"
 #include "views/settings/SettingsState.h"

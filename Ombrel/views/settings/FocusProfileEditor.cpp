@@ -1,7 +1,7 @@
 #include "views/settings/FocusProfileEditor.h"
 
 #include "OmbrelTheme.h"
-#include "views/ViewKit.h"
+#include "kit/ViewKit.h"
 #include "views/settings/ProfileListState.h"
 #include "views/settings/Stepper.h"
 

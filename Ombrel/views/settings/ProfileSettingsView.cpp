@@ -1,9 +1,9 @@
 #include "views/settings/ProfileSettingsView.h"
 
 #include "OmbrelTheme.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "views/Symbols.h"
-#include "views/ViewKit.h"
 #include "views/settings/FocusProfileEditor.h"
 #include "views/settings/ProfileListState.h"
 

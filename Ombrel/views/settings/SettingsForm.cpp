@@ -1,8 +1,8 @@
 #include "views/settings/SettingsForm.h"
 
 #include "OmbrelTheme.h"
+#include "kit/ViewKit.h"
 #include "views/OmbrelStyle.h"
-#include "views/ViewKit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include "views/settings/SettingsView.h"
 
 #include "OmbrelTheme.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
-#include "views/ViewKit.h"
 #include "views/settings/AppearancePane.h"
 #include "views/settings/DataPane.h"
 #include "views/settings/FocusPane.h"

@@ -1,7 +1,7 @@
 #include "views/settings/Stepper.h"
 
+#include "kit/ViewKit.h"
 #include "views/OmbrelStyle.h"
-#include "views/ViewKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

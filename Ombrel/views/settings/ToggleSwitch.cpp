@@ -1,7 +1,7 @@
 #include "views/settings/ToggleSwitch.h"
 
 #include "OmbrelTheme.h"
-#include "views/ViewKit.h"
+#include "kit/ViewKit.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 #include "views/settings/TrackingPane.h"
 
+#include "kit/AppIdentityView.h"
+#include "kit/ViewKit.h"
 #include "model/AppModel.h"
-#include "views/AppIdentityView.h"
-#include "views/ViewKit.h"
 #include "views/settings/SettingsBinder.h"
 #include "views/settings/SettingsState.h"
 #include "views/settings/Stepper.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/SupportedBrowser.h"
+#include "SupportedBrowser.h"
 #include "views/ViewServices.h"
 #include "views/settings/SettingsForm.h"
 

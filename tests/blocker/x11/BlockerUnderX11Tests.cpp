@@ -5,9 +5,9 @@
 #include "platform/linux/AppIdentityResolver.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/WindowSystemEwmh.h"
-#include "scenes/PauseScene.h"
 #include "services/AppBlocker.h"
-#include "services/PausePanel.h"
+#include "windows/PausePanel.h"
+#include "windows/PauseScene.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -36,7 +36,11 @@ protected:
             GTEST_SKIP() << "no X display with a window manager could be started";
         windows = platform::WindowSystemEwmh::connect(session->display().toStdString(), resolver);
         ASSERT_NE(windows, nullptr);
-        panels = std::make_unique<PausePanels>(PausePanels::Ports{windows.get()});
+        PausePanels::Ports panelPorts;
+        panelPorts.windows = windows.get();
+        panelPorts.clock = &h.clock;
+        panelPorts.scheduler = &h.scheduler;
+        panels = std::make_unique<PausePanels>(panelPorts);
 
         h.setPreferences(R"({"onboardingCompleted":true})");
         AppModelPorts ports = h.ports();

@@ -6,9 +6,9 @@
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/WindowSystemEwmh.h"
 #include "services/AppBlocker.h"
-#include "services/PausePanel.h"
 #include "views/settings/BlockedAppPicker.h"
 #include "views/settings/BlockingSettings.h"
+#include "windows/PausePanel.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -33,7 +33,11 @@ protected:
             GTEST_SKIP() << "no X display with a window manager could be started";
         windows = platform::WindowSystemEwmh::connect(session->display().toStdString(), resolver);
         ASSERT_NE(windows, nullptr);
-        panels = std::make_unique<PausePanels>(PausePanels::Ports{windows.get()});
+        PausePanels::Ports panelPorts;
+        panelPorts.windows = windows.get();
+        panelPorts.clock = &h.clock;
+        panelPorts.scheduler = &h.scheduler;
+        panels = std::make_unique<PausePanels>(panelPorts);
         h.setPreferences(R"({"onboardingCompleted":true})");
         AppModelPorts ports = h.ports();
         ports.windows = windows.get();
@@ -67,7 +71,7 @@ TEST_F(PickerUnderX11, ARunningClientChosenInThePickerIsPausedWhenFocusStarts)
         },
         test::desktopDeadlineMs()));
 
-    BlockingSettings settings(*h.model);
+    BlockingSettings settings(*h.model, h.views());
     settings.show();
     // Switched on with nothing chosen, the sheet opens at once.
     settings.toggle()->click();
