@@ -62,8 +62,8 @@ public:
         QSize largest;
         for (const QSize &listed : m_sizes)
             largest = largest.expandedTo(listed);
-        return size.boundedTo(QSize(qRound(largest.width() * scale),
-                                    qRound(largest.height() * scale)));
+        return size.boundedTo(
+            QSize(qRound(largest.width() * scale), qRound(largest.height() * scale)));
     }
     QString key() const override { return QStringLiteral("ombrel-drawn"); }
     QIconEngine *clone() const override { return new DrawnIconEngine(m_art, m_sizes); }

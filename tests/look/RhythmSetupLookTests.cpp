@@ -37,7 +37,7 @@ TEST(Look, EveryStepOfTheRhythmSetupReadsWellInBothSchemes)
     inputs.save = [](const std::optional<FocusRhythm> &) {
         return false;
     };
-    RhythmSetup setup(inputs, {&clock, &scheduler, &motion, &announcer, std::nullopt});
+    RhythmSetup setup(inputs, {{&clock, &scheduler, &motion, &announcer}, std::nullopt});
     setup.show();
     QApplication::setActiveWindow(&setup);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&setup));

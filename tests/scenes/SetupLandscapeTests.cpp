@@ -128,7 +128,7 @@ TEST(SetupLandscape, TheSheetUnderReducedMotionRendersAsItsGoldenImage)
     inputs.save = [](const std::optional<FocusRhythm> &) {
         return true;
     };
-    RhythmSetup::Ports ports{&clock, &scheduler, &motion, &announcer, false};
+    RhythmSetup::Ports ports{{&clock, &scheduler, &motion, &announcer}, false};
     RhythmSetup setup(inputs, ports);
     setup.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&setup));

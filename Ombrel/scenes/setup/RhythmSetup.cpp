@@ -494,7 +494,7 @@ void RhythmSetup::startBreath()
     m_breathProgress.jumpTo(0);
     const QRectF origin = landscapeRect();
     auto *scene = new BreathScene(
-        {m_ports.clock, m_ports.scheduler, m_ports.motion, m_ports.announcer},
+        m_ports,
         *m_flow.breath(),
         origin,
         [this](QPainter &painter, const QRectF &frame) {

@@ -41,13 +41,10 @@ class RhythmSetup : public QWidget
 {
     Q_OBJECT
 public:
-    struct Ports
+    // What the breath scene takes (clock and scheduler required, outliving the setup), and the
+    // language of the texts; none takes the process's pick.
+    struct Ports : BreathScene::Ports
     {
-        const platform::WallClock *clock = nullptr; // required, outlives the setup
-        platform::Scheduler *scheduler = nullptr;   // required, outlives the setup
-        platform::MotionPreference *motion = nullptr;
-        platform::Announcer *announcer = nullptr;
-        // The language of its texts; none takes the process's pick.
         std::optional<bool> spanish;
     };
     // Builds the apps step's chooser over `selection`; it reports every change of the list.
