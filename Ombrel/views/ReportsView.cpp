@@ -1,6 +1,7 @@
 #include "views/ReportsView.h"
 
 #include "BrandTheme.h"
+#include "kit/ColorDot.h"
 #include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "views/ActivityCharts.h"
@@ -57,39 +58,6 @@ QLabel *sectionTitle(const QString &text, QWidget *parent)
     label->setText(text);
     return label;
 }
-
-// A filled circle of one colour.
-class Dot : public QWidget
-{
-public:
-    Dot(int size, QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedSize(size, size);
-    }
-    void setColor(const AdaptiveColor *color)
-    {
-        if (color != m_color) {
-            m_color = color;
-            update();
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_color)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color->resolve(this));
-        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-
-private:
-    const AdaptiveColor *m_color = nullptr;
-};
 
 // The "unavailable" state of a section: a symbol, a title and a description, centred.
 QWidget *makeNothingRecorded(QWidget *parent)
@@ -153,7 +121,7 @@ public:
             row->setContentsMargins(0, 4, 0, 4);
             row->setSpacing(12);
             row->setAlignment(Qt::AlignTop);
-            m_dot = new Dot(10, this);
+            m_dot = new ColorDot(10, 0.5, this);
             auto *dotBox = new QVBoxLayout;
             dotBox->setContentsMargins(0, 4, 0, 0);
             dotBox->addWidget(m_dot);
@@ -204,7 +172,7 @@ public:
     void setDot(const AdaptiveColor *color)
     {
         if (m_dot)
-            static_cast<Dot *>(m_dot)->setColor(color);
+            static_cast<ColorDot *>(m_dot)->setColor(color);
     }
     [[nodiscard]] QString text(std::size_t i) const { return m_labels.at(i)->text(); }
 
