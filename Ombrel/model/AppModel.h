@@ -19,6 +19,7 @@
 #include "Uuid.h"
 #include "model/AppModelPorts.h"
 #include "model/ApplicationChoice.h"
+#include "model/BrowserCapture.h"
 #include "model/BrowserSampler.h"
 #include "model/Destination.h"
 #include "model/StoreUpkeep.h"
