@@ -1,6 +1,7 @@
 #include "views/ReportsView.h"
 
 #include "BrandTheme.h"
+#include "kit/ColorDot.h"
 #include "kit/ViewKit.h"
 #include "model/AppModel.h"
 #include "views/ActivityCharts.h"
@@ -57,39 +58,6 @@ QLabel *sectionTitle(const QString &text, QWidget *parent)
     label->setText(text);
     return label;
 }
-
-// A filled circle of one colour.
-class Dot : public QWidget
-{
-public:
-    Dot(int size, QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedSize(size, size);
-    }
-    void setColor(const AdaptiveColor *color)
-    {
-        if (color != m_color) {
-            m_color = color;
-            update();
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_color)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color->resolve(this));
-        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-
-private:
-    const AdaptiveColor *m_color = nullptr;
-};
 
 // The "unavailable" state of a section: a symbol, a title and a description, centred.
 QWidget *makeNothingRecorded(QWidget *parent)
@@ -153,7 +121,7 @@ public:
             row->setContentsMargins(0, 4, 0, 4);
             row->setSpacing(12);
             row->setAlignment(Qt::AlignTop);
-            m_dot = new Dot(10, this);
+            m_dot = new ColorDot(10, 0.5, this);
             auto *dotBox = new QVBoxLayout;
             dotBox->setContentsMargins(0, 4, 0, 0);
             dotBox->addWidget(m_dot);
@@ -204,7 +172,7 @@ public:
     void setDot(const AdaptiveColor *color)
     {
         if (m_dot)
-            static_cast<Dot *>(m_dot)->setColor(color);
+            static_cast<ColorDot *>(m_dot)->setColor(color);
     }
     [[nodiscard]] QString text(std::size_t i) const { return m_labels.at(i)->text(); }
 
@@ -237,122 +205,6 @@ void resizeRows(std::vector<TextRow *> &rows,
 }
 
 } // namespace
-
-// ---- DisclosureSection
-
-DisclosureSection::DisclosureSection(const QString &title, QWidget *content, QWidget *parent)
-    : QWidget(parent)
-    , m_toggle(new QToolButton(this))
-    , m_content(content)
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    // The title is text, not a mnemonic: "&" stays an ampersand.
-    QString shown = title;
-    m_toggle->setText(shown.replace(u'&', u"&&"_s));
-    m_toggle->setCheckable(true);
-    m_toggle->setAutoRaise(true);
-    m_toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_toggle->setArrowType(Qt::RightArrow);
-    m_toggle->setFont(ViewKit::bodyFont());
-    layout->addWidget(m_toggle, 0, Qt::AlignLeft);
-    content->setParent(this);
-    layout->addWidget(content);
-    content->hide();
-    connect(m_toggle, &QToolButton::toggled, this, &DisclosureSection::setExpanded);
-}
-
-bool DisclosureSection::isExpanded() const
-{
-    return m_toggle->isChecked();
-}
-
-void DisclosureSection::setExpanded(bool expanded)
-{
-    if (m_toggle->isChecked() != expanded)
-        m_toggle->setChecked(expanded); // comes back here through toggled
-    m_toggle->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-    m_content->setVisible(expanded);
-}
-
-// ---- CategoryLegend
-
-namespace {
-constexpr int kLegendColumn = 120;
-constexpr int kLegendRowSpacing = 10;
-} // namespace
-
-CategoryLegend::CategoryLegend(QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(u"categoryLegend"_s);
-    setFont(ViewKit::captionFont());
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-void CategoryLegend::setEntries(std::vector<ReportsState::LegendEntry> entries)
-{
-    if (entries == m_entries)
-        return;
-    m_entries = std::move(entries);
-    updateGeometry();
-    update();
-}
-
-int CategoryLegend::columnsFor(int width) const
-{
-    return std::max(1, width / kLegendColumn);
-}
-
-int CategoryLegend::heightForWidth(int width) const
-{
-    const int columns = columnsFor(width);
-    const int rows = static_cast<int>((m_entries.size() + columns - 1) / columns);
-    const int line = fontMetrics().height();
-    return rows == 0 ? 0 : rows * line + (rows - 1) * kLegendRowSpacing;
-}
-
-QSize CategoryLegend::sizeHint() const
-{
-    return {kLegendColumn * 4, heightForWidth(kLegendColumn * 4)};
-}
-
-void CategoryLegend::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const int columns = columnsFor(width());
-    const qreal cell = static_cast<qreal>(width()) / columns;
-    const int line = fontMetrics().height();
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        const ReportsState::LegendEntry &entry = m_entries[i];
-        const int column = static_cast<int>(i) % columns;
-        const int row = static_cast<int>(i) / columns;
-        const QPointF origin(column * cell, row * (line + kLegendRowSpacing));
-        const QColor color = entry.color->resolve(this);
-        const qreal middle = origin.y() + line / 2.0;
-        qreal textLeft = origin.x() + 8 + 6;
-        if (entry.focusRule) {
-            // The symbol of the dashed rule: a short diagonal stroke.
-            painter.setPen(QPen(color, 1.5, Qt::SolidLine, Qt::RoundCap));
-            painter.drawLine(QPointF(origin.x(), middle + 5), QPointF(origin.x() + 10, middle - 5));
-            textLeft = origin.x() + 10 + 6;
-            painter.setPen(color);
-        } else {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(color);
-            painter.drawEllipse(QRectF(origin.x(), middle - 4, 8, 8));
-            painter.setPen(palette().color(QPalette::WindowText));
-        }
-        const QRectF text(textLeft, origin.y(), cell - (textLeft - origin.x()) - 4, line);
-        painter.drawText(text,
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(entry.name, Qt::ElideRight, int(text.width())));
-    }
-}
 
 // ---- ReportsView
 

@@ -2,6 +2,8 @@
 
 #include "AnalyticsReport.h"
 #include "ReportPeriod.h"
+#include "views/CategoryLegend.h"
+#include "views/DisclosureSection.h"
 #include "views/ReportsState.h"
 #include "views/ViewServices.h"
 
@@ -29,52 +31,6 @@ class HourChart;
 class MetricSummary;
 class SharedTotals;
 class UsageList;
-
-// A titled group whose content shows only once it is opened; closed at first.
-class DisclosureSection : public QWidget
-{
-    Q_OBJECT
-
-public:
-    DisclosureSection(const QString &title, QWidget *content, QWidget *parent = nullptr);
-
-    [[nodiscard]] bool isExpanded() const;
-    void setExpanded(bool expanded);
-    [[nodiscard]] QToolButton *toggle() const { return m_toggle; }
-    [[nodiscard]] QWidget *content() const { return m_content; }
-
-private:
-    QToolButton *m_toggle;
-    QWidget *m_content;
-};
-
-// The category legend: a dot and a name per category, then the focus rule's entry, in as many
-// columns of at least 120 pixels as the width allows.
-class CategoryLegend : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit CategoryLegend(QWidget *parent = nullptr);
-
-    void setEntries(std::vector<ReportsState::LegendEntry> entries);
-    [[nodiscard]] const std::vector<ReportsState::LegendEntry> &entries() const
-    {
-        return m_entries;
-    }
-
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    [[nodiscard]] int columnsFor(int width) const;
-
-    std::vector<ReportsState::LegendEntry> m_entries;
-};
 
 // A line of texts kept as widgets and reused from one refresh to the next.
 class TextRow;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/SessionDots.h"
 #include "views/TimerCardState.h"
 #include "views/ViewServices.h"
 
@@ -102,24 +103,6 @@ private:
     SessionDots *m_dots = nullptr;
     QLabel *m_sessionsText = nullptr;
     QLabel *m_longBreak = nullptr;
-};
-
-// The four dots of the current set, the first `filled` in the accent colour.
-class SessionDots : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit SessionDots(QWidget *parent = nullptr);
-    void setFilled(int filled);
-    [[nodiscard]] int filled() const { return m_filled; }
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_filled = 0;
 };
 
 // The card proper: its content over a background that fills it from the top trailing corner.

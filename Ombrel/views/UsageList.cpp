@@ -2,6 +2,7 @@
 
 #include "BrandTheme.h"
 #include "kit/AppIdentityView.h"
+#include "kit/ColorDot.h"
 #include "kit/ViewKit.h"
 #include "views/DurationText.h"
 #include "views/TodayState.h"
@@ -18,39 +19,6 @@ namespace ombrel {
 namespace {
 
 constexpr int kBarHeight = 2;
-
-// The small coloured dot before a website or category name.
-class Dot : public QWidget
-{
-public:
-    explicit Dot(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedSize(8, 8);
-    }
-    void setColor(const AdaptiveColor *color)
-    {
-        if (color == m_color)
-            return;
-        m_color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_color)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color->resolve(this));
-        painter.drawEllipse(rect());
-    }
-
-private:
-    const AdaptiveColor *m_color = nullptr;
-};
 
 const AdaptiveColor &rowColor(UsageKind kind, const UsageRow &row)
 {
@@ -70,7 +38,7 @@ UsageRowView::UsageRowView(UsageKind kind, AppIconProvider *icons, QWidget *pare
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, kBarHeight + 4);
     if (kind != UsageKind::apps) {
-        m_identity = new Dot(this);
+        m_identity = new ColorDot(8, 0, this);
         m_name = ViewKit::plainLabel(ViewKit::bodyFont(), this);
         layout->addWidget(m_identity, 0, Qt::AlignVCenter);
         layout->addWidget(m_name, 0, Qt::AlignVCenter);
@@ -103,7 +71,7 @@ bool UsageRowView::setRow(const UsageRow &row, double fraction)
             layout->insertWidget(0, m_identity, 0, Qt::AlignVCenter);
         }
     } else {
-        static_cast<Dot *>(m_identity)->setColor(&rowColor(m_kind, row));
+        static_cast<ColorDot *>(m_identity)->setColor(&rowColor(m_kind, row));
         const QString name = QString::fromStdString(row.name);
         ViewKit::setTextIfChanged(m_name, name);
         ViewKit::setToolTipIfChanged(m_name, ViewKit::plainToolTip(name));

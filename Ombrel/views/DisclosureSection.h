@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QToolButton;
+
+namespace ombrel {
+
+// A titled group whose content shows only once it is opened; closed at first.
+class DisclosureSection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DisclosureSection(const QString &title, QWidget *content, QWidget *parent = nullptr);
+
+    [[nodiscard]] bool isExpanded() const;
+    void setExpanded(bool expanded);
+    [[nodiscard]] QToolButton *toggle() const { return m_toggle; }
+    [[nodiscard]] QWidget *content() const { return m_content; }
+
+private:
+    QToolButton *m_toggle;
+    QWidget *m_content;
+};
+
+} // namespace ombrel
