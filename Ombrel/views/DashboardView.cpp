@@ -412,8 +412,11 @@ RhythmSheetArguments DashboardView::sheetArguments(AppModel &model)
 void DashboardView::syncSheet()
 {
     if (!m_model.showOnboarding()) {
-        if (m_sheet)
+        // Gone from the screen at once; the object goes when the event loop comes round.
+        if (m_sheet) {
+            m_sheet->hide();
             m_sheet->deleteLater();
+        }
         m_sheet = nullptr;
         return;
     }

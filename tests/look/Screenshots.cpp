@@ -107,6 +107,8 @@ int main(int argc, char **argv)
     OmbrelApplication::Options options;
     options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     options.windows = &harness.windows; // the distracting application is a stand-in too
+    options.services = harness.views();
+    options.services.windows = &harness.windows;
     OmbrelApplication shell(model, options);
     DashboardView &dashboard = shell.dashboard();
     QProcess host;
