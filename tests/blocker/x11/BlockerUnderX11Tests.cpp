@@ -1,4 +1,4 @@
-#include "AppModelHarness.h"
+#include "BlockerOnDisplay.h"
 #include "DesktopDeadline.h"
 #include "X11Main.h"
 
@@ -26,36 +26,20 @@ const QString kPanelTitle = u"Tarvel Focus pause"_s;
 
 // The real window system and pause panels on the private display, with the model on the
 // harness's fake clocks: xlogo is listed, xeyes is not.
-class BlockerUnderX11 : public ::testing::Test
+class BlockerUnderX11 : public test::BlockerOnDisplay
 {
 protected:
     void SetUp() override
     {
-        session = test::sharedX11Session();
-        if (session == nullptr)
-            GTEST_SKIP() << "no X display with a window manager could be started";
-        windows = platform::WindowSystemEwmh::connect(session->display().toStdString(), resolver);
-        ASSERT_NE(windows, nullptr);
-        PausePanels::Ports panelPorts;
-        panelPorts.windows = windows.get();
-        panelPorts.clock = &h.clock;
-        panelPorts.scheduler = &h.scheduler;
-        panels = std::make_unique<PausePanels>(panelPorts);
-
-        h.setPreferences(R"({"onboardingCompleted":true})");
-        AppModelPorts ports = h.ports();
-        ports.windows = windows.get();
-        h.start(ports);
-        blocker = std::make_unique<AppBlocker>(*windows, h.scheduler, panels.get());
-        blocker->start(*h.model);
+        test::BlockerOnDisplay::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(h.model->updatePreferences([](Preferences &p) {
             p.blocking.enabled = true;
             p.blocking.apps = {{kLogo.toStdString(), "Logo Viewer"}};
         }));
         QCoreApplication::processEvents();
     }
-
-    QString wmState(const QString &window) { return session->property(window, u"WM_STATE"_s); }
 
     // The pause panel as the X server sees it; empty when there is none.
     QString panelInfo()
@@ -79,15 +63,6 @@ protected:
         const auto front = windows->frontApplication();
         return front ? front->id : QString();
     }
-
-    platform::DesktopEntryIndex index =
-        platform::DesktopEntryIndex::scan({QStringLiteral(OMBREL_PLATFORM_FIXTURES)}, QString());
-    platform::AppIdentityResolver resolver{index};
-    test::X11Session *session = nullptr;
-    std::unique_ptr<platform::WindowSystemEwmh> windows;
-    std::unique_ptr<PausePanels> panels;
-    test::AppModelHarness h;
-    std::unique_ptr<AppBlocker> blocker;
 };
 
 TEST_F(BlockerUnderX11, HidesARealClientAndCoversItWhenItComesBack)

@@ -1,4 +1,4 @@
-#include "AppModelHarness.h"
+#include "BlockerOnDisplay.h"
 #include "DesktopDeadline.h"
 #include "X11Main.h"
 
@@ -23,39 +23,8 @@ using namespace Qt::StringLiterals;
 
 // The blocking settings on the real window system of the private display: the application to
 // pause is chosen the way a user does, in the sheet's picker.
-class PickerUnderX11 : public ::testing::Test
+class PickerUnderX11 : public test::BlockerOnDisplay
 {
-protected:
-    void SetUp() override
-    {
-        session = test::sharedX11Session();
-        if (session == nullptr)
-            GTEST_SKIP() << "no X display with a window manager could be started";
-        windows = platform::WindowSystemEwmh::connect(session->display().toStdString(), resolver);
-        ASSERT_NE(windows, nullptr);
-        PausePanels::Ports panelPorts;
-        panelPorts.windows = windows.get();
-        panelPorts.clock = &h.clock;
-        panelPorts.scheduler = &h.scheduler;
-        panels = std::make_unique<PausePanels>(panelPorts);
-        h.setPreferences(R"({"onboardingCompleted":true})");
-        AppModelPorts ports = h.ports();
-        ports.windows = windows.get();
-        h.start(ports);
-        blocker = std::make_unique<AppBlocker>(*windows, h.scheduler, panels.get());
-        blocker->start(*h.model);
-    }
-
-    QString wmState(const QString &window) { return session->property(window, u"WM_STATE"_s); }
-
-    platform::DesktopEntryIndex index =
-        platform::DesktopEntryIndex::scan({QStringLiteral(OMBREL_PLATFORM_FIXTURES)}, QString());
-    platform::AppIdentityResolver resolver{index};
-    test::X11Session *session = nullptr;
-    std::unique_ptr<platform::WindowSystemEwmh> windows;
-    std::unique_ptr<PausePanels> panels;
-    test::AppModelHarness h;
-    std::unique_ptr<AppBlocker> blocker;
 };
 
 TEST_F(PickerUnderX11, ARunningClientChosenInThePickerIsPausedWhenFocusStarts)
