@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "FakeSystemColorScheme.h"
 #include "LookChecks.h"
 #include "OmbrelTheme.h"
@@ -53,7 +54,7 @@ struct Dashboard
     template<typename T = QWidget>
     T *child(const char *name) const
     {
-        return view->findChild<T *>(QString::fromLatin1(name));
+        return test::child<T>(*view, QString::fromLatin1(name));
     }
     QMessageBox *alert() const { return child<QMessageBox>("attentionAlert"); }
 };
@@ -456,7 +457,7 @@ TEST(DashboardView, TheSheetIsBuiltFromTheCurrentSettingsAndStaysWhenSavingFails
     dashboard.settle();
     EXPECT_FALSE(dashboard.model->showOnboarding());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(dashboard.child("rhythmSheet"), nullptr);
+    EXPECT_FALSE(test::hasChild(*dashboard.view, QStringLiteral("rhythmSheet")));
 
     dashboard.model->setShowOnboarding(true);
     dashboard.settle();
