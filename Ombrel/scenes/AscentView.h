@@ -30,7 +30,6 @@ public:
     // Any change of the timer redraws the figure in its new place.
     void setTimer(const PomodoroEngine &timer);
     void setCompact(bool compact);
-    [[nodiscard]] bool isCompact() const { return m_compact; }
 
     // Whether the frame timeline runs now.
     [[nodiscard]] bool isAnimating() const { return m_frames.isActive(); }

@@ -31,6 +31,7 @@ BreathCue::BreathCue(const platform::WallClock &clock,
     , m_words(new BreathWords(announcer, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    m_words->setObjectName(QStringLiteral("breathCueWord"));
     if (!m_options.guide)
         m_options.guide = &BreathGuide::session();
     QFont font = QWidget::font();

@@ -51,7 +51,6 @@ public:
 
     // Seconds since the start, never negative.
     [[nodiscard]] double elapsed() const;
-    [[nodiscard]] BreathWords &words() const { return *m_words; }
     [[nodiscard]] bool isAnimating() const { return m_frames.isActive(); }
 
     // The moon at `elapsed`: half full and still under reduce motion.

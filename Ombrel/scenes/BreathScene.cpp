@@ -63,6 +63,7 @@ BreathScene::BreathScene(Ports ports,
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(BreathWords::text(BreathGuide::Phase::settle));
     m_layer->setGraphicsEffect(m_layerOpacity);
+    m_words->setObjectName(QStringLiteral("breathSceneWord"));
     m_continue->setObjectName(QStringLiteral("breathContinueButton"));
     m_continue->setFlat(true);
     m_continue->setMinimumSize(120, 44);

@@ -63,7 +63,6 @@ public:
     void setOpen(bool open, double duration = 0, const QEasingCurve &curve = Tween::easeInOut());
     [[nodiscard]] bool isOpen() const { return m_open; }
 
-    [[nodiscard]] BreathWords &words() const { return *m_words; }
     [[nodiscard]] QPushButton &continueButton() const { return *m_continue; }
     // The opacity of the word and button, and of the whole scene, now.
     [[nodiscard]] double overlayOpacity() const { return m_overlay.value(); }

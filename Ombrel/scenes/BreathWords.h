@@ -13,7 +13,8 @@ class Announcer;
 
 // The word of a breath phase, changed with a short exchange (the old word sinks and fades, the
 // new one rises into place; under reduce motion only a fade) and announced for screen readers
-// when shown and at every change of phase, even when the word stays the same.
+// when shown and at every change of phase, even when the word stays the same. Its accessible
+// name is the word it shows.
 class BreathWords : public QWidget
 {
     Q_OBJECT
@@ -26,7 +27,6 @@ public:
 
     void setPhase(BreathGuide::Phase phase);
     [[nodiscard]] BreathGuide::Phase phase() const { return m_phase; }
-    [[nodiscard]] QString word() const { return text(m_phase); }
     void setReduceMotion(bool reduce) { m_reduceMotion = reduce; }
     void setAlignment(Qt::Alignment alignment);
     // The exchange's progress, 0 to 1 (1 when no change is under way).
@@ -51,6 +51,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    [[nodiscard]] QString word() const { return text(m_phase); }
     void announce();
 
     platform::Announcer *m_announcer;

@@ -155,6 +155,7 @@ void QuietLandscape::updateBreeze()
     }
     if (wanted && !m_breeze) {
         m_breeze = new OliveBreeze(m_art.videoPath(), isLight(), this);
+        m_breeze->setObjectName(QStringLiteral("landscapeClip"));
         connect(m_breeze, &OliveBreeze::frameChanged, this, qOverload<>(&QWidget::update));
     }
     if (m_breeze)

@@ -44,9 +44,6 @@ public:
     void setReduceMotion(bool reduce);
     [[nodiscard]] bool reduceMotion() const { return m_reduceMotion; }
 
-    // The clip's player, or none (reduced motion, no clip, or not shown).
-    [[nodiscard]] OliveBreeze *breeze() const { return m_breeze; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -60,6 +57,7 @@ private:
 
     const LandscapeArt &m_art;
     bool m_reduceMotion = false;
+    // The clip's player, named "landscapeClip", or none (reduced motion, no clip, or not shown).
     QPointer<OliveBreeze> m_breeze;
 };
 

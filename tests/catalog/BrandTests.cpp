@@ -7,6 +7,7 @@
 #include "scenes/OmbrelMark.h"
 #include "scenes/QuietLandscape.h"
 
+#include "Children.h"
 #include "DesktopDeadline.h"
 #include "FileContents.h"
 #include "RenderTest.h"
@@ -248,7 +249,7 @@ TEST(QuietLandscape, MissingArtDrawsNothingAndStartsNoClip)
     QuietLandscape view(none);
     view.resize(120, 60);
     view.show();
-    EXPECT_EQ(view.breeze(), nullptr);
+    EXPECT_FALSE(test::hasChild<OliveBreeze>(view, u"landscapeClip"_s));
 }
 
 TEST(QuietLandscape, ReadsTheShippedArtAndInksIt)
@@ -309,24 +310,24 @@ TEST(QuietLandscape, ClipOnlyWithoutReducedMotionAndSwappedWithTheScheme)
 
     QuietLandscape view(art);
     view.resize(200, 100);
-    EXPECT_EQ(view.breeze(), nullptr); // not shown yet
+    EXPECT_FALSE(test::hasChild<OliveBreeze>(view, u"landscapeClip"_s)); // not shown yet
     view.show();
-    ASSERT_NE(view.breeze(), nullptr);
-    EXPECT_TRUE(view.breeze()->isLight());
+    ASSERT_TRUE(test::hasChild<OliveBreeze>(view, u"landscapeClip"_s));
+    EXPECT_TRUE(test::child<OliveBreeze>(view, u"landscapeClip"_s)->isLight());
 
     AppearanceResolver::instance().setApplicationAppearance(Appearance::dark);
-    ASSERT_NE(view.breeze(), nullptr);
-    EXPECT_FALSE(view.breeze()->isLight());
+    ASSERT_TRUE(test::hasChild<OliveBreeze>(view, u"landscapeClip"_s));
+    EXPECT_FALSE(test::child<OliveBreeze>(view, u"landscapeClip"_s)->isLight());
     AppearanceResolver::instance().setApplicationAppearance(Appearance::system);
-    ASSERT_NE(view.breeze(), nullptr);
-    EXPECT_TRUE(view.breeze()->isLight());
+    ASSERT_TRUE(test::hasChild<OliveBreeze>(view, u"landscapeClip"_s));
+    EXPECT_TRUE(test::child<OliveBreeze>(view, u"landscapeClip"_s)->isLight());
 
     view.setReduceMotion(true);
-    EXPECT_EQ(view.breeze(), nullptr);
+    EXPECT_FALSE(test::hasChild<OliveBreeze>(view, u"landscapeClip"_s));
     view.setReduceMotion(false);
-    EXPECT_NE(view.breeze(), nullptr);
+    EXPECT_TRUE(test::hasChild<OliveBreeze>(view, u"landscapeClip"_s));
     view.hide();
-    EXPECT_EQ(view.breeze(), nullptr);
+    EXPECT_FALSE(test::hasChild<OliveBreeze>(view, u"landscapeClip"_s));
 }
 
 TEST(BrandedButton, FillFollowsEnabledAndPressed)

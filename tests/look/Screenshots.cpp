@@ -11,6 +11,7 @@
 #include "app/TrayController.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "scenes/BreathScene.h"
 #include "scenes/setup/RhythmSetup.h"
 #include "services/AppBlocker.h"
 #include "store/HistoryStore.h"
@@ -153,8 +154,11 @@ int main(int argc, char **argv)
          }},
         {"rhythm-setup-aids",
          [&] {
-             if (RhythmSetup *sheet = setup(); sheet && sheet->breathScene()) {
-                 sheet->breathScene()->continueButton().click();
+             RhythmSetup *sheet = setup();
+             if (auto *scene =
+                     sheet ? sheet->findChild<BreathScene *>(QStringLiteral("setupBreathScene"))
+                           : nullptr) {
+                 scene->continueButton().click();
                  settle(2200);
                  harness.advance(2.1);
              }

@@ -1,3 +1,4 @@
+#include "Children.h"
 #include "FakeAnnouncer.h"
 #include "FakeClocks.h"
 #include "FakeMotionPreference.h"
@@ -36,6 +37,11 @@ struct CueFixture
         image.fill(Qt::transparent);
         cue->render(&image, QPoint(), QRegion(0, 0, 132, 132), QWidget::DrawWindowBackground);
         return image;
+    }
+
+    BreathWords &words() const
+    {
+        return *test::child<BreathWords>(cue.get(), QStringLiteral("breathCueWord"));
     }
 
     test::FakeWallClock clock;
@@ -113,32 +119,32 @@ TEST(BreathCue, FollowsTheGuideFromItsStartAndRestartsWithANewOne)
 {
     CueFixture f;
     // The session guide has no settle: its first word is the inhale's.
-    EXPECT_EQ(f.cue->words().word(), QStringLiteral("Breathe in"));
+    EXPECT_EQ(f.words().accessibleName(), QStringLiteral("Breathe in"));
     f.clock.value = 1000 + 5.1;
     f.cue->refreshWord();
-    EXPECT_EQ(f.cue->words().phase(), Phase::exhale);
+    EXPECT_EQ(f.words().phase(), Phase::exhale);
 
     f.cue->setStart(f.clock.value);
-    EXPECT_EQ(f.cue->words().phase(), Phase::inhale);
+    EXPECT_EQ(f.words().phase(), Phase::inhale);
     EXPECT_EQ(f.cue->elapsed(), 0);
 
     // Before its start the breath counts as just begun.
     f.cue->setStart(f.clock.value + 30);
     EXPECT_EQ(f.cue->elapsed(), 0);
-    EXPECT_EQ(f.cue->words().phase(), Phase::inhale);
+    EXPECT_EQ(f.words().phase(), Phase::inhale);
 
     // The word changes on the quarter-second beat of the timeline, not in between: the pause
     // guide's settle ends at 1.8 s, between the beats at 1.75 s and 2.0 s.
     CueFixture pause(false, BreathGuide::pause());
     pause.clock.value = 1000 + 1.9;
     pause.cue->refreshWord();
-    EXPECT_EQ(pause.cue->words().phase(), Phase::settle);
+    EXPECT_EQ(pause.words().phase(), Phase::settle);
     pause.clock.value = 1000 + 2.0;
     pause.cue->refreshWord();
-    EXPECT_EQ(pause.cue->words().phase(), Phase::inhale);
+    EXPECT_EQ(pause.words().phase(), Phase::inhale);
 
     CueFixture welcome(false, BreathGuide::welcome());
-    EXPECT_EQ(welcome.cue->words().word(), QStringLiteral("Get comfortable"));
+    EXPECT_EQ(welcome.words().accessibleName(), QStringLiteral("Get comfortable"));
 }
 
 TEST(BreathCue, ReduceMotionHoldsTheMoonHalfFullAndStill)

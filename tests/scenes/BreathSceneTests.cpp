@@ -1,3 +1,4 @@
+#include "Children.h"
 #include "FakeAnnouncer.h"
 #include "FakeClocks.h"
 #include "FakeMotionPreference.h"
@@ -43,6 +44,11 @@ struct SceneFixture
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    BreathWords &words() const
+    {
+        return *test::child<BreathWords>(scene, QStringLiteral("breathSceneWord"));
     }
 
     test::FakeWallClock clock;
@@ -113,7 +119,7 @@ TEST(BreathScene, OpensWhenShownAndFinishesAfterTheGuide)
     QSignalSpy finished(f.scene, &BreathScene::finished);
     f.showActive();
     EXPECT_EQ(opened.count(), 1);
-    EXPECT_EQ(f.scene->words().word(), QStringLiteral("Get comfortable"));
+    EXPECT_EQ(f.words().accessibleName(), QStringLiteral("Get comfortable"));
     EXPECT_EQ(f.announcer.spoken.value(0), QStringLiteral("Get comfortable"));
 
     // Before the caller opens it, the stage sits at its origin and the word is hidden.
@@ -134,7 +140,7 @@ TEST(BreathScene, ANewStartRestartsThePhasesAndTheWait)
     f.scheduler.advance(10);
     f.clock.value = 5010;
     f.scene->setStart(5010);
-    EXPECT_EQ(f.scene->words().phase(), BreathGuide::Phase::settle);
+    EXPECT_EQ(f.words().phase(), BreathGuide::Phase::settle);
     f.scheduler.advance(13.6); // the first breath's end
     EXPECT_EQ(finished.count(), 0);
     f.scheduler.advance(10);
@@ -143,9 +149,9 @@ TEST(BreathScene, ANewStartRestartsThePhasesAndTheWait)
     // The word reads the time since the start as it is, so before the start it is the settle.
     f.clock.value = 5010 + 4;
     f.scene->setStart(5010);
-    EXPECT_EQ(f.scene->words().phase(), BreathGuide::Phase::inhale);
+    EXPECT_EQ(f.words().phase(), BreathGuide::Phase::inhale);
     f.scene->setStart(5020);
-    EXPECT_EQ(f.scene->words().phase(), BreathGuide::Phase::settle);
+    EXPECT_EQ(f.words().phase(), BreathGuide::Phase::settle);
 }
 
 TEST(BreathScene, ContinueAndEscapeFinishAtOnce)
@@ -180,7 +186,7 @@ TEST(BreathScene, ReduceMotionKeepsTheStageOpenAndOnlyFades)
     f.clock.value = 5001;
     const QImage early = f.scene->grab().toImage();
     f.clock.value = 5009;
-    f.scene->words().setPhase(BreathGuide::Phase::settle);
+    f.words().setPhase(BreathGuide::Phase::settle);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.scene->overlayOpacity() == 1.0; }, 2000));
     const QImage late = f.scene->grab().toImage();
     EXPECT_EQ(early.copy(0, 0, 1440, 440), late.copy(0, 0, 1440, 440));

@@ -1,3 +1,4 @@
+#include "Children.h"
 #include "FakeAnnouncer.h"
 #include "FakeClocks.h"
 #include "FakeMotionPreference.h"
@@ -58,8 +59,13 @@ struct SetupFixture
     template<typename T = QAbstractButton>
     T *find(const char *name) const
     {
-        return setup->findChild<T *>(QString::fromLatin1(name));
+        return test::child<T>(setup.get(), QString::fromLatin1(name));
     }
+    [[nodiscard]] bool hasBreathScene() const
+    {
+        return test::hasChild<BreathScene>(*setup, QStringLiteral("setupBreathScene"));
+    }
+    BreathScene *breathScene() const { return find<BreathScene>("setupBreathScene"); }
     QString counter() const { return find<QLabel>("setupStepCounter")->text(); }
     // A key as typed: to the widget with the keyboard focus, from which it travels up.
     void press(Qt::Key key)
@@ -101,7 +107,7 @@ TEST(RhythmSetup, WalksTheRouteFromTheKeyboardAndSavesTheDraft)
     // Continue without it: the aids step, no breath.
     f.find("setupWithoutBreathButton")->click();
     EXPECT_EQ(f.setup->flow().step(), S::aids);
-    EXPECT_EQ(f.setup->breathScene(), nullptr);
+    EXPECT_FALSE(f.hasBreathScene());
     EXPECT_FALSE(f.find("setupWithoutBreathButton")->isVisible());
     EXPECT_TRUE(f.find("setupBackButton")->isEnabled());
 
@@ -175,7 +181,7 @@ TEST(RhythmSetup, TheWelcomeBreathOpensFromTheLandscapeAndEndsOnTheAidsStep)
     SetupFixture f(rhythm({}));
     ASSERT_NO_FATAL_FAILURE(f.show());
     f.press(Qt::Key_Return);
-    BreathScene *scene = f.setup->breathScene();
+    BreathScene *scene = f.breathScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(scene->isVisible());
     EXPECT_TRUE(f.setup->flow().open()) << "the scene opens as it appears";
@@ -195,13 +201,13 @@ TEST(RhythmSetup, TheWelcomeBreathOpensFromTheLandscapeAndEndsOnTheAidsStep)
     f.scheduler.advance(0.1);
     EXPECT_EQ(f.setup->flow().step(), S::aids);
     EXPECT_TRUE(f.setup->flow().arrived());
-    EXPECT_NE(f.setup->breathScene(), nullptr) << "the scene closes back first";
+    EXPECT_TRUE(f.hasBreathScene()) << "the scene closes back first";
     // The closing takes 2 s; then the scene goes and the setup takes input again.
     f.scheduler.advance(1.9);
     EXPECT_TRUE(f.setup->flow().breathing());
     f.scheduler.advance(0.1);
     EXPECT_FALSE(f.setup->flow().breathing());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.setup->breathScene() == nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.hasBreathScene(); }));
     EXPECT_DOUBLE_EQ(f.setup->landscapeOpacity(), 1);
     f.press(Qt::Key_Return);
     EXPECT_EQ(f.setup->flow().step(), S::session);
@@ -212,10 +218,10 @@ TEST(RhythmSetup, UnderReducedMotionTheBreathClosesInAMomentAndTheLandscapeStays
     SetupFixture f(rhythm({}), false, true);
     ASSERT_NO_FATAL_FAILURE(f.show());
     f.setup->startBreath();
-    ASSERT_NE(f.setup->breathScene(), nullptr);
+    ASSERT_TRUE(f.hasBreathScene());
     EXPECT_DOUBLE_EQ(f.setup->landscapeOpacity(), 1);
     // Continue ends it early.
-    f.setup->breathScene()->continueButton().click();
+    f.breathScene()->continueButton().click();
     EXPECT_EQ(f.setup->flow().step(), S::aids);
     f.scheduler.advance(0.6);
     EXPECT_FALSE(f.setup->flow().breathing());

@@ -1,4 +1,5 @@
 #include "AscentTrail.h"
+#include "Children.h"
 #include "FakeAnnouncer.h"
 #include "FakeClocks.h"
 #include "FakeMotionPreference.h"
@@ -135,7 +136,7 @@ TEST(SetupLandscape, TheSheetUnderReducedMotionRendersAsItsGoldenImage)
     setup.move(1);
     // Under reduced motion the step change lands at once: no frame is in between.
     // The new page's layout settles (and its scroll bar appears) in the next turn of the loop.
-    auto *scroll = setup.findChild<QScrollArea *>(QStringLiteral("setupPageScroll"));
+    auto *scroll = test::child<QScrollArea>(setup, QStringLiteral("setupPageScroll"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->verticalScrollBar()->isVisible(); }));
     const QImage image = setup.grab().toImage();
     EXPECT_TRUE(

@@ -63,7 +63,6 @@ public:
     ~RhythmSetup() override;
 
     [[nodiscard]] const RhythmSetupFlow &flow() const { return m_flow; }
-    [[nodiscard]] bool spanish() const { return m_spanish; }
     [[nodiscard]] bool reduceMotion() const;
 
     // The buttons' operations.
@@ -72,15 +71,8 @@ public:
     void skip();
     void startBreath();
 
-    // The breath scene while a breath runs.
-    [[nodiscard]] BreathScene *breathScene() const { return m_breathScene; }
     // The left landscape's rectangle in the setup's coordinates.
     [[nodiscard]] QRectF landscapeRect() const;
-    // The page's heading, and the page itself (replaced at every step change).
-    [[nodiscard]] QLabel *heading() const { return m_heading; }
-    [[nodiscard]] QWidget *page() const { return m_page; }
-    // The opacity of the setup's own content (0 while the breath is open).
-    [[nodiscard]] double contentOpacity() const { return m_content.value(); }
     // The left landscape's animated values now.
     [[nodiscard]] double walkerProgress() const { return m_progress.value(); }
     [[nodiscard]] double landscapeOpacity() const { return m_landscapeOpacity.value(); }
@@ -138,7 +130,7 @@ private:
     SetupCapsuleButton *m_primary = nullptr;
     SetupTextButton *m_secondary = nullptr;
     QLabel *m_customNote = nullptr;
-    QPointer<BreathScene> m_breathScene;
+    QPointer<BreathScene> m_breathScene; // "setupBreathScene" while a breath runs
 
     Tween m_progress;
     Tween m_flag;

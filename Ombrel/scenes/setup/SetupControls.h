@@ -34,7 +34,6 @@ public:
                 bool lastRow,
                 QWidget *parent = nullptr);
 
-    [[nodiscard]] FocusAid aid() const { return m_aid; }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
@@ -84,8 +83,6 @@ public:
                   int selected,
                   QWidget *parent = nullptr);
 
-    [[nodiscard]] int selected() const { return m_selected; }
-    [[nodiscard]] const std::vector<Option> &options() const { return m_options; }
     void setSelected(int value);
     // The segment under a point, or -1.
     [[nodiscard]] int segmentAt(QPoint point) const;
@@ -121,7 +118,6 @@ public:
     explicit SetupCapsuleButton(QWidget *parent = nullptr);
 
     void setLeadingSymbol(bool wind);
-    [[nodiscard]] bool hasLeadingSymbol() const { return m_wind; }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
