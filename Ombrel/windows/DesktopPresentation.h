@@ -80,8 +80,6 @@ public:
     // What the desktop timer shows.
     void showOnPanel(const std::optional<TimerDisplay> &state, Date now);
 
-    // The desktop timer while it is shown.
-    [[nodiscard]] DesktopTimerWindow *panel() const { return m_panel; }
     [[nodiscard]] const std::optional<TimerDisplay> &lastState() const
     {
         return m_publisher.lastState();
@@ -100,7 +98,7 @@ private:
     Ports m_ports;
     const platform::WallClock *m_clock = nullptr; // set by attach
     TimerStatePublisher m_publisher;
-    QPointer<DesktopTimerWindow> m_panel;
+    QPointer<DesktopTimerWindow> m_panel; // the window "desktopTimer" while it is shown
     bool m_recordsPosition = false;
     std::optional<QPoint> m_savedPosition; // what the defaults hold, as far as we know
     QTimer m_saveTimer;

@@ -191,11 +191,13 @@ PauseScene::PauseScene(
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
+    m_name->setObjectName(QStringLiteral("pauseHeader"));
     m_name->setFont(uiFont(kTitle3));
     m_name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_heading->setWordWrap(true);
     m_heading->setFocusPolicy(Qt::StrongFocus);
     m_heading->setObjectName(QStringLiteral("pauseHeading"));
+    m_sentence->setObjectName(QStringLiteral("pauseSentence"));
     m_sentence->setWordWrap(true);
     m_sentence->setFont(uiFont(kTitle3));
     m_primary->setObjectName(QStringLiteral("pausePrimary"));
@@ -305,31 +307,6 @@ bool PauseScene::reduceMotion() const
 double PauseScene::progress() const
 {
     return AscentView::climbProgress(m_model.timer(), m_model.uptime());
-}
-
-bool PauseScene::taskShown() const
-{
-    return m_model.preferences().taskEnabled && !m_model.task().isEmpty();
-}
-
-BreathScene *PauseScene::breathScene() const
-{
-    return m_breathScene.data();
-}
-
-QString PauseScene::headingText() const
-{
-    return m_heading->text();
-}
-
-QString PauseScene::sentenceText() const
-{
-    return m_sentence->text();
-}
-
-QString PauseScene::headerText() const
-{
-    return m_name->text();
 }
 
 void PauseScene::refresh()
@@ -560,6 +537,7 @@ void PauseScene::startBreath()
         },
         BreathGuide::pause(),
         this);
+    scene->setObjectName(QStringLiteral("pauseBreathScene"));
     m_breathScene = scene;
     connect(scene, &BreathScene::opened, this, &PauseScene::openBreath);
     connect(scene, &BreathScene::finished, this, &PauseScene::finishBreath);

@@ -36,6 +36,9 @@ class WallClock;
 // under a still moon, and an invitation to one short breath before deciding. Every way back
 // (Return after a breath, the way-back button, Escape) calls only AppBlocker::resume; the way
 // on calls only AppBlocker::openAnyway. The scene never closes its panel or touches the timer.
+// Its parts are named after what they show: "pauseHeader", "pauseHeading", "pauseSentence",
+// the buttons "pausePrimary", "pauseBack", "pauseAgain" and "pauseOpen", and the breath's scene
+// "pauseBreathScene" while a breath runs.
 class PauseScene : public QWidget
 {
     Q_OBJECT
@@ -71,19 +74,10 @@ public:
     static void
     paintLandscape(QPainter &painter, const QRectF &frame, double progress, ColorScheme scheme);
 
-    // ---- State, for the panel and for tests
+    // ---- The breath: taken once at least, running (opening, open or closing), open
     [[nodiscard]] bool breathed() const { return m_breathed; }
     [[nodiscard]] bool isBreathing() const { return m_breath.has_value(); }
     [[nodiscard]] bool isBreathOpen() const { return m_open; }
-    [[nodiscard]] BreathScene *breathScene() const;
-    [[nodiscard]] QString headingText() const;
-    [[nodiscard]] QString sentenceText() const;
-    [[nodiscard]] QString headerText() const;
-    [[nodiscard]] QPushButton &primaryButton() const { return *m_primary; }
-    [[nodiscard]] QPushButton &backButton() const { return *m_back; }
-    [[nodiscard]] QPushButton &againButton() const { return *m_again; }
-    [[nodiscard]] QPushButton &openButton() const { return *m_wayOn; }
-    [[nodiscard]] QLabel &headingLabel() const { return *m_heading; }
 
     // The actions of the buttons and keys.
     void startBreath();
@@ -106,7 +100,6 @@ protected:
 private:
     [[nodiscard]] bool reduceMotion() const;
     [[nodiscard]] double progress() const;
-    [[nodiscard]] bool taskShown() const;
     void openBreath();
     void finishBreath();
     void endBreath();

@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "FakeAnnouncer.h"
 #include "FakeMotionPreference.h"
 #include "FakePausePanels.h"
@@ -149,6 +150,18 @@ protected:
 
     void key(Qt::Key k) { QTest::keyClick(scene, k); }
 
+    // The scene's part named `name`.
+    template<typename T = QPushButton>
+    T &part(const QString &name) const
+    {
+        return *test::child<T>(scene, name);
+    }
+    [[nodiscard]] QString text(const QString &name) const { return part<QLabel>(name).text(); }
+    [[nodiscard]] bool hasBreathScene() const
+    {
+        return test::hasChild<BreathScene>(*scene, u"pauseBreathScene"_s);
+    }
+
     [[nodiscard]] bool panelFadingOut() const
     {
         return !panels.panels.empty() &&
@@ -182,8 +195,8 @@ protected:
 TEST_F(PauseSceneTest, EscapeBeforeABreathGoesBackToTheSession)
 {
     makeScene();
-    EXPECT_EQ(scene->headerText(), u"Game is paused"_s);
-    EXPECT_EQ(scene->headingText(), u"One step at a time."_s);
+    EXPECT_EQ(text(u"pauseHeader"_s), u"Game is paused"_s);
+    EXPECT_EQ(text(u"pauseHeading"_s), u"One step at a time."_s);
     key(Qt::Key_Escape);
     EXPECT_TRUE(panelFadingOut());
     EXPECT_FALSE(blocker->gate().app());
@@ -193,8 +206,8 @@ TEST_F(PauseSceneTest, EscapeBeforeABreathGoesBackToTheSession)
 TEST_F(PauseSceneTest, TheWayBackButtonOnlyResumes)
 {
     makeScene();
-    EXPECT_EQ(scene->backButton().text(), u"Back to my session"_s);
-    scene->backButton().click();
+    EXPECT_EQ(part(u"pauseBack"_s).text(), u"Back to my session"_s);
+    part(u"pauseBack"_s).click();
     EXPECT_TRUE(panelFadingOut());
     EXPECT_EQ(h.model->timer().phase(), TimerPhase::running);
     EXPECT_FALSE(scene->isBreathing());
@@ -208,7 +221,7 @@ TEST_F(PauseSceneTest, ReturnBreathesFirstAndGoesBackAfterwards)
 
     key(Qt::Key_Return);
     ASSERT_TRUE(scene->isBreathing());
-    ASSERT_NE(scene->breathScene(), nullptr);
+    ASSERT_TRUE(hasBreathScene());
     // During the breath neither Return nor the hidden Escape reach the blocker.
     key(Qt::Key_Return);
     EXPECT_FALSE(panelFadingOut());
@@ -221,14 +234,14 @@ TEST_F(PauseSceneTest, ReturnBreathesFirstAndGoesBackAfterwards)
     h.advance(1.7);
     EXPECT_FALSE(scene->isBreathing());
 
-    EXPECT_EQ(scene->headingText(), u"“Write the report”"_s);
-    EXPECT_EQ(scene->primaryButton().text(), u"Back to my task"_s);
-    EXPECT_TRUE(scene->sentenceText().startsWith(u"There are "_s));
-    EXPECT_TRUE(
-        scene->sentenceText().endsWith(u" Be patient with yourself. One small step is enough."_s));
-    EXPECT_TRUE(scene->againButton().isVisible());
-    EXPECT_EQ(scene->openButton().text(), u"Pause the session and open Game"_s);
-    EXPECT_TRUE(scene->headingLabel().hasFocus());
+    EXPECT_EQ(text(u"pauseHeading"_s), u"“Write the report”"_s);
+    EXPECT_EQ(part(u"pausePrimary"_s).text(), u"Back to my task"_s);
+    EXPECT_TRUE(text(u"pauseSentence"_s).startsWith(u"There are "_s));
+    EXPECT_TRUE(text(u"pauseSentence"_s)
+                    .endsWith(u" Be patient with yourself. One small step is enough."_s));
+    EXPECT_TRUE(part(u"pauseAgain"_s).isVisible());
+    EXPECT_EQ(part(u"pauseOpen"_s).text(), u"Pause the session and open Game"_s);
+    EXPECT_TRUE(part<QLabel>(u"pauseHeading"_s).hasFocus());
 
     key(Qt::Key_Return);
     EXPECT_TRUE(panelFadingOut());
@@ -246,7 +259,7 @@ TEST_F(PauseSceneTest, EscapeDuringABreathEndsTheBreathAndNotTheCover)
     EXPECT_FALSE(panelFadingOut()) << "the panel stays";
     h.advance(1.7);
     EXPECT_FALSE(scene->isBreathing());
-    EXPECT_TRUE(scene->openButton().isVisible()) << "the choice after a breath is offered";
+    EXPECT_TRUE(part(u"pauseOpen"_s).isVisible()) << "the choice after a breath is offered";
 
     key(Qt::Key_Escape);
     EXPECT_TRUE(panelFadingOut()) << "outside a breath Escape goes back to the session";
@@ -257,10 +270,10 @@ TEST_F(PauseSceneTest, ASecondBreathKeepsTheBreathedState)
 {
     makeScene();
     breathe();
-    scene->againButton().click();
+    part(u"pauseAgain"_s).click();
     ASSERT_TRUE(scene->isBreathing());
     EXPECT_TRUE(scene->breathed());
-    EXPECT_EQ(scene->headingText(), u"The trail is still here."_s);
+    EXPECT_EQ(text(u"pauseHeading"_s), u"The trail is still here."_s);
     h.advance(BreathGuide::pause().duration() + 1.7);
     EXPECT_FALSE(scene->isBreathing());
     key(Qt::Key_Escape);
@@ -271,7 +284,7 @@ TEST_F(PauseSceneTest, TheWayOnPausesTheSessionAndOpensTheApplication)
 {
     makeScene();
     breathe();
-    scene->openButton().click();
+    part(u"pauseOpen"_s).click();
     EXPECT_EQ(h.model->timer().phase(), TimerPhase::paused);
     EXPECT_EQ(h.windows.unhidden, std::vector<QString>{kGame});
     EXPECT_EQ(h.windows.activated, std::vector<QString>{kGame});
@@ -288,7 +301,7 @@ TEST_F(PauseSceneTest, ABreathThatNeverComesOnScreenIsAbandoned)
     h.advance(PauseScene::kOpenWatchdog + 0.05);
     EXPECT_FALSE(scene->isBreathing());
     EXPECT_FALSE(scene->breathed());
-    EXPECT_EQ(scene->breathScene(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hasBreathScene(); }));
     // The controls work again.
     scene->primaryAction();
     EXPECT_TRUE(scene->isBreathing());
@@ -301,7 +314,7 @@ TEST_F(PauseSceneTest, TheClosingEndsByItsTimerEvenWhenItsAnimationIsStopped)
     h.advance(BreathGuide::pause().duration());
     ASSERT_TRUE(scene->isBreathing());
     // Whatever happens to the breath scene's own animation, the scene's timer ends the breath.
-    scene->breathScene()->setOpen(true, 0);
+    part<BreathScene>(u"pauseBreathScene"_s).setOpen(true, 0);
     h.advance(1.7);
     EXPECT_FALSE(scene->isBreathing());
     key(Qt::Key_Escape);
@@ -320,10 +333,10 @@ TEST_F(PauseSceneTest, NamesAndTasksAreNeverReadAsMarkup)
     h.windows.bringToFront(u"org.example.Spoof"_s, u"Spoof"_s);
     QCoreApplication::processEvents();
     makeScene();
-    EXPECT_EQ(scene->headerText(), u"<b>Spoof</b> & Co is paused"_s);
+    EXPECT_EQ(text(u"pauseHeader"_s), u"<b>Spoof</b> & Co is paused"_s);
     // On a button an ampersand would turn the next letter into a keyboard shortcut.
-    EXPECT_EQ(scene->openButton().text(), u"Pause the session and open <b>Spoof</b> && Co"_s);
-    EXPECT_TRUE(QKeySequence::mnemonic(scene->openButton().text()).isEmpty());
+    EXPECT_EQ(part(u"pauseOpen"_s).text(), u"Pause the session and open <b>Spoof</b> && Co"_s);
+    EXPECT_TRUE(QKeySequence::mnemonic(part(u"pauseOpen"_s).text()).isEmpty());
     for (QLabel *label : scene->findChildren<QLabel *>()) {
         SCOPED_TRACE(label->text().toStdString());
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
@@ -340,12 +353,12 @@ TEST_F(PauseSceneTest, TheHeaderFollowsTheCoverAndStaysWithoutOne)
     h.advance(0.1);
     h.windows.bringToFront(u"org.example.Chat"_s, u"Chat"_s);
     QCoreApplication::processEvents();
-    EXPECT_EQ(scene->headerText(), u"Chat is paused"_s);
+    EXPECT_EQ(text(u"pauseHeader"_s), u"Chat is paused"_s);
 
     blocker->resume();
     h.advance(0.3);
     EXPECT_FALSE(blocker->covered());
-    EXPECT_EQ(scene->headerText(), u" is paused"_s);
+    EXPECT_EQ(text(u"pauseHeader"_s), u" is paused"_s);
 }
 
 // ---- Renderings

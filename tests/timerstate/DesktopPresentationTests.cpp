@@ -10,6 +10,7 @@
 #include "RenderTest.h"
 #include "SystemColorScheme.h"
 #include "TemporaryFolder.h"
+#include "Windows.h"
 #include "platform/linux/TaskbarPresenceWindows.h"
 
 #include <QSignalSpy>
@@ -27,6 +28,17 @@ const Screen kPrimary{{0, 0, 1920, 1080}, {0, 32, 1920, 1048}};
 const Screen kRight{{1920, 0, 1280, 1024}, {1920, 0, 1280, 984}};
 
 constexpr Date kTen = 788954400.0;
+
+// The desktop timer: the one top-level window of its name, made while the timer is on.
+const QString kTimerWindow = QStringLiteral("desktopTimer");
+DesktopTimerWindow *timerWindow()
+{
+    return test::window<DesktopTimerWindow>(kTimerWindow);
+}
+bool hasTimerWindow()
+{
+    return test::hasWindow<DesktopTimerWindow>(kTimerWindow);
+}
 
 class DesktopPresentationTest : public ::testing::Test
 {
@@ -71,15 +83,15 @@ protected:
     DesktopTimerWindow &shown(DesktopWidgetSize size, bool preview = false)
     {
         presentation->apply({Appearance::system, true, size}, preview);
-        EXPECT_NE(presentation->panel(), nullptr);
-        return *presentation->panel();
+        EXPECT_TRUE(hasTimerWindow());
+        return *timerWindow();
     }
 };
 
 TEST_F(DesktopPresentationTest, OffShowsNoTimer)
 {
     presentation->apply({Appearance::system, true, DesktopWidgetSize::off}, false);
-    EXPECT_EQ(presentation->panel(), nullptr);
+    EXPECT_FALSE(hasTimerWindow());
 }
 
 TEST_F(DesktopPresentationTest, OpensAFramelessTimerBelowOtherWindowsThatTakesNoFocus)
@@ -138,7 +150,7 @@ TEST_F(DesktopPresentationTest, OpensWhereTheUserLeftItKeptOnAScreen)
         savePosition(c.saved);
         EXPECT_EQ(shown(DesktopWidgetSize::small).pos(), c.opened);
         presentation->apply({Appearance::system, true, DesktopWidgetSize::off}, false);
-        EXPECT_EQ(presentation->panel(), nullptr);
+        EXPECT_FALSE(hasTimerWindow());
     }
     defaults.put(test::FakeDefaultsStore::kDomain, "OmbrelDesktopTimer", "not a position");
     EXPECT_EQ(shown(DesktopWidgetSize::small).pos(), QPoint(22, 54));
@@ -200,7 +212,7 @@ TEST_F(DesktopPresentationTest, TaskbarEntryIsRequestedOnlyOnAChangeAndARefusalI
     ASSERT_EQ(errors.count(), 1);
     EXPECT_EQ(errors.front().front().toString(),
               QStringLiteral("Could not change taskbar visibility. Try restarting Tarvel Focus."));
-    EXPECT_NE(presentation->panel(), nullptr) << "the rest of the update still runs";
+    EXPECT_TRUE(hasTimerWindow()) << "the rest of the update still runs";
 }
 
 TEST_F(DesktopPresentationTest, AForcedAppearanceReachesTheApplicationAndTheTimer)
@@ -209,11 +221,11 @@ TEST_F(DesktopPresentationTest, AForcedAppearanceReachesTheApplicationAndTheTime
     AppearanceResolver::instance().setSystemColorScheme(&light);
     presentation->apply({Appearance::dark, true, DesktopWidgetSize::small}, false);
     EXPECT_EQ(AppearanceResolver::instance().applicationAppearance(), Appearance::dark);
-    EXPECT_EQ(appliedAppearance(presentation->panel()), Appearance::dark);
-    EXPECT_EQ(drawingScheme(presentation->panel()), ColorScheme::dark);
+    EXPECT_EQ(appliedAppearance(timerWindow()), Appearance::dark);
+    EXPECT_EQ(drawingScheme(timerWindow()), ColorScheme::dark);
 
     presentation->apply({Appearance::system, true, DesktopWidgetSize::small}, false);
-    EXPECT_EQ(drawingScheme(presentation->panel()), ColorScheme::light);
+    EXPECT_EQ(drawingScheme(timerWindow()), ColorScheme::light);
     AppearanceResolver::instance().setSystemColorScheme(nullptr);
 }
 
@@ -298,7 +310,7 @@ TEST_F(DesktopPresentationModelTest, TheModelHearsOfFailuresAndTheTimerFollowsTh
     model.startFocus();
     harness.advance(5);
     QCoreApplication::processEvents();
-    const TimerWidgetFace &face = presentation->panel()->face();
+    const TimerWidgetFace &face = timerWindow()->face();
     ASSERT_TRUE(face.state);
     EXPECT_TRUE(face.state->deadline);
     EXPECT_EQ(face.date, model.now());
