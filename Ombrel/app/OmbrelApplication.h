@@ -68,8 +68,9 @@ public:
     // Quits through the normal path on every signal the bridge catches.
     void listenTo(platform::TerminationSignals &signals);
 
+    // The dashboard window, and the tray (none where the desktop has no tray); the timer's
+    // commands are the child actions "startFocusCommand" and "pauseResumeCommand".
     [[nodiscard]] DashboardView &dashboard() const { return *m_dashboard; }
-    [[nodiscard]] TimerCommands &commands() const { return *m_commands; }
     [[nodiscard]] TrayController *tray() const { return m_tray.get(); }
     // Pauses the listed applications during focus; none without a window system.
     [[nodiscard]] AppBlocker *blocker() const { return m_blocker.get(); }

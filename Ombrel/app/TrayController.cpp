@@ -160,11 +160,6 @@ void TrayController::show()
     m_icon->show();
 }
 
-QWidget *TrayController::panel() const
-{
-    return m_popup;
-}
-
 void TrayController::togglePanel()
 {
     if (!m_popup)

@@ -39,10 +39,10 @@ public:
     // Opens the panel beside the tray icon, or closes it when open.
     void togglePanel();
 
+    // The icon's text as shown, and the view in the panel. The panel and the icon's menu are
+    // windows of their own, "trayPanel" and "trayMenu".
     [[nodiscard]] QString toolTip() const { return m_text; }
-    [[nodiscard]] QWidget *panel() const;
     [[nodiscard]] MenuBarView *panelView() const { return m_view; }
-    [[nodiscard]] QMenu *menu() const { return m_menu; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,6 +3,7 @@
 #include "LanguagePick.h"
 #include "RenderTest.h"
 #include "SystemColorScheme.h"
+#include "TrayClicks.h"
 #include "app/OmbrelApplication.h"
 #include "app/TrayController.h"
 #include "views/DashboardView.h"
@@ -93,7 +94,7 @@ TEST(LookGolden, TheTrayPanelInBothSchemes)
     GoldenShell golden;
     ASSERT_NE(golden.shell->tray(), nullptr);
     golden.shell->tray()->togglePanel();
-    QWidget *panel = golden.shell->tray()->panel();
+    QWidget *panel = test::trayPanel();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     ASSERT_TRUE(QTest::qWaitFor([] { return MountainWarmUp::isReady(); }, 20000));
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {

@@ -2,6 +2,7 @@
 #include "FakeSystemColorScheme.h"
 #include "LookChecks.h"
 #include "SystemColorScheme.h"
+#include "TrayClicks.h"
 #include "app/OmbrelApplication.h"
 #include "app/TrayController.h"
 #include "views/DashboardState.h"
@@ -157,7 +158,7 @@ TEST(Look, TheTrayPanelReadsWellInBothSchemes)
         }
         ASSERT_NE(shell.shell->tray(), nullptr);
         shell.shell->tray()->togglePanel();
-        QWidget *panel = shell.shell->tray()->panel();
+        QWidget *panel = test::trayPanel();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark, ColorScheme::light}) {
             SCOPED_TRACE(schemeName(scheme));

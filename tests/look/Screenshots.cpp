@@ -7,6 +7,7 @@
 #include "AppModelHarness.h"
 #include "FakeSharedContainer.h"
 #include "SyntheticYear.h"
+#include "TrayClicks.h"
 #include "app/OmbrelApplication.h"
 #include "app/TrayController.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
@@ -117,7 +118,7 @@ int main(int argc, char **argv)
     auto panel = [&](bool open) {
         if (!shell.tray())
             return;
-        if (shell.tray()->panel()->isVisible() != open)
+        if (test::trayPanel()->isVisible() != open)
             shell.tray()->togglePanel();
     };
     auto page = [&](Destination destination) {

@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "TrayClicks.h"
 #include "app/OmbrelApplication.h"
 #include "app/ShellState.h"
@@ -136,8 +137,8 @@ TEST(TimerCommands, TheShortcutsWorkFromTheDashboard)
     QTest::keyClick(&dashboard, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(model.timer().phase(), TimerPhase::paused);
     const QList<QAction *> menu = dashboard.fileMenu()->actions();
-    EXPECT_TRUE(menu.contains(shell.commands().startFocus()));
-    EXPECT_TRUE(menu.contains(shell.commands().pauseResume()));
+    EXPECT_TRUE(menu.contains(test::child<QAction>(shell, QStringLiteral("startFocusCommand"))));
+    EXPECT_TRUE(menu.contains(test::child<QAction>(shell, QStringLiteral("pauseResumeCommand"))));
 }
 
 TEST(RhythmSheet, OpensAtTheFirstStartAndForAReviewFromTheFocusPane)
@@ -149,7 +150,7 @@ TEST(RhythmSheet, OpensAtTheFirstStartAndForAReviewFromTheFocusPane)
         AppModel &model = harness.start();
         OmbrelApplication shell(model, {false, {}, nullptr, nullptr, nullptr, harness.views()});
         shell.launch();
-        auto *setup = shell.dashboard().findChild<RhythmSetup *>(QStringLiteral("rhythmSheet"));
+        auto *setup = test::child<RhythmSetup>(shell.dashboard(), QStringLiteral("rhythmSheet"));
         ASSERT_NE(setup, nullptr);
         EXPECT_FALSE(setup->flow().inputs().reviewing);
         setup->skip();
@@ -157,7 +158,7 @@ TEST(RhythmSheet, OpensAtTheFirstStartAndForAReviewFromTheFocusPane)
         EXPECT_TRUE(model.preferences().onboardingCompleted);
         EXPECT_DOUBLE_EQ(model.preferences().timer.focus, Preferences().timer.focus);
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return !shell.dashboard().findChild<RhythmSetup *>(QStringLiteral("rhythmSheet"));
+            return !test::hasChild<RhythmSetup>(shell.dashboard(), QStringLiteral("rhythmSheet"));
         }));
     }
     // Past it, "Review my rhythm…" opens it again from the rhythm in force.
@@ -165,12 +166,12 @@ TEST(RhythmSheet, OpensAtTheFirstStartAndForAReviewFromTheFocusPane)
     AppModel &model = startSettled(harness);
     OmbrelApplication shell(model, {false, {}, nullptr, nullptr, nullptr, harness.views()});
     shell.launch();
-    EXPECT_EQ(shell.dashboard().findChild<RhythmSetup *>(QStringLiteral("rhythmSheet")), nullptr);
+    EXPECT_FALSE(test::hasChild<RhythmSetup>(shell.dashboard(), QStringLiteral("rhythmSheet")));
     model.openSettings(SettingsPane::focus);
-    auto *review = shell.dashboard().findChild<QPushButton *>(QStringLiteral("reviewRhythm"));
+    auto *review = test::child<QPushButton>(shell.dashboard(), QStringLiteral("reviewRhythm"));
     ASSERT_NE(review, nullptr);
     review->click();
-    auto *setup = shell.dashboard().findChild<RhythmSetup *>(QStringLiteral("rhythmSheet"));
+    auto *setup = test::child<RhythmSetup>(shell.dashboard(), QStringLiteral("rhythmSheet"));
     ASSERT_NE(setup, nullptr);
     EXPECT_TRUE(setup->flow().inputs().reviewing);
     EXPECT_TRUE(setup->flow().draft().aids.contains(FocusAid::timer));
@@ -368,7 +369,7 @@ TEST(TrayPanel, StaysBesideThePointerWhenItsSizeChangesAfterOpening)
     QCursor::setPos(screen, pointer);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == pointer; }, 2000));
 
-    QWidget *panel = shell.tray()->panel();
+    QWidget *panel = test::trayPanel();
     ASSERT_TRUE(test::openPanelByClicks(*shell.tray()));
     EXPECT_TRUE(available.contains(panel->frameGeometry()));
     EXPECT_LT(panel->frameGeometry().bottom(), pointer.y()) << "opens above a bottom tray";
@@ -381,7 +382,7 @@ TEST(TrayPanel, StaysBesideThePointerWhenItsSizeChangesAfterOpening)
     panel->hide();
 
     // The right-click menu, opened at the pointer as the tray does, moves beside it too.
-    QMenu *menu = shell.tray()->menu();
+    QMenu *menu = test::trayMenu();
     menu->popup(pointer);
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
     EXPECT_FALSE(menu->geometry().contains(pointer)) << "the menu covers the icon";
@@ -397,7 +398,7 @@ TEST(TrayPanel, TheTrayMenuHoldsTheCommands)
     OmbrelApplication shell(model, {true, {}, nullptr, nullptr, nullptr, harness.views()});
     ASSERT_NE(shell.tray(), nullptr);
     QStringList titles;
-    for (QAction *action : shell.tray()->menu()->actions())
+    for (QAction *action : test::trayMenu()->actions())
         if (!action->isSeparator())
             titles << action->text();
     EXPECT_EQ(titles,
@@ -434,7 +435,7 @@ TEST(Shell, TheTrayPanelHoldsTheCompactCardAndTheDashboardTheTodayAndReportsPage
             continue;
         }
         ASSERT_NE(shell.tray(), nullptr);
-        QWidget *panel = shell.tray()->panel();
+        QWidget *panel = test::trayPanel();
         MenuBarView *view = shell.tray()->panelView();
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(view, nullptr);
@@ -457,7 +458,7 @@ TEST(TrayPanel, ALeftClickOnTheIconOpensThePanelAndTheNextClosesIt)
     QCoreApplication::processEvents();
     ASSERT_FALSE(shell.dashboard().isVisible()) << "ordered out at launch";
     ASSERT_NE(shell.tray(), nullptr);
-    QWidget *panel = shell.tray()->panel();
+    QWidget *panel = test::trayPanel();
     // The tray host reports clicks on the icon through its activation signal.
     ASSERT_NE(shell.tray()->findChild<QSystemTrayIcon *>(), nullptr);
     const auto activate = [&](QSystemTrayIcon::ActivationReason reason) {
@@ -493,7 +494,7 @@ TEST(TrayPanel, ALeftClickOnTheIconOpensThePanelAndTheNextClosesIt)
 
     // A later click opens it again, and its buttons lead into the dashboard.
     ASSERT_TRUE(test::openPanelByClicks(*shell.tray()));
-    auto *reports = panel->findChild<QPushButton *>(QStringLiteral("panelOpenReports"));
+    auto *reports = test::child<QPushButton>(panel, QStringLiteral("panelOpenReports"));
     ASSERT_NE(reports, nullptr);
     QTest::mouseClick(reports, Qt::LeftButton);
     QCoreApplication::processEvents();

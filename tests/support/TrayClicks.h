@@ -1,13 +1,25 @@
 #pragma once
 
+#include "Windows.h"
 #include "app/TrayController.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QWidget>
 
 namespace ombrel::test {
+
+// The tray's panel and its right-click menu, windows of their own that the tray controller owns.
+inline QWidget *trayPanel()
+{
+    return window(QStringLiteral("trayPanel"));
+}
+inline QMenu *trayMenu()
+{
+    return window<QMenu>(QStringLiteral("trayMenu"));
+}
 
 // A click on the tray icon, as the tray host reports it; false when the tray has no icon.
 inline bool clickTrayIcon(const TrayController &tray,
@@ -25,7 +37,7 @@ inline bool clickTrayIcon(const TrayController &tray,
 // for the end of the press that closed it. False when it did not open.
 inline bool openPanelByClicks(const TrayController &tray)
 {
-    QWidget *panel = tray.panel();
+    QWidget *panel = trayPanel();
     return QTest::qWaitFor(
         [&] {
             if (!panel->isVisible() && !clickTrayIcon(tray))

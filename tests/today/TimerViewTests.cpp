@@ -187,7 +187,7 @@ TEST_F(TimerViewFlow, AFocusSessionFromStartToEndEarlyLooksTheSameEverywhere)
 
     // The panel is closed for the rest of the session, as it is most of the time.
     clickTrayIcon();
-    ASSERT_FALSE(shell->tray()->panel()->isVisible());
+    ASSERT_FALSE(test::trayPanel()->isVisible());
     h.advance(60);
     click(page.secondButton()); // End early, on the Today page
     EXPECT_EQ(h.model->timer().phase(), TimerPhase::ready);
