@@ -1,8 +1,10 @@
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "FakeHttpTransportFactory.h"
 #include "FakeSystemColorScheme.h"
 #include "LookChecks.h"
 #include "SealedDeviceList.h"
+#include "ShownSettings.h"
 #include "SystemColorScheme.h"
 #include "app/OmbrelApplication.h"
 #include "views/DashboardView.h"
@@ -56,10 +58,12 @@ TEST(Look, TheAccountSectionAndTheSharedTotalsReadWell)
 
     auto section = [&]() -> AccountSection * {
         auto *page = qobject_cast<SettingsPage *>(dashboard.page(Destination::settings));
-        if (page == nullptr || page->view() == nullptr)
+        SettingsView *view = page ? test::shownSettings(*page) : nullptr;
+        if (view == nullptr)
             return nullptr;
-        auto *data = qobject_cast<DataPane *>(page->view()->pane());
-        return data ? qobject_cast<AccountSection *>(data->account()) : nullptr;
+        auto *data = qobject_cast<DataPane *>(test::shownPane(*view));
+        return data ? test::child<AccountSection>(*data, QStringLiteral("accountSection"))
+                    : nullptr;
     };
     const Date start = harness.clock.value - 7200;
     const DeviceMetrics hour({TimeSpan(start, start + 3600)}, {TimeSpan(start, start + 3000)});

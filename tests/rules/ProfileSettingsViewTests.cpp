@@ -1,4 +1,6 @@
 #include "AppModelHarness.h"
+#include "Children.h"
+#include "StepperParts.h"
 
 #include "views/settings/FocusProfileEditor.h"
 #include "views/settings/ProfileSettingsView.h"
@@ -21,6 +23,7 @@ namespace ombrel {
 namespace {
 
 using test::AppModelHarness;
+using test::stepper;
 
 constexpr const char *kDeep = "11111111-1111-4111-8111-111111111111";
 constexpr const char *kRead = "22222222-2222-4222-8222-222222222222";
@@ -118,9 +121,11 @@ TEST(ProfileEditor, SaveFollowsValidityAtFortyUserPerceivedCharacters)
     t.view->createButton()->click();
     ASSERT_NE(t.editor(), nullptr);
     // A new profile starts from the custom timer.
-    EXPECT_EQ(t.editor()->focusStepper()->label()->text(), u"Focus: 50 minutes"_s);
-    EXPECT_EQ(t.editor()->shortBreakStepper()->label()->text(), u"Short break: 10 minutes"_s);
-    EXPECT_EQ(t.editor()->longBreakStepper()->label()->text(), u"Long break: 20 minutes"_s);
+    EXPECT_EQ(stepper(*t.editor(), u"profileFocus"_s).label->text(), u"Focus: 50 minutes"_s);
+    EXPECT_EQ(stepper(*t.editor(), u"profileShortBreak"_s).label->text(),
+              u"Short break: 10 minutes"_s);
+    EXPECT_EQ(stepper(*t.editor(), u"profileLongBreak"_s).label->text(),
+              u"Long break: 20 minutes"_s);
     EXPECT_TRUE(t.editor()->nameField()->text().isEmpty());
 
     const auto repeated = [](const QString &piece, int times) {
@@ -158,7 +163,7 @@ TEST(ProfileEditor, SavingATrimmedNewProfileListsItLastAndClosesTheEditor)
     ProfilesFixture t;
     t.view->createButton()->click();
     t.typeName(u"  Study  "_s);
-    t.editor()->focusStepper()->increment()->click();
+    stepper(*t.editor(), u"profileFocus"_s).increment->click();
     t.editor()->saveButton()->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(t.names(), (std::vector<std::string>{"Deep work", "Reading", "Study"}));
@@ -174,23 +179,24 @@ TEST(ProfileEditor, StepsInWholeMinutesWithinTheirRanges)
     ProfilesFixture t;
     t.view->rows()[1].edit->click();
     ASSERT_NE(t.editor(), nullptr);
-    Stepper *focus = t.editor()->focusStepper();
+    const test::StepperParts focus = stepper(*t.editor(), u"profileFocus"_s);
     // 90 s reads as one minute; one step up stores two whole minutes.
-    EXPECT_EQ(focus->label()->text(), u"Focus: 1 minutes"_s);
-    EXPECT_FALSE(focus->decrement()->isEnabled());
-    focus->increment()->click();
+    EXPECT_EQ(focus.label->text(), u"Focus: 1 minutes"_s);
+    EXPECT_FALSE(focus.decrement->isEnabled());
+    focus.increment->click();
     EXPECT_EQ(t.editor()->profile().timer.focus, 120);
     // The long break already sits at its end; the short break stops at one.
-    EXPECT_FALSE(t.editor()->longBreakStepper()->increment()->isEnabled());
-    t.editor()->longBreakStepper()->increment()->click();
+    EXPECT_FALSE(stepper(*t.editor(), u"profileLongBreak"_s).increment->isEnabled());
+    stepper(*t.editor(), u"profileLongBreak"_s).increment->click();
     EXPECT_EQ(t.editor()->profile().timer.longBreak, 7200);
-    EXPECT_FALSE(t.editor()->shortBreakStepper()->decrement()->isEnabled());
-    t.editor()->shortBreakStepper()->decrement()->click();
+    EXPECT_FALSE(stepper(*t.editor(), u"profileShortBreak"_s).decrement->isEnabled());
+    stepper(*t.editor(), u"profileShortBreak"_s).decrement->click();
     EXPECT_EQ(t.editor()->profile().timer.shortBreak, 60);
     for (int i = 0; i < 70; ++i)
-        t.editor()->shortBreakStepper()->increment()->click();
+        stepper(*t.editor(), u"profileShortBreak"_s).increment->click();
     EXPECT_EQ(t.editor()->profile().timer.shortBreak, 3600);
-    EXPECT_EQ(t.editor()->shortBreakStepper()->label()->text(), u"Short break: 60 minutes"_s);
+    EXPECT_EQ(stepper(*t.editor(), u"profileShortBreak"_s).label->text(),
+              u"Short break: 60 minutes"_s);
     // Nothing is stored until saved, and saving keeps the profile's place.
     EXPECT_EQ(t.preferences().profiles[1].timer.focus, 90);
     t.editor()->saveButton()->click();

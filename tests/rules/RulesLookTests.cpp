@@ -1,6 +1,7 @@
 #include "AppModelHarness.h"
 #include "FakeSystemColorScheme.h"
 #include "LookChecks.h"
+#include "ShownSettings.h"
 #include "SystemColorScheme.h"
 
 #include "LanguagePick.h"
@@ -76,8 +77,8 @@ struct Shell
     [[nodiscard]] QScrollArea *form() const
     {
         auto *page = qobject_cast<SettingsPage *>(shell->dashboard().page(Destination::settings));
-        return page && page->view() ? page->view()->findChild<QScrollArea *>(u"settingsForm"_s)
-                                    : nullptr;
+        SettingsView *view = page ? test::shownSettings(*page) : nullptr;
+        return view ? test::child<QScrollArea>(*view, u"settingsForm"_s) : nullptr;
     }
 };
 

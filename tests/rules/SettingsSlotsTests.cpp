@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "ShownSettings.h"
 
 #include "views/BlockingLine.h"
 #include "views/ProfileSelectionView.h"
@@ -39,9 +40,10 @@ struct Dashboard
     template<typename T>
     [[nodiscard]] T *shown() const
     {
-        if (page->view() == nullptr)
+        SettingsView *view = test::shownSettings(*page);
+        if (view == nullptr)
             return nullptr;
-        return page->view()->findChild<T *>();
+        return view->findChild<T *>();
     }
 
     AppModelHarness h;
@@ -55,7 +57,7 @@ TEST(SettingsSlots, EditProfilesAndChooseAppsOpenTheFocusPaneWithTheirViews)
     Dashboard d;
     d.h.model->setSettingsPane(SettingsPane::apps);
     ASSERT_NE(d.h.model->destination(), Destination::settings);
-    EXPECT_EQ(d.page->view(), nullptr);
+    EXPECT_EQ(test::shownSettings(*d.page), nullptr);
 
     d.profiles->editButton()->click();
     QCoreApplication::processEvents();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Children.h"
+
+#include "views/settings/SettingsView.h"
+
+#include <QScrollArea>
+
+namespace ombrel::test {
+
+// The settings page that `page` shows while the dashboard shows Settings, else none. A page
+// turned away from is hidden at once and deleted later, so it may still be there beside the new
+// one.
+inline SettingsView *shownSettings(const QWidget &page)
+{
+    for (SettingsView *each : page.findChildren<SettingsView *>(QStringLiteral("settingsView")))
+        if (!each->isHidden())
+            return each;
+    return nullptr;
+}
+
+// The pane that the settings page's form shows.
+inline QWidget *shownPane(const SettingsView &view)
+{
+    return child<QScrollArea>(view, QStringLiteral("settingsForm"))->widget();
+}
+
+} // namespace ombrel::test
