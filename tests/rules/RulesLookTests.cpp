@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -156,7 +157,7 @@ TEST(RulesLook, TheDeleteConfirmationReadsWell)
     auto *profiles = shell.form()->findChild<ProfileSettingsView *>();
     ASSERT_NE(profiles, nullptr);
     profiles->requestDelete(shell.model->preferences().profiles[1]);
-    QWidget *dialog = profiles->deleteDialog();
+    QWidget *dialog = test::child<QMessageBox>(*profiles, u"deleteProfileDialog"_s);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark, ColorScheme::light}) {

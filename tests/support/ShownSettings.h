@@ -14,7 +14,7 @@ namespace ombrel::test {
 inline SettingsView *shownSettings(const QWidget &page)
 {
     for (SettingsView *each : page.findChildren<SettingsView *>(QStringLiteral("settingsView")))
-        if (!each->isHidden())
+        if (!(each->isHidden() && each->testAttribute(Qt::WA_WState_ExplicitShowHide)))
             return each;
     return nullptr;
 }
