@@ -1,5 +1,6 @@
 #include "AppModelHarness.h"
 #include "Children.h"
+#include "ShownChildren.h"
 #include "StepperParts.h"
 
 #include "views/settings/FocusProfileEditor.h"
@@ -49,22 +50,6 @@ struct Row
     QToolButton *more = nullptr;
 };
 
-// Whether the view took `widget` away: it hides what it drops at once and deletes it later.
-bool takenAway(const QWidget &widget)
-{
-    return widget.isHidden() && widget.testAttribute(Qt::WA_WState_ExplicitShowHide);
-}
-
-// The widget of type T named `name` under `root` that the view shows, else none.
-template<typename T>
-T *shown(const QWidget &root, const QString &name)
-{
-    for (T *each : root.findChildren<T *>(name))
-        if (!takenAway(*each))
-            return each;
-    return nullptr;
-}
-
 struct ProfilesFixture
 {
     explicit ProfilesFixture(const std::string &preferences = kTwoProfiles)
@@ -88,26 +73,22 @@ struct ProfilesFixture
     // The rows on screen, top to bottom.
     [[nodiscard]] std::vector<Row> rows() const
     {
-        QLayout *list = child<QWidget>(*view, u"profileRows"_s)->layout();
         std::vector<Row> out;
-        for (int i = 0; i < list->count(); ++i) {
-            QWidget *widget = list->itemAt(i)->widget();
-            if (widget == nullptr || takenAway(*widget))
-                continue;
+        for (QWidget *widget :
+             test::shownInLayout<QWidget>(*child<QWidget>(*view, u"profileRows"_s)->layout()))
             out.push_back({widget,
                            child<ProfileUseButton>(*widget, u"profileUse"_s),
                            child<QPushButton>(*widget, u"profileEdit"_s),
                            child<QToolButton>(*widget, u"profileMore"_s)});
-        }
         return out;
     }
     [[nodiscard]] FocusProfileEditor *editor() const
     {
-        return shown<FocusProfileEditor>(*view, u"profileEditor"_s);
+        return test::shownChild<FocusProfileEditor>(*view, u"profileEditor"_s);
     }
     [[nodiscard]] QMessageBox *deleteDialog() const
     {
-        return shown<QMessageBox>(*view, u"deleteProfileDialog"_s);
+        return test::shownChild<QMessageBox>(*view, u"deleteProfileDialog"_s);
     }
     [[nodiscard]] QPushButton *editorButton(const char *name) const
     {

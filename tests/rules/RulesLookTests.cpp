@@ -135,8 +135,8 @@ TEST(RulesLook, TheAppsPaneAndItsChooserOfAppsReadWell)
 
     auto *rules = shell.form()->findChild<AppRulesView *>();
     ASSERT_NE(rules, nullptr);
-    rules->addAppButton()->click();
-    AddAppDialog *dialog = rules->addAppDialog();
+    test::child<QPushButton>(*rules, u"rulesAddApp"_s)->click();
+    AddAppDialog *dialog = test::child<AddAppDialog>(*rules, u"addAppDialog"_s);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, kWaitMs));

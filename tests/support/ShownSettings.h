@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Children.h"
+#include "ShownChildren.h"
 
 #include "views/settings/SettingsView.h"
 
@@ -13,10 +14,7 @@ namespace ombrel::test {
 // one.
 inline SettingsView *shownSettings(const QWidget &page)
 {
-    for (SettingsView *each : page.findChildren<SettingsView *>(QStringLiteral("settingsView")))
-        if (!(each->isHidden() && each->testAttribute(Qt::WA_WState_ExplicitShowHide)))
-            return each;
-    return nullptr;
+    return shownChild<SettingsView>(page, QStringLiteral("settingsView"));
 }
 
 // The pane that the settings page's form shows.
