@@ -1,6 +1,7 @@
 #include "AppModelHarness.h"
 #include "FakeSystemColorScheme.h"
 #include "LookChecks.h"
+#include "ShownChildren.h"
 #include "ShownSettings.h"
 #include "SystemColorScheme.h"
 
@@ -175,11 +176,17 @@ TEST(RulesLook, TheSheetOfAppsToPauseReadsWell)
     QCoreApplication::processEvents();
     auto *blocking = shell.form()->findChild<BlockingSettings *>();
     ASSERT_NE(blocking, nullptr);
-    blocking->chooseButton()->click();
-    BlockingSheet *sheet = blocking->sheet();
+    test::child<QPushButton>(*blocking, u"blockingChoose"_s)->click();
+    BlockingSheet *sheet = test::shownChild<BlockingSheet>(*blocking, u"blockingSheet"_s);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->picker()->catalog().has_value(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return test::child<BlockedAppPicker>(*sheet, u"blockedAppPicker"_s)
+                ->catalog()
+                .has_value();
+        },
+        kWaitMs));
     QCoreApplication::processEvents();
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark, ColorScheme::light}) {
         SCOPED_TRACE(schemeName(scheme));

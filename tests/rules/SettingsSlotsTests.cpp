@@ -1,4 +1,6 @@
 #include "AppModelHarness.h"
+#include "Children.h"
+#include "ShownChildren.h"
 #include "ShownSettings.h"
 
 #include "views/BlockingLine.h"
@@ -80,8 +82,8 @@ TEST(SettingsSlots, EditProfilesAndChooseAppsOpenTheFocusPaneWithTheirViews)
     EXPECT_EQ(d.h.model->settingsPane(), SettingsPane::focus);
     BlockingSettings *blocking = d.shown<BlockingSettings>();
     ASSERT_NE(blocking, nullptr);
-    EXPECT_TRUE(blocking->toggle()->isChecked());
-    EXPECT_FALSE(blocking->choosing());
+    EXPECT_TRUE(test::child<QAbstractButton>(*blocking, u"blockingToggle"_s)->isChecked());
+    EXPECT_EQ(test::shownChild<BlockingSheet>(*blocking, u"blockingSheet"_s), nullptr);
 }
 
 } // namespace
