@@ -120,7 +120,7 @@ TEST(RulesLook, TheFocusPaneWithItsProfileEditorReadsWell)
     Shell shell;
     shell.model->openSettings(SettingsPane::focus);
     QCoreApplication::processEvents();
-    auto *profiles = shell.form()->findChild<ProfileSettingsView *>();
+    auto *profiles = test::child<ProfileSettingsView>(shell.form(), u"profileSettings"_s);
     ASSERT_NE(profiles, nullptr);
     profiles->edit(shell.model->preferences().profiles[1]);
     QCoreApplication::processEvents();
@@ -134,7 +134,7 @@ TEST(RulesLook, TheAppsPaneAndItsChooserOfAppsReadWell)
     QCoreApplication::processEvents();
     checkForm(shell, "settings-apps");
 
-    auto *rules = shell.form()->findChild<AppRulesView *>();
+    auto *rules = test::child<AppRulesView>(shell.form(), u"appsPane"_s);
     ASSERT_NE(rules, nullptr);
     test::child<QPushButton>(*rules, u"rulesAddApp"_s)->click();
     AddAppDialog *dialog = test::child<AddAppDialog>(*rules, u"addAppDialog"_s);
@@ -155,7 +155,7 @@ TEST(RulesLook, TheDeleteConfirmationReadsWell)
     Shell shell;
     shell.model->openSettings(SettingsPane::focus);
     QCoreApplication::processEvents();
-    auto *profiles = shell.form()->findChild<ProfileSettingsView *>();
+    auto *profiles = test::child<ProfileSettingsView>(shell.form(), u"profileSettings"_s);
     ASSERT_NE(profiles, nullptr);
     profiles->requestDelete(shell.model->preferences().profiles[1]);
     QWidget *dialog = test::child<QMessageBox>(*profiles, u"deleteProfileDialog"_s);
@@ -174,7 +174,7 @@ TEST(RulesLook, TheSheetOfAppsToPauseReadsWell)
     Shell shell;
     shell.model->openSettings(SettingsPane::focus);
     QCoreApplication::processEvents();
-    auto *blocking = shell.form()->findChild<BlockingSettings *>();
+    auto *blocking = test::child<BlockingSettings>(shell.form(), u"blockingSettings"_s);
     ASSERT_NE(blocking, nullptr);
     test::child<QPushButton>(*blocking, u"blockingChoose"_s)->click();
     BlockingSheet *sheet = test::shownChild<BlockingSheet>(*blocking, u"blockingSheet"_s);
