@@ -48,7 +48,7 @@ WidgetWindow::WidgetWindow(const WidgetExtension &extension,
         update();
         refresh();
     });
-    connect(&AppearanceResolver::instance(),
+    connect(&AppearanceResolver::current(),
             &AppearanceResolver::changed,
             this,
             qOverload<>(&QWidget::update));
@@ -63,7 +63,7 @@ void WidgetWindow::setTimeline(TimerTimeline timeline)
 
 TimerWidgetView WidgetWindow::view() const
 {
-    return TimerWidgetView{m_entry, m_family, AppearanceResolver::instance().systemScheme()};
+    return TimerWidgetView{m_entry, m_family, AppearanceResolver::current().systemScheme()};
 }
 
 bool WidgetWindow::countsDown(Date now) const

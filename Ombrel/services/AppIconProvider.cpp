@@ -27,8 +27,9 @@ AppPresentation presentationOf(const platform::DesktopEntry &entry)
     return {AppIconProvider::iconNamed(entry.icon), entry.name.isEmpty() ? entry.id : entry.name};
 }
 
-// A bare X session may have no icon theme set; the freedesktop fall-backs still find icons.
-void prepareIconLookup()
+} // namespace
+
+void AppIconProvider::prepareIconLookup()
 {
     if (QIcon::fallbackThemeName().isEmpty())
         QIcon::setFallbackThemeName(u"hicolor"_s);
@@ -38,8 +39,6 @@ void prepareIconLookup()
         QIcon::setFallbackSearchPaths(paths);
     }
 }
-
-} // namespace
 
 AppIconProvider::AppIconProvider(IndexScan scan, QObject *parent)
     : QObject(parent)
@@ -61,19 +60,9 @@ AppIconProvider::~AppIconProvider()
     m_worker = {};
 }
 
-AppIconProvider &AppIconProvider::shared()
+AppIconProvider &AppIconProvider::current()
 {
-    static AppIconProvider *provider = [] {
-        prepareIconLookup();
-        auto *made = new AppIconProvider([](std::stop_token stop) {
-            return platform::DesktopEntryIndex::scan(
-                platform::DesktopEntryIndex::standardFolders(), platform::messagesLocale(), stop);
-        });
-        // Lives as long as the application object, which ends the worker before Qt goes.
-        made->setParent(qApp);
-        return made;
-    }();
-    return *provider;
+    return Installed<AppIconProvider>::get("application icon provider");
 }
 
 void AppIconProvider::setRunningLookup(RunningLookup lookup)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Installed.h"
 #include "platform/WindowSystem.h"
 
 #include <QHash>
@@ -45,7 +46,9 @@ struct RunningAppLook
 // which empties it and raises revision() by one: when the set of running applications changes,
 // when the program becomes active, and when a rescan of the application folders finds them
 // changed. The folders are scanned on a worker thread; until the first scan is in, lookups of
-// applications that are not running answer empty and are not cached. GUI thread only.
+// applications that are not running answer empty and are not cached. The composition root makes
+// one over the installed applications and installs it with a Scope, for the views that are not
+// handed one. GUI thread only.
 class AppIconProvider : public QObject
 {
     Q_OBJECT
@@ -58,8 +61,14 @@ public:
     explicit AppIconProvider(IndexScan scan, QObject *parent = nullptr);
     ~AppIconProvider() override;
 
-    // The process's provider, over the standard application folders; made on first use.
-    [[nodiscard]] static AppIconProvider &shared();
+    using Scope = Installed<AppIconProvider>::Scope;
+
+    // The provider of the innermost live Scope; ends the program with a message when none lives.
+    [[nodiscard]] static AppIconProvider &current();
+
+    // Lets theme icons be found in a session that sets no icon theme (a bare X session), through
+    // the freedesktop fall-backs. Process-wide; call once before the first lookup.
+    static void prepareIconLookup();
 
     void setRunningLookup(RunningLookup lookup);
 

@@ -16,8 +16,8 @@ class WindowSystem;
 // What the views and scenes use besides the model; the composition root fills it with the same
 // ports the model reads. The clocks and the scheduler are required by the views that show
 // time (the timer card and the pause scene). The rest may be null: motion is then allowed,
-// nothing is announced, icons come from the process's shared provider, no running application
-// is listed and nothing is shown outside the model's own windows.
+// nothing is announced, icons come from the installed provider (AppIconProvider::current()), no
+// running application is listed and nothing is shown outside the model's own windows.
 struct ViewServices
 {
     platform::MotionPreference *motion = nullptr;

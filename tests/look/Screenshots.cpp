@@ -7,6 +7,8 @@
 #include "AppModelHarness.h"
 #include "FakeSharedContainer.h"
 #include "SyntheticYear.h"
+#include "SystemColorScheme.h"
+#include "ViewObjects.h"
 #include "app/OmbrelApplication.h"
 #include "app/TrayController.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
@@ -55,7 +57,10 @@ void settle(int ms = 900)
 
 int main(int argc, char **argv)
 {
+    AppearanceResolver appearance;
+    const AppearanceResolver::Scope appearanceInstalled(appearance);
     QApplication application(argc, argv);
+    test::ViewObjects viewObjects;
     QCommandLineParser parser;
     const QCommandLineOption out(
         QStringLiteral("out"), QStringLiteral("Folder of the pictures."), QStringLiteral("folder"));

@@ -39,7 +39,7 @@ struct Shell
 
     Shell()
     {
-        AppearanceResolver::instance().setSystemColorScheme(&desktop);
+        AppearanceResolver::current().setSystemColorScheme(&desktop);
         model = &harness.start(true);
         model->seedDevelopmentData(true);
         EXPECT_TRUE(model->updatePreferences([](Preferences &p) {
@@ -70,7 +70,7 @@ struct Shell
     ~Shell()
     {
         shell.reset();
-        AppearanceResolver::instance().setSystemColorScheme(nullptr);
+        AppearanceResolver::current().setSystemColorScheme(nullptr);
     }
 
     [[nodiscard]] QScrollArea *form() const

@@ -250,7 +250,7 @@ AddAppDialog::AddAppDialog(platform::WindowSystem *windows,
             this,
             [this](const std::vector<AppCatalogEntry> &entries) {
                 AppIconProvider *icons =
-                    m_services.icons ? m_services.icons : &AppIconProvider::shared();
+                    m_services.icons ? m_services.icons : &AppIconProvider::current();
                 m_list->clear();
                 for (const AppCatalogEntry &entry : entries) {
                     auto *item = new QListWidgetItem(QString::fromStdString(entry.app.name));

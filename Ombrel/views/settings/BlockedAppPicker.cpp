@@ -82,7 +82,7 @@ void paintBadge(QPainter &painter, const QRectF &disc, const QColor &fill, const
 PickerCell::PickerCell(const AppCatalogEntry &entry, AppIconProvider *icons, QWidget *parent)
     : QAbstractButton(parent)
     , m_entry(entry)
-    , m_icons(icons ? icons : &AppIconProvider::shared())
+    , m_icons(icons ? icons : &AppIconProvider::current())
     , m_animation(new QVariantAnimation(this))
 {
     const QString name = QString::fromStdString(entry.app.name);
