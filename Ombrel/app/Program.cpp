@@ -9,11 +9,11 @@
 #include "platform/linux/BrowserActivityProvider.h"
 #include "platform/linux/CalendarSystem.h"
 #include "platform/linux/DefaultsStoreFiles.h"
-#include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/FailureLogStderr.h"
 #include "platform/linux/FolderPickerDialog.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "platform/linux/HttpTransportFactoryQtNetwork.h"
+#include "platform/linux/InstalledApplicationsXdg.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/MotionPreferencePortal.h"
 #include "platform/linux/SchedulerQt.h"
@@ -111,11 +111,10 @@ int runProgram(int argc, char **argv, bool development)
         platform::SystemColorSchemePortal colorScheme(sessionBus);
         platform::MotionPreferencePortal motion(sessionBus);
         appearance.setSystemColorScheme(&colorScheme);
+        const auto applications = std::make_shared<const platform::InstalledApplicationsXdg>();
         AppIconProvider::prepareIconLookup();
-        AppIconProvider icons([](std::stop_token stop) {
-            return platform::DesktopEntryIndex::scan(
-                platform::DesktopEntryIndex::standardFolders(), platform::messagesLocale(), stop);
-        });
+        AppIconProvider icons(
+            [applications](std::stop_token stop) { return applications->scan(stop); });
         icons.watch(&desktop.windows());
         const AppIconProvider::Scope iconsInstalled(icons);
 
@@ -172,6 +171,7 @@ int runProgram(int argc, char **argv, bool development)
         options.services.windows = &desktop.windows();
         options.services.presentation = &presentation;
         options.services.icons = &icons;
+        options.services.applications = applications;
         OmbrelApplication shell(model, options);
         if (signals)
             shell.listenTo(*signals);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Installed.h"
+#include "platform/InstalledApplications.h"
 #include "platform/WindowSystem.h"
 
 #include <QHash>
@@ -15,10 +16,6 @@
 #include <optional>
 #include <stop_token>
 #include <thread>
-
-namespace ombrel::platform {
-class DesktopEntryIndex;
-}
 
 namespace ombrel {
 
@@ -53,7 +50,8 @@ class AppIconProvider : public QObject
 {
     Q_OBJECT
 public:
-    using IndexScan = std::function<platform::DesktopEntryIndex(std::stop_token)>;
+    // Scans the installed applications; called on a worker thread.
+    using IndexScan = std::function<platform::InstalledApplicationIndex(std::stop_token)>;
     // Given a lower-cased id, the first running application with that id, if any.
     using RunningLookup = std::function<std::optional<RunningAppLook>(const QString &key)>;
 
@@ -96,7 +94,7 @@ Q_SIGNALS:
 
 private:
     void startScan();
-    void takeIndex(quint64 scan, std::shared_ptr<const platform::DesktopEntryIndex> index);
+    void takeIndex(quint64 scan, std::shared_ptr<const platform::InstalledApplicationIndex> index);
     void clear();
 
     IndexScan m_scan;
@@ -104,7 +102,7 @@ private:
     QPointer<platform::WindowSystem> m_windows;
     std::vector<platform::RunningApplication> m_runningApps;
     QSet<QString> m_runningIds;
-    std::shared_ptr<const platform::DesktopEntryIndex> m_index;
+    std::shared_ptr<const platform::InstalledApplicationIndex> m_index;
     QHash<QString, AppPresentation> m_cache;
     quint64 m_revision = 0;
     quint64 m_scanRequest = 0;

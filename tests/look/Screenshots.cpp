@@ -12,6 +12,7 @@
 #include "app/OmbrelApplication.h"
 #include "app/TrayController.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
+#include "platform/linux/InstalledApplicationsXdg.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "scenes/setup/RhythmSetup.h"
 #include "services/AppBlocker.h"
@@ -114,6 +115,7 @@ int main(int argc, char **argv)
     options.windows = &harness.windows; // the distracting application is a stand-in too
     options.services = harness.views();
     options.services.windows = &harness.windows;
+    options.services.applications = std::make_shared<const platform::InstalledApplicationsXdg>();
     OmbrelApplication shell(model, options);
     DashboardView &dashboard = shell.dashboard();
     QProcess host;

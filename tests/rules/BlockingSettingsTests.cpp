@@ -1,6 +1,7 @@
 #include "AppModelHarness.h"
 #include "FakeMotionPreference.h"
 
+#include "platform/linux/InstalledApplicationsXdg.h"
 #include "views/BlockingLine.h"
 #include "views/settings/BlockedAppPicker.h"
 #include "views/settings/BlockingSettings.h"
@@ -23,9 +24,11 @@ using test::AppModelHarness;
 
 constexpr int kWaitMs = 5000;
 
-AppCatalog::Environment fixtureCatalog()
+std::shared_ptr<const platform::InstalledApplications> fixtureCatalog()
 {
-    return {{QStringLiteral(OMBREL_RULES_FIXTURES)}, {}, {}, {}};
+    return std::make_shared<const platform::InstalledApplicationsXdg>(
+        platform::InstalledApplicationsXdg::Environment{
+            {QStringLiteral(OMBREL_RULES_FIXTURES)}, {}, {}, {}});
 }
 
 std::vector<std::string> cellIds(const BlockedAppPicker &picker)
@@ -58,7 +61,7 @@ struct PickerFixture
                                         }},
             &windows,
             services);
-        picker->setCatalogEnvironment(fixtureCatalog());
+        picker->setInstalledApplications(fixtureCatalog());
         picker->resize(460, 600);
     }
 
@@ -191,7 +194,8 @@ TEST(BlockedAppPicker, AnEmptyCatalogSaysNoAppHasThatName)
 {
     PickerFixture t;
     t.windows.running.clear();
-    t.picker->setCatalogEnvironment({{}, {}, {}, {}});
+    t.picker->setInstalledApplications(std::make_shared<const platform::InstalledApplicationsXdg>(
+        platform::InstalledApplicationsXdg::Environment{}));
     t.showAndLoad();
     EXPECT_TRUE(t.picker->cells().empty());
     EXPECT_FALSE(t.picker->emptyLabel()->isHidden());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/DesktopEntryIndex.h"
+#include "platform/InstalledApplications.h"
 #include "scenes/LandscapeArt.h"
 #include "services/AppIconProvider.h"
 
@@ -16,7 +16,7 @@ class ViewObjects
 {
 public:
     ViewObjects()
-        : m_icons([](std::stop_token) { return platform::DesktopEntryIndex(); })
+        : m_icons([](std::stop_token) { return platform::InstalledApplicationIndex(); })
         , m_art(LandscapeArt::programFolders())
     {}
 

@@ -267,13 +267,12 @@ AddAppDialog::AddAppDialog(platform::WindowSystem *windows,
             });
 }
 
-void AddAppDialog::load(const std::optional<AppCatalog::Environment> &environment)
+void AddAppDialog::load()
 {
     std::vector<platform::RunningApplication> running;
     if (m_windows)
         running = AppCatalog::running(*m_windows);
-    m_loader->load(std::move(running),
-                   environment ? *environment : AppCatalog::Environment::fromProcess());
+    m_loader->load(std::move(running), m_services.applications);
 }
 
 bool AddAppDialog::isLoading() const
@@ -440,9 +439,10 @@ void AppRulesView::refresh()
     rebuild(m_websitesLayout, m_websiteRows, m_websiteKeys, std::move(websites), 0);
 }
 
-void AppRulesView::setCatalogEnvironment(AppCatalog::Environment environment)
+void AppRulesView::setInstalledApplications(
+    std::shared_ptr<const platform::InstalledApplications> apps)
 {
-    m_environment = std::move(environment);
+    m_services.applications = std::move(apps);
 }
 
 void AppRulesView::chooseApp()
@@ -459,7 +459,7 @@ void AppRulesView::chooseApp()
         if (result == QDialog::Accepted && id)
             addApp(*id);
     });
-    m_dialog->load(m_environment);
+    m_dialog->load();
     m_dialog->open();
     Q_EMIT addAppDialogOpened();
 }

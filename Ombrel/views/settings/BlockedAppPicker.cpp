@@ -312,9 +312,10 @@ BlockedAppPicker::BlockedAppPicker(Selection selection,
 
 BlockedAppPicker::~BlockedAppPicker() = default;
 
-void BlockedAppPicker::setCatalogEnvironment(AppCatalog::Environment environment)
+void BlockedAppPicker::setInstalledApplications(
+    std::shared_ptr<const platform::InstalledApplications> apps)
 {
-    m_environment = std::move(environment);
+    m_services.applications = std::move(apps);
 }
 
 void BlockedAppPicker::showEvent(QShowEvent *event)
@@ -332,8 +333,7 @@ void BlockedAppPicker::loadCatalog()
     std::vector<platform::RunningApplication> running;
     if (m_windows)
         running = AppCatalog::running(*m_windows);
-    m_loader->load(std::move(running),
-                   m_environment ? *m_environment : AppCatalog::Environment::fromProcess());
+    m_loader->load(std::move(running), m_services.applications);
 }
 
 bool BlockedAppPicker::isLoading() const
