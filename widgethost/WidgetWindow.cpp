@@ -26,8 +26,9 @@ int millisecondsUntil(Date later, Date now)
 WidgetWindow::WidgetWindow(const WidgetExtension &extension,
                            WidgetFamily family,
                            bool masked,
-                           std::function<Date()> clock)
-    : DesktopCardWindow(masked)
+                           std::function<Date()> clock,
+                           platform::OwnWindowHints *hints)
+    : DesktopCardWindow(masked, hints)
     , m_extension(extension)
     , m_family(family)
     , m_clock(std::move(clock))

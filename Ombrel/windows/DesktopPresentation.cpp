@@ -146,7 +146,7 @@ void DesktopPresentation::showOnPanel(const std::optional<TimerDisplay> &state, 
 void DesktopPresentation::createPanel()
 {
     const bool masked = m_ports.hints && !m_ports.hints->showsTranslucency();
-    m_panel = new DesktopTimerWindow(masked);
+    m_panel = new DesktopTimerWindow(masked, m_ports.hints);
     m_panel->winId(); // the native window exists from here on, for the hints before it is shown
     m_recordsPosition = false;
     // The desktop switching between light and dark redraws the card in the other colours.
