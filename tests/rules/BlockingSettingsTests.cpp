@@ -290,8 +290,8 @@ TEST(BlockingSheetDialog, EveryTapIsSavedAndReturnMeansDone)
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->size(), QSize(520, 520));
     BlockedAppPicker *picker = sheet->picker();
-    // The process's folders are scanned, and the running application comes first whatever
-    // they hold.
+    // The services give no installed applications; the running application is listed all the
+    // same.
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker->catalog().has_value(); }, kWaitMs));
     PickerCell *radio = picker->cell(u"org.example.Radio"_s);
     ASSERT_NE(radio, nullptr);
