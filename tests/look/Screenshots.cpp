@@ -61,7 +61,11 @@ int main(int argc, char **argv)
     AppearanceResolver appearance;
     const AppearanceResolver::Scope appearanceInstalled(appearance);
     QApplication application(argc, argv);
-    test::ViewObjects viewObjects;
+    // The pictures show the machine's applications with their icons, as the program does.
+    const auto applications = std::make_shared<const platform::InstalledApplicationsXdg>();
+    AppIconProvider::prepareIconLookup();
+    test::ViewObjects viewObjects(
+        [applications](std::stop_token stop) { return applications->scan(stop); });
     QCommandLineParser parser;
     const QCommandLineOption out(
         QStringLiteral("out"), QStringLiteral("Folder of the pictures."), QStringLiteral("folder"));
@@ -115,7 +119,8 @@ int main(int argc, char **argv)
     options.windows = &harness.windows; // the distracting application is a stand-in too
     options.services = harness.views();
     options.services.windows = &harness.windows;
-    options.services.applications = std::make_shared<const platform::InstalledApplicationsXdg>();
+    options.services.applications = applications;
+    options.services.icons = &viewObjects.icons();
     OmbrelApplication shell(model, options);
     DashboardView &dashboard = shell.dashboard();
     QProcess host;

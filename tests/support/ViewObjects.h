@@ -9,14 +9,15 @@
 namespace ombrel::test {
 
 // What the views reach without being handed it, made and installed for as long as this object
-// lives: an icon provider that knows no installed application (a test that needs entries makes
-// its own and installs it over this one) and the landscape art of the program's own folders.
-// Needs the QApplication; GUI thread.
+// lives: an icon provider over `scan`, by default one that knows no installed application (a
+// test that needs entries makes its own and installs it over this one), and the landscape art of
+// the program's own folders. Needs the QApplication; GUI thread.
 class ViewObjects
 {
 public:
-    ViewObjects()
-        : m_icons([](std::stop_token) { return platform::InstalledApplicationIndex(); })
+    explicit ViewObjects(AppIconProvider::IndexScan scan =
+                             [](std::stop_token) { return platform::InstalledApplicationIndex(); })
+        : m_icons(std::move(scan))
         , m_art(LandscapeArt::programFolders())
     {}
 
