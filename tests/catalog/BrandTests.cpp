@@ -315,10 +315,10 @@ TEST(QuietLandscape, ClipOnlyWithoutReducedMotionAndSwappedWithTheScheme)
     ASSERT_TRUE(test::hasChild<OliveBreeze>(view, u"landscapeClip"_s));
     EXPECT_TRUE(test::child<OliveBreeze>(view, u"landscapeClip"_s)->isLight());
 
-    AppearanceResolver::instance().setApplicationAppearance(Appearance::dark);
+    AppearanceResolver::current().setApplicationAppearance(Appearance::dark);
     ASSERT_TRUE(test::hasChild<OliveBreeze>(view, u"landscapeClip"_s));
     EXPECT_FALSE(test::child<OliveBreeze>(view, u"landscapeClip"_s)->isLight());
-    AppearanceResolver::instance().setApplicationAppearance(Appearance::system);
+    AppearanceResolver::current().setApplicationAppearance(Appearance::system);
     ASSERT_TRUE(test::hasChild<OliveBreeze>(view, u"landscapeClip"_s));
     EXPECT_TRUE(test::child<OliveBreeze>(view, u"landscapeClip"_s)->isLight());
 
