@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "TrayClicks.h"
 #include "app/OmbrelApplication.h"
 #include "app/ShellState.h"
@@ -422,8 +423,7 @@ TEST(Shell, TheTrayPanelHoldsTheCompactCardAndTheDashboardTheTodayAndReportsPage
 
         auto *today = qobject_cast<TodayView *>(dashboard.page(Destination::today));
         ASSERT_NE(today, nullptr);
-        ASSERT_NE(today->timerView(), nullptr);
-        EXPECT_FALSE(today->timerView()->isCompact());
+        const TimerView *full = test::child<TimerView>(*today, QStringLiteral("timerCard"));
         EXPECT_NE(qobject_cast<ReportsView *>(dashboard.page(Destination::reports)), nullptr);
         EXPECT_EQ(qobject_cast<TodayView *>(dashboard.page(Destination::settings)), nullptr);
         EXPECT_EQ(qobject_cast<ReportsView *>(dashboard.page(Destination::settings)), nullptr);
@@ -439,12 +439,10 @@ TEST(Shell, TheTrayPanelHoldsTheCompactCardAndTheDashboardTheTodayAndReportsPage
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(panel->isAncestorOf(view));
-        auto *card = qobject_cast<TimerView *>(view->timerCard());
-        ASSERT_NE(card, nullptr);
-        EXPECT_TRUE(card->isCompact());
+        const TimerView *card = test::child<TimerView>(*view, QStringLiteral("compactTimerCard"));
         EXPECT_TRUE(view->isAncestorOf(card));
         EXPECT_EQ(panel->findChildren<TimerView *>().size(), 1);
-        EXPECT_NE(card->window(), today->timerView()->window());
+        EXPECT_NE(card->window(), full->window());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "FakeMotionPreference.h"
 
 #include "views/BlockingLine.h"
@@ -256,6 +257,19 @@ TEST(BlockingSettingsRows, ARefusedSwitchGoesBackAndStillOpensTheSheetForAnEmpty
     EXPECT_TRUE(t.h.model->errorMessage().has_value());
 }
 
+// The application icons a row of them shows, and its "+N" badge for the rest (empty when there
+// is none).
+int shownIcons(const QWidget &icons)
+{
+    return static_cast<int>(icons.findChildren<QWidget *>(u"blockedApp"_s).size());
+}
+
+QString badgeText(const QWidget &icons)
+{
+    const QLabel *badge = test::child<QLabel>(icons, u"blockedBadge"_s);
+    return badge->isHidden() ? QString() : badge->text();
+}
+
 TEST(BlockingSettingsRows, NineIconsFitTheTenthIsCounted)
 {
     std::string apps;
@@ -265,13 +279,13 @@ TEST(BlockingSettingsRows, NineIconsFitTheTenthIsCounted)
     SettingsFixture t(R"({"onboardingCompleted":true,"blocking":{"enabled":false,"apps":[)" + apps +
                       "]}}");
     EXPECT_TRUE(t.settings->noneLabel()->isHidden());
-    EXPECT_EQ(t.settings->icons()->shownIcons(), 9);
-    EXPECT_EQ(t.settings->icons()->badgeText(), u"+1"_s);
+    EXPECT_EQ(shownIcons(*t.settings->icons()), 9);
+    EXPECT_EQ(badgeText(*t.settings->icons()), u"+1"_s);
     EXPECT_TRUE(t.settings->icons()->accessibleName().contains(u"A9"_s));
     ASSERT_TRUE(t.h.model->updatePreferences([](Preferences &p) { p.blocking.apps.pop_back(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(t.settings->icons()->shownIcons(), 9);
-    EXPECT_TRUE(t.settings->icons()->badgeText().isEmpty());
+    EXPECT_EQ(shownIcons(*t.settings->icons()), 9);
+    EXPECT_TRUE(badgeText(*t.settings->icons()).isEmpty());
     ASSERT_TRUE(t.h.model->updatePreferences([](Preferences &p) { p.blocking.apps.clear(); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(t.settings->noneLabel()->isHidden());
@@ -296,7 +310,7 @@ TEST(BlockingSheetDialog, EveryTapIsSavedAndReturnMeansDone)
     EXPECT_EQ(t.blocking().apps, (std::vector<BlockedApp>{{"org.example.Radio", "Radio"}}));
     EXPECT_EQ(t.h.defaults.writes > 0, true);
     // The settings row shows the choice at once, behind the sheet.
-    EXPECT_EQ(t.settings->icons()->shownIcons(), 1);
+    EXPECT_EQ(shownIcons(*t.settings->icons()), 1);
     QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
     QCoreApplication::processEvents();
     sheet->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/blocking-sheet.png"));
