@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "FakeHttpTransportFactory.h"
 #include "FakeSystemColorScheme.h"
 #include "LookChecks.h"
@@ -147,9 +148,12 @@ TEST(Look, TheAccountSectionAndTheSharedTotalsReadWell)
                     ASSERT_NE(reports, nullptr);
                     for (int i = 0; i < 4; ++i)
                         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                    reports->ensureWidgetVisible(reports->sharedTotals());
+                    reports->ensureWidgetVisible(
+                        test::child<SharedTotals>(*reports, QStringLiteral("allDevicesTotals")));
                     QCoreApplication::processEvents();
-                    ASSERT_TRUE(reports->sharedTotals()->isVisibleTo(reports));
+                    ASSERT_TRUE(
+                        test::child<SharedTotals>(*reports, QStringLiteral("allDevicesTotals"))
+                            ->isVisibleTo(reports));
                     // The totals in view: their text against what is behind it.
                     const test::LookFaults contrast = test::contrastFaults(reports);
                     EXPECT_TRUE(contrast.empty()) << contrast.front();

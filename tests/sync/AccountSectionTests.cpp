@@ -1,5 +1,6 @@
 #include "AppModelHarness.h"
 #include "Base64.h"
+#include "Children.h"
 #include "FakeHttpTransportFactory.h"
 #include "SyncTestSupport.h"
 #include "views/ReportsView.h"
@@ -241,8 +242,9 @@ TEST_F(AccountSectionTest, SyncAndRefreshFillTheTotalsAndSignOutClearsThem)
     ASSERT_EQ(server.requests.size(), 3u);
     EXPECT_EQ(server.requests[1].method, "PUT");
     EXPECT_TRUE(section->totals()->isVisibleTo(section.get()));
-    EXPECT_EQ(section->totals()->headerLabel()->text(), u"Last 7 days · 2 devices"_s);
-    EXPECT_EQ(section->totals()->focusLabel()->text(), u"1h"_s);
+    EXPECT_EQ(test::child<QLabel>(*section->totals(), u"allDevicesHeader"_s)->text(),
+              u"Last 7 days · 2 devices"_s);
+    EXPECT_EQ(test::child<QLabel>(*section->totals(), u"allDevicesFocus"_s)->text(), u"1h"_s);
     section->manage()->setExpanded(true);
     keepPicture(*section, "account-signed-in");
 
@@ -250,7 +252,8 @@ TEST_F(AccountSectionTest, SyncAndRefreshFillTheTotalsAndSignOutClearsThem)
     QTest::mouseClick(section->refreshButton(), Qt::LeftButton);
     finish();
     EXPECT_TRUE(section->messageRow()->isVisibleTo(section.get()));
-    EXPECT_EQ(section->totals()->headerLabel()->text(), u"Last 7 days · 2 devices"_s);
+    EXPECT_EQ(test::child<QLabel>(*section->totals(), u"allDevicesHeader"_s)->text(),
+              u"Last 7 days · 2 devices"_s);
 
     QTest::mouseClick(section->signOutButton(), Qt::LeftButton);
     EXPECT_TRUE(section->signedOutContent()->isVisibleTo(section.get()));
@@ -286,7 +289,8 @@ TEST_F(AccountSectionTest, RemovingThisDevicesCopyAsksFirstAndStaysSignedIn)
     ASSERT_EQ(server.requests.size(), sent + 2);
     EXPECT_EQ(server.requests[sent].method, "DELETE");
     EXPECT_TRUE(model->devices().hasAccount());
-    EXPECT_EQ(section->totals()->headerLabel()->text(), u"Last 7 days · 1 device"_s);
+    EXPECT_EQ(test::child<QLabel>(*section->totals(), u"allDevicesHeader"_s)->text(),
+              u"Last 7 days · 1 device"_s);
 }
 
 TEST_F(AccountSectionTest, DeletingTheAccountSignsOutAndHidesTheTotalsOnTheReportsPage)
@@ -299,9 +303,10 @@ TEST_F(AccountSectionTest, DeletingTheAccountSignsOutAndHidesTheTotalsOnTheRepor
     answerList({{kOther, hour()}});
     QTest::mouseClick(section->refreshButton(), Qt::LeftButton);
     finish();
-    EXPECT_TRUE(reports.sharedTotals()->isVisibleTo(&reports));
-    EXPECT_EQ(reports.sharedTotals()->headerLabel()->text(), u"Last 7 days · 1 device"_s);
-    reports.ensureWidgetVisible(reports.sharedTotals());
+    EXPECT_TRUE(test::child<SharedTotals>(reports, u"allDevicesTotals"_s)->isVisibleTo(&reports));
+    EXPECT_EQ(test::child<QLabel>(reports, u"allDevicesHeader"_s)->text(),
+              u"Last 7 days · 1 device"_s);
+    reports.ensureWidgetVisible(test::child<SharedTotals>(reports, u"allDevicesTotals"_s));
     keepPicture(reports, "reports-shared-totals", false);
 
     section->manage()->setExpanded(true);
@@ -322,7 +327,7 @@ TEST_F(AccountSectionTest, DeletingTheAccountSignsOutAndHidesTheTotalsOnTheRepor
     EXPECT_EQ(server.requests.back().method, "DELETE");
     EXPECT_FALSE(model->devices().hasAccount());
     EXPECT_TRUE(section->signedOutContent()->isVisibleTo(section.get()));
-    EXPECT_FALSE(reports.sharedTotals()->isVisibleTo(&reports));
+    EXPECT_FALSE(test::child<SharedTotals>(reports, u"allDevicesTotals"_s)->isVisibleTo(&reports));
 }
 
 } // namespace
