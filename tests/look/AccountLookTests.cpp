@@ -56,8 +56,8 @@ TEST(Look, TheAccountSectionAndTheSharedTotalsReadWell)
     };
 
     auto section = [&]() -> AccountSection * {
-        auto *page = qobject_cast<SettingsPage *>(dashboard.page(Destination::settings));
-        if (page == nullptr || page->view() == nullptr)
+        auto *page = test::child<SettingsPage>(dashboard, QStringLiteral("settingsPage"));
+        if (page->view() == nullptr)
             return nullptr;
         auto *data = qobject_cast<DataPane *>(page->view()->pane());
         return data ? qobject_cast<AccountSection *>(data->account()) : nullptr;
@@ -125,8 +125,7 @@ TEST(Look, TheAccountSectionAndTheSharedTotalsReadWell)
             ASSERT_NE(shown, nullptr);
             state.reach(*shown);
             QCoreApplication::processEvents();
-            QWidget *page = dashboard.page(Destination::settings);
-            ASSERT_NE(page, nullptr);
+            QWidget *page = test::child<SettingsPage>(dashboard, QStringLiteral("settingsPage"));
             for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
                 SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
                 desktop.set(scheme);
@@ -144,8 +143,7 @@ TEST(Look, TheAccountSectionAndTheSharedTotalsReadWell)
                     model.setDestination(Destination::reports);
                     QCoreApplication::processEvents();
                     auto *reports =
-                        qobject_cast<ReportsView *>(dashboard.page(Destination::reports));
-                    ASSERT_NE(reports, nullptr);
+                        test::child<ReportsView>(dashboard, QStringLiteral("reportsPage"));
                     for (int i = 0; i < 4; ++i)
                         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                     reports->ensureWidgetVisible(

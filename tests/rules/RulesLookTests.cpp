@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "FakeSystemColorScheme.h"
 #include "LookChecks.h"
 #include "SystemColorScheme.h"
@@ -75,9 +76,8 @@ struct Shell
 
     [[nodiscard]] QScrollArea *form() const
     {
-        auto *page = qobject_cast<SettingsPage *>(shell->dashboard().page(Destination::settings));
-        return page && page->view() ? page->view()->findChild<QScrollArea *>(u"settingsForm"_s)
-                                    : nullptr;
+        auto *page = test::child<SettingsPage>(shell->dashboard(), u"settingsPage"_s);
+        return page->view() ? page->view()->findChild<QScrollArea *>(u"settingsForm"_s) : nullptr;
     }
 };
 

@@ -119,8 +119,7 @@ protected:
         shell->launch();
         QCoreApplication::processEvents();
         panel = child<TimerView>(*shell->tray()->panelView(), u"compactTimerCard"_s);
-        today = qobject_cast<TodayView *>(shell->dashboard().page(Destination::today));
-        ASSERT_NE(today, nullptr);
+        today = child<TodayView>(shell->dashboard(), u"todayPage"_s);
         totals = shell->tray()->panelView()->findChild<QLabel *>(u"panelTotals"_s);
         ASSERT_NE(totals, nullptr);
         h.model->setDestination(Destination::today);
