@@ -52,7 +52,6 @@ class MiddleElidedLabel : public QWidget
 public:
     explicit MiddleElidedLabel(QWidget *parent = nullptr);
     void setText(const QString &text);
-    [[nodiscard]] const QString &text() const { return m_text; }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
