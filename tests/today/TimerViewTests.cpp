@@ -120,8 +120,7 @@ protected:
         QCoreApplication::processEvents();
         panel = child<TimerView>(*shell->tray()->panelView(), u"compactTimerCard"_s);
         today = child<TodayView>(shell->dashboard(), u"todayPage"_s);
-        totals = shell->tray()->panelView()->findChild<QLabel *>(u"panelTotals"_s);
-        ASSERT_NE(totals, nullptr);
+        totals = child<QLabel>(*shell->tray()->panelView(), u"panelTotals"_s);
         h.model->setDestination(Destination::today);
         shell->reopen();
         shell->dashboard().resize(1100, 1000);
