@@ -4,9 +4,11 @@
 #include "FakeSystemColorScheme.h"
 #include "LookChecks.h"
 #include "SealedDeviceList.h"
+#include "ShownSettings.h"
 #include "SystemColorScheme.h"
 #include "app/OmbrelApplication.h"
 #include "views/DashboardView.h"
+#include "views/DisclosureSection.h"
 #include "views/ReportsView.h"
 #include "views/SharedTotals.h"
 #include "views/settings/AccountSection.h"
@@ -30,6 +32,8 @@
 
 namespace ombrel {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 const char *kKey = "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=";
 
@@ -57,10 +61,12 @@ TEST(Look, TheAccountSectionAndTheSharedTotalsReadWell)
 
     auto section = [&]() -> AccountSection * {
         auto *page = test::child<SettingsPage>(dashboard, QStringLiteral("settingsPage"));
-        if (page->view() == nullptr)
+        SettingsView *view = test::shownSettings(*page);
+        if (view == nullptr)
             return nullptr;
-        auto *data = qobject_cast<DataPane *>(page->view()->pane());
-        return data ? qobject_cast<AccountSection *>(data->account()) : nullptr;
+        auto *data = qobject_cast<DataPane *>(test::shownPane(*view));
+        return data ? test::child<AccountSection>(*data, QStringLiteral("accountSection"))
+                    : nullptr;
     };
     const Date start = harness.clock.value - 7200;
     const DeviceMetrics hour({TimeSpan(start, start + 3600)}, {TimeSpan(start, start + 3000)});
@@ -75,36 +81,38 @@ TEST(Look, TheAccountSectionAndTheSharedTotalsReadWell)
          [&](AccountSection &s) {
              if (session.message())
                  return;
-             QTest::keyClicks(s.keyField(), QString::fromLatin1(kKey));
+             QTest::keyClicks(test::child<QLineEdit>(s, u"accountKey"_s),
+                              QString::fromLatin1(kKey));
              server.answer(401);
-             s.primaryButton()->click();
+             test::child<QPushButton>(s, u"accountPrimary"_s)->click();
              ASSERT_TRUE(finish());
          }},
         {"creating",
          [&](AccountSection &s) {
              if (s.fields().creating)
                  return;
-             s.secondaryButton()->click();
-             s.savedToggle()->click();
+             test::child<QPushButton>(s, u"accountSecondary"_s)->click();
+             test::child<QCheckBox>(s, u"savedKey"_s)->click();
          }},
         {"signed-in",
          [&](AccountSection &s) {
              if (!session.hasAccount()) {
                  // Signed in with the key the list below is sealed under.
                  if (s.fields().creating)
-                     s.secondaryButton()->click();
-                 QTest::keyClicks(s.keyField(), QString::fromLatin1(kKey));
+                     test::child<QPushButton>(s, u"accountSecondary"_s)->click();
+                 QTest::keyClicks(test::child<QLineEdit>(s, u"accountKey"_s),
+                                  QString::fromLatin1(kKey));
                  server.answer(200);
-                 s.primaryButton()->click();
+                 test::child<QPushButton>(s, u"accountPrimary"_s)->click();
                  ASSERT_TRUE(finish());
                  server.answer(200,
                                test::deviceListBody(kKey,
                                                     {{session.account()->device(), hour},
                                                      {std::string(64, 'e'), hour}}));
-                 s.refreshButton()->click();
+                 test::child<QPushButton>(s, u"refreshTotals"_s)->click();
                  ASSERT_TRUE(finish());
              }
-             s.manage()->setExpanded(true);
+             test::child<DisclosureSection>(s, u"manageSharedData"_s)->setExpanded(true);
              ASSERT_TRUE(session.refreshed());
              ASSERT_EQ(session.message(), std::nullopt);
          }},

@@ -2,6 +2,7 @@
 #include "Children.h"
 #include "FakeSystemColorScheme.h"
 #include "LookChecks.h"
+#include "ShownSettings.h"
 #include "SystemColorScheme.h"
 #include "app/OmbrelApplication.h"
 #include "views/DashboardView.h"
@@ -52,9 +53,11 @@ TEST(Look, EverySettingsPaneReadsWellInBothSchemesAtBothSizes)
             for (SettingsPane pane : allSettingsPanes()) {
                 model.setSettingsPane(pane);
                 QCoreApplication::processEvents();
-                ASSERT_NE(page->view(), nullptr);
-                if (auto *data = qobject_cast<DataPane *>(page->view()->pane()))
-                    data->disclosure()->setChecked(true);
+                SettingsView *view = test::shownSettings(*page);
+                ASSERT_NE(view, nullptr);
+                if (auto *data = qobject_cast<DataPane *>(test::shownPane(*view)))
+                    test::child<QToolButton>(*data, QStringLiteral("deleteDisclosure"))
+                        ->setChecked(true);
                 for (ColorScheme scheme :
                      {ColorScheme::light, ColorScheme::dark, ColorScheme::light}) {
                     const std::string name = title(pane).toStdString() + " " +

@@ -1,5 +1,6 @@
 #include "AppModelHarness.h"
 #include "Children.h"
+#include "ShownChildren.h"
 #include "TemporaryFolder.h"
 
 #include "kit/AppIdentityView.h"
@@ -26,6 +27,7 @@ namespace ombrel {
 namespace {
 
 using test::AppModelHarness;
+using test::child;
 
 constexpr Date kNow = AppModelHarness::kStart;
 constexpr int kWaitMs = 5000;
@@ -34,6 +36,22 @@ ActivityInterval interval(const std::string &id, const std::string &name, Date e
 {
     return ActivityInterval{
         Uuid::random(), ActivityIdentity{id, name, std::nullopt}, TimeSpan(end - 120, end)};
+}
+
+// What a user works with in a row of the rules.
+QComboBox *categoryOf(const TrackingRuleRow *row)
+{
+    return child<QComboBox>(row, u"ruleCategory"_s);
+}
+
+QCheckBox *excludeOf(const TrackingRuleRow *row)
+{
+    return child<QCheckBox>(row, u"ruleExclude"_s);
+}
+
+QToolButton *removeOf(const TrackingRuleRow *row)
+{
+    return child<QToolButton>(row, u"ruleRemove"_s);
 }
 
 // The pane on a model whose store holds some of today's activity.
@@ -54,23 +72,44 @@ struct RulesFixture
         QCoreApplication::processEvents();
     }
 
+    // The rows of the section named `section`, as shown.
+    [[nodiscard]] std::vector<TrackingRuleRow *> rowsOf(const char *section) const
+    {
+        const auto *box =
+            child<QWidget>(*child<QWidget>(*view, QString::fromLatin1(section)), u"sectionBox"_s);
+        return test::shownInLayout<TrackingRuleRow>(*box->layout());
+    }
+    [[nodiscard]] std::vector<TrackingRuleRow *> appRows() const { return rowsOf("rulesApps"); }
+    [[nodiscard]] std::vector<TrackingRuleRow *> websiteRows() const
+    {
+        return rowsOf("rulesWebsites");
+    }
+    template<typename T = QWidget>
+    [[nodiscard]] T *part(const char *name) const
+    {
+        return child<T>(*view, QString::fromLatin1(name));
+    }
+    [[nodiscard]] AddAppDialog *addAppDialog() const
+    {
+        return test::shownChild<AddAppDialog>(*view, u"addAppDialog"_s);
+    }
     [[nodiscard]] std::vector<QString> appNames() const
     {
         std::vector<QString> names;
-        for (TrackingRuleRow *row : view->appRows())
+        for (TrackingRuleRow *row : appRows())
             names.push_back(row->name());
         return names;
     }
     [[nodiscard]] std::vector<QString> websites() const
     {
         std::vector<QString> names;
-        for (TrackingRuleRow *row : view->websiteRows())
+        for (TrackingRuleRow *row : websiteRows())
             names.push_back(row->name());
         return names;
     }
     [[nodiscard]] TrackingRuleRow *appRow(const QString &name) const
     {
-        for (TrackingRuleRow *row : view->appRows())
+        for (TrackingRuleRow *row : appRows())
             if (row->name() == name)
                 return row;
         return nullptr;
@@ -88,10 +127,11 @@ struct RulesFixture
     }
     void typeWebsite(const QString &text, ActivityCategory category)
     {
-        view->websiteCategory()->setCurrentIndex(
-            view->websiteCategory()->findData(static_cast<int>(category)));
-        view->websiteField()->setText(text);
-        QTest::keyClick(view->websiteField(), Qt::Key_Return);
+        part<QComboBox>("rulesNewCategory")
+            ->setCurrentIndex(
+                part<QComboBox>("rulesNewCategory")->findData(static_cast<int>(category)));
+        part<QLineEdit>("rulesHostname")->setText(text);
+        QTest::keyClick(part<QLineEdit>("rulesHostname"), Qt::Key_Return);
         QCoreApplication::processEvents();
     }
 
@@ -103,12 +143,13 @@ struct RulesFixture
 TEST(RulesEditor, WithNothingSeenOnlyTheEmptyTextAndAddApp)
 {
     RulesFixture t;
-    EXPECT_TRUE(t.view->appRows().empty());
-    EXPECT_TRUE(t.view->websiteRows().empty());
-    EXPECT_FALSE(t.view->noAppsLabel()->isHidden());
-    EXPECT_EQ(t.view->noAppsLabel()->text(), u"No matching apps. Add one or enable tracking."_s);
-    EXPECT_FALSE(t.view->addAppButton()->isHidden());
-    EXPECT_FALSE(t.view->addWebsiteButton()->isEnabled());
+    EXPECT_TRUE(t.appRows().empty());
+    EXPECT_TRUE(t.websiteRows().empty());
+    EXPECT_FALSE(t.part<QLabel>("rulesNoApps")->isHidden());
+    EXPECT_EQ(t.part<QLabel>("rulesNoApps")->text(),
+              u"No matching apps. Add one or enable tracking."_s);
+    EXPECT_FALSE(t.part<QPushButton>("rulesAddApp")->isHidden());
+    EXPECT_FALSE(t.part<QPushButton>("rulesAddWebsite")->isEnabled());
 }
 
 TEST(RulesEditor, AppRowsInNameOrderOneForEveryCaseOfAnIdAndRuleOnlyAppsByTheirId)
@@ -126,25 +167,25 @@ TEST(RulesEditor, AppRowsInNameOrderOneForEveryCaseOfAnIdAndRuleOnlyAppsByTheirI
     EXPECT_EQ(t.appNames(),
               (std::vector<QString>{u"alpha"_s, u"Editor 9"_s, u"org.never.seen"_s, u"Zebra"_s}));
     EXPECT_EQ(t.appRow(u"Editor 9"_s)->value(), u"org.example.editor"_s);
-    EXPECT_TRUE(t.view->noAppsLabel()->isHidden());
+    EXPECT_TRUE(t.part<QLabel>("rulesNoApps")->isHidden());
     // The website rule is not an app row; it is a website row with a trash button, which app
     // rows lack.
     EXPECT_EQ(t.websites(), std::vector<QString>{u"example.org"_s});
-    EXPECT_NE(t.view->websiteRows()[0]->removeButton(), nullptr);
-    EXPECT_EQ(t.appRow(u"Zebra"_s)->removeButton(), nullptr);
-    EXPECT_EQ(t.appRow(u"org.never.seen"_s)->categoryPicker()->currentText(), u"Work"_s);
-    EXPECT_EQ(t.appRow(u"Zebra"_s)->categoryPicker()->currentText(), u"Uncategorized"_s);
+    EXPECT_TRUE(test::hasChild<QToolButton>(*t.websiteRows()[0], u"ruleRemove"_s));
+    EXPECT_FALSE(test::hasChild<QToolButton>(*t.appRow(u"Zebra"_s), u"ruleRemove"_s));
+    EXPECT_EQ(categoryOf(t.appRow(u"org.never.seen"_s))->currentText(), u"Work"_s);
+    EXPECT_EQ(categoryOf(t.appRow(u"Zebra"_s))->currentText(), u"Uncategorized"_s);
     QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
     t.view->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/rules.png"));
 
     // The search: part of an id, any case; it filters websites on their host.
-    t.view->searchField()->setText(u"EXAMPLE.Z"_s);
+    t.part<QLineEdit>("rulesSearch")->setText(u"EXAMPLE.Z"_s);
     QCoreApplication::processEvents();
     EXPECT_EQ(t.appNames(), std::vector<QString>{u"Zebra"_s});
     EXPECT_TRUE(t.websites().empty());
-    t.view->searchField()->setText(u"nothing"_s);
+    t.part<QLineEdit>("rulesSearch")->setText(u"nothing"_s);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(t.view->noAppsLabel()->isHidden());
+    EXPECT_FALSE(t.part<QLabel>("rulesNoApps")->isHidden());
 }
 
 TEST(RulesEditor, AChangedCategoryRenamesTheTodaySubtitleAndLeavesOneRule)
@@ -162,34 +203,34 @@ TEST(RulesEditor, AChangedCategoryRenamesTheTodaySubtitleAndLeavesOneRule)
     ASSERT_NE(row, nullptr);
     // The row passes the id as recorded, in capitals; each change replaces the one rule.
     for (const ActivityCategory category : {ActivityCategory::learning, ActivityCategory::work}) {
-        RulesFixture::choose(t.appRow(u"Editor"_s)->categoryPicker(), category);
+        RulesFixture::choose(categoryOf(t.appRow(u"Editor"_s)), category);
         ASSERT_EQ(t.rules().size(), 1U);
         EXPECT_EQ(t.rules()[0].value, "org.example.editor");
         EXPECT_EQ(t.rules()[0].category, category);
     }
     EXPECT_EQ(test::child<QLabel>(*today.rows()[0], u"intervalSubtitle"_s)->text(),
               u"Editor · Work"_s);
-    EXPECT_EQ(t.appRow(u"Editor"_s)->categoryPicker()->currentText(), u"Work"_s);
+    EXPECT_EQ(categoryOf(t.appRow(u"Editor"_s))->currentText(), u"Work"_s);
 
     // Exclude keeps the category and takes the row out of Today.
-    t.appRow(u"Editor"_s)->exclude()->click();
+    excludeOf(t.appRow(u"Editor"_s))->click();
     QCoreApplication::processEvents();
     ASSERT_EQ(t.rules().size(), 1U);
     EXPECT_TRUE(t.rules()[0].excluded);
     EXPECT_EQ(t.rules()[0].category, ActivityCategory::work);
     EXPECT_TRUE(today.rows().empty());
-    EXPECT_TRUE(t.appRow(u"Editor"_s)->exclude()->isChecked());
+    EXPECT_TRUE(excludeOf(t.appRow(u"Editor"_s))->isChecked());
 }
 
 TEST(RulesEditor, ExcludingAnItemWithoutARuleMakesAnUncategorizedExcludedRule)
 {
     RulesFixture t({interval("org.example.Player", "Player", kNow - 3600)});
-    t.appRow(u"Player"_s)->exclude()->click();
+    excludeOf(t.appRow(u"Player"_s))->click();
     QCoreApplication::processEvents();
     ASSERT_EQ(t.rules().size(), 1U);
     EXPECT_EQ(t.rules()[0].category, ActivityCategory::uncategorized);
     EXPECT_TRUE(t.rules()[0].excluded);
-    t.appRow(u"Player"_s)->exclude()->click();
+    excludeOf(t.appRow(u"Player"_s))->click();
     QCoreApplication::processEvents();
     ASSERT_EQ(t.rules().size(), 1U);
     EXPECT_FALSE(t.rules()[0].excluded);
@@ -200,19 +241,19 @@ TEST(RulesEditor, AWebsiteTypedWithCapitalsAndSpacesReplacesItsEarlierRuleKeepin
     RulesFixture t;
     t.typeWebsite(u"news.example.com"_s, ActivityCategory::entertainment);
     ASSERT_EQ(t.websites(), std::vector<QString>{u"news.example.com"_s});
-    t.view->websiteRows()[0]->exclude()->click();
+    excludeOf(t.websiteRows()[0])->click();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(t.view->websiteField()->text().isEmpty());
+    EXPECT_TRUE(t.part<QLineEdit>("rulesHostname")->text().isEmpty());
 
     t.typeWebsite(u"  News.EXAMPLE.com  "_s, ActivityCategory::learning);
     ASSERT_EQ(t.rules().size(), 1U);
     EXPECT_EQ(t.rules()[0].value, "news.example.com");
     EXPECT_EQ(t.rules()[0].category, ActivityCategory::learning);
     EXPECT_TRUE(t.rules()[0].excluded);
-    EXPECT_TRUE(t.view->websiteField()->text().isEmpty());
-    EXPECT_TRUE(t.view->validationLabel()->isHidden());
+    EXPECT_TRUE(t.part<QLineEdit>("rulesHostname")->text().isEmpty());
+    EXPECT_TRUE(t.part<QLabel>("rulesValidation")->isHidden());
     // The picker keeps its choice for the next website.
-    EXPECT_EQ(t.view->websiteCategory()->currentText(), u"Learning"_s);
+    EXPECT_EQ(t.part<QComboBox>("rulesNewCategory")->currentText(), u"Learning"_s);
 }
 
 TEST(RulesEditor, RefusedWebsitesShowTheOneMessageUntilASuccessfulAdd)
@@ -222,21 +263,21 @@ TEST(RulesEditor, RefusedWebsitesShowTheOneMessageUntilASuccessfulAdd)
          {u""_s, u"https://example.org"_s, u"example.org/x"_s, u"intranet"_s}) {
         SCOPED_TRACE(typed.toStdString());
         t.typeWebsite(typed, ActivityCategory::work);
-        EXPECT_FALSE(t.view->validationLabel()->isHidden());
-        EXPECT_EQ(t.view->validationLabel()->text(),
+        EXPECT_FALSE(t.part<QLabel>("rulesValidation")->isHidden());
+        EXPECT_EQ(t.part<QLabel>("rulesValidation")->text(),
                   u"Enter a hostname without a URL scheme or path."_s);
-        EXPECT_EQ(t.view->websiteField()->text(), typed);
+        EXPECT_EQ(t.part<QLineEdit>("rulesHostname")->text(), typed);
         EXPECT_TRUE(t.rules().empty());
     }
     // Typing does not clear it; "Add" follows the field's blankness.
-    t.view->websiteField()->setText(u"   "_s);
-    EXPECT_FALSE(t.view->addWebsiteButton()->isEnabled());
-    t.view->websiteField()->setText(u"www.example.org:8080"_s);
-    EXPECT_TRUE(t.view->addWebsiteButton()->isEnabled());
-    EXPECT_FALSE(t.view->validationLabel()->isHidden());
-    t.view->addWebsiteButton()->click();
+    t.part<QLineEdit>("rulesHostname")->setText(u"   "_s);
+    EXPECT_FALSE(t.part<QPushButton>("rulesAddWebsite")->isEnabled());
+    t.part<QLineEdit>("rulesHostname")->setText(u"www.example.org:8080"_s);
+    EXPECT_TRUE(t.part<QPushButton>("rulesAddWebsite")->isEnabled());
+    EXPECT_FALSE(t.part<QLabel>("rulesValidation")->isHidden());
+    t.part<QPushButton>("rulesAddWebsite")->click();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(t.view->validationLabel()->isHidden());
+    EXPECT_TRUE(t.part<QLabel>("rulesValidation")->isHidden());
     EXPECT_EQ(t.websites(), std::vector<QString>{u"example.org"_s});
 }
 
@@ -253,10 +294,9 @@ TEST(RulesEditor, TrashRemovesEveryCopyOfTheWebsitesRule)
     EXPECT_EQ(t.websites(),
               (std::vector<QString>{u"example.org"_s, u"other.org"_s, u"example.org"_s}));
     // Both rows of the duplicated host show its last rule.
-    EXPECT_EQ(t.view->websiteRows()[0]->categoryPicker()->currentText(), u"Other"_s);
-    EXPECT_EQ(t.view->websiteRows()[0]->removeButton()->accessibleName(),
-              u"Remove rule for example.org"_s);
-    t.view->websiteRows()[0]->removeButton()->click();
+    EXPECT_EQ(categoryOf(t.websiteRows()[0])->currentText(), u"Other"_s);
+    EXPECT_EQ(removeOf(t.websiteRows()[0])->accessibleName(), u"Remove rule for example.org"_s);
+    removeOf(t.websiteRows()[0])->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(t.websites(), std::vector<QString>{u"other.org"_s});
     ASSERT_EQ(t.rules().size(), 1U);
@@ -269,17 +309,17 @@ TEST(RulesEditor, RefusedChangesLeaveEveryControlAsStored)
     ASSERT_EQ(t.rules().size(), 1U);
     t.h.defaults.writeFailure = "disk full";
 
-    RulesFixture::choose(t.appRow(u"Editor"_s)->categoryPicker(), ActivityCategory::learning);
-    EXPECT_EQ(t.appRow(u"Editor"_s)->categoryPicker()->currentText(), u"Uncategorized"_s);
-    t.appRow(u"Editor"_s)->exclude()->click();
+    RulesFixture::choose(categoryOf(t.appRow(u"Editor"_s)), ActivityCategory::learning);
+    EXPECT_EQ(categoryOf(t.appRow(u"Editor"_s))->currentText(), u"Uncategorized"_s);
+    excludeOf(t.appRow(u"Editor"_s))->click();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(t.appRow(u"Editor"_s)->exclude()->isChecked());
-    t.view->websiteRows()[0]->removeButton()->click();
+    EXPECT_FALSE(excludeOf(t.appRow(u"Editor"_s))->isChecked());
+    removeOf(t.websiteRows()[0])->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(t.websites(), std::vector<QString>{u"example.org"_s});
     t.typeWebsite(u"docs.example.org"_s, ActivityCategory::work);
-    EXPECT_EQ(t.view->websiteField()->text(), u"docs.example.org"_s);
-    EXPECT_TRUE(t.view->validationLabel()->isHidden());
+    EXPECT_EQ(t.part<QLineEdit>("rulesHostname")->text(), u"docs.example.org"_s);
+    EXPECT_TRUE(t.part<QLabel>("rulesValidation")->isHidden());
     EXPECT_EQ(t.rules().size(), 1U);
     EXPECT_TRUE(t.h.model->errorMessage().has_value());
 }
@@ -289,26 +329,26 @@ TEST(RulesEditor, AddAppChoosesFromTheDesktopEntriesAndNeverDuplicatesARule)
     RulesFixture t;
     t.view->setCatalogEnvironment(
         AppCatalog::Environment{{QStringLiteral(OMBREL_RULES_FIXTURES)}, {}, {}, {}});
-    t.view->addAppButton()->click();
-    AddAppDialog *dialog = t.view->addAppDialog();
+    t.part<QPushButton>("rulesAddApp")->click();
+    AddAppDialog *dialog = t.addAppDialog();
     ASSERT_NE(dialog, nullptr);
     // The scan's result comes through the event loop; until then the spinner shows.
-    QWidget *spinner = dialog->findChild<QWidget *>(u"addAppSpinner"_s);
+    QWidget *spinner = child<QWidget>(*dialog, u"addAppSpinner"_s);
     ASSERT_NE(spinner, nullptr);
     EXPECT_TRUE(spinner->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, kWaitMs));
     QCoreApplication::processEvents();
     EXPECT_FALSE(spinner->isVisible());
-    QListWidget *list = dialog->list();
+    QListWidget *list = child<QListWidget>(*dialog, u"addAppList"_s);
     ASSERT_GT(list->count(), 0);
     // A search narrows the list; a hidden entry is never offered.
-    dialog->searchField()->setText(u"atl"_s);
+    child<QLineEdit>(*dialog, u"addAppSearch"_s)->setText(u"atl"_s);
     EXPECT_TRUE(list->findItems(u"Hidden Helper"_s, Qt::MatchExactly).isEmpty());
     QListWidgetItem *atlas = list->findItems(u"Atlas"_s, Qt::MatchExactly).value(0);
     ASSERT_NE(atlas, nullptr);
     EXPECT_TRUE(list->findItems(u"Slack"_s, Qt::MatchExactly).value(0)->isHidden());
     list->setCurrentItem(atlas);
-    dialog->addButton()->click();
+    child<QPushButton>(*dialog, u"addAppConfirm"_s)->click();
     QCoreApplication::processEvents();
     ASSERT_EQ(t.rules().size(), 1U);
     EXPECT_EQ(t.rules()[0].value, "org.example.atlas");
@@ -316,18 +356,18 @@ TEST(RulesEditor, AddAppChoosesFromTheDesktopEntriesAndNeverDuplicatesARule)
     EXPECT_EQ(t.appNames(), std::vector<QString>{u"org.example.atlas"_s});
 
     // The same application again, in other letters, changes nothing; neither does a cancel.
-    t.appRow(u"org.example.atlas"_s)->exclude()->click();
+    excludeOf(t.appRow(u"org.example.atlas"_s))->click();
     QCoreApplication::processEvents();
     const std::vector<TrackingRule> before = t.rules();
     t.view->addApp(u"ORG.EXAMPLE.ATLAS"_s);
     t.view->addApp(QString());
     EXPECT_EQ(t.rules(), before);
-    t.view->addAppButton()->click();
-    ASSERT_NE(t.view->addAppDialog(), nullptr);
-    t.view->addAppDialog()->reject();
+    t.part<QPushButton>("rulesAddApp")->click();
+    ASSERT_NE(t.addAppDialog(), nullptr);
+    t.addAppDialog()->reject();
     QCoreApplication::processEvents();
     EXPECT_EQ(t.rules(), before);
-    EXPECT_EQ(t.view->addAppDialog(), nullptr);
+    EXPECT_EQ(t.addAppDialog(), nullptr);
 }
 
 } // namespace

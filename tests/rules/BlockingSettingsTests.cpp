@@ -1,6 +1,8 @@
 #include "AppModelHarness.h"
 #include "Children.h"
 #include "FakeMotionPreference.h"
+#include "PickerCells.h"
+#include "ShownChildren.h"
 
 #include "views/BlockingLine.h"
 #include "views/settings/BlockedAppPicker.h"
@@ -21,6 +23,8 @@ namespace ombrel {
 namespace {
 
 using test::AppModelHarness;
+using test::child;
+using test::pickerCell;
 
 constexpr int kWaitMs = 5000;
 
@@ -32,7 +36,7 @@ AppCatalog::Environment fixtureCatalog()
 std::vector<std::string> cellIds(const BlockedAppPicker &picker)
 {
     std::vector<std::string> ids;
-    for (PickerCell *cell : picker.cells())
+    for (PickerCell *cell : test::pickerCells(picker))
         ids.push_back(cell->entry().app.id);
     return ids;
 }
@@ -84,17 +88,17 @@ TEST(BlockedAppPicker, SpinnerAndCountBeforeTheCatalogThenTheGroupsInOrder)
     // Not shown yet: nothing is scanned, the count already reads the selection.
     EXPECT_FALSE(t.picker->catalog().has_value());
     EXPECT_FALSE(t.picker->isLoading());
-    EXPECT_EQ(t.picker->countLabel()->text(), u"2 chosen"_s);
-    EXPECT_TRUE(t.picker->cells().empty());
-    EXPECT_TRUE(t.picker->emptyLabel()->isHidden());
+    EXPECT_EQ(child<QLabel>(*t.picker, u"pickerCount"_s)->text(), u"2 chosen"_s);
+    EXPECT_TRUE(test::pickerCells(*t.picker).empty());
+    EXPECT_TRUE(child<QLabel>(*t.picker, u"pickerEmpty"_s)->isHidden());
 
     // Shown, it scans; the result arrives through the event loop, the spinner shows until then.
     t.picker->show();
     EXPECT_TRUE(t.picker->isLoading());
-    EXPECT_TRUE(t.picker->spinner()->isVisible());
-    EXPECT_TRUE(t.picker->cells().empty());
+    EXPECT_TRUE(child<QWidget>(*t.picker, u"pickerSpinner"_s)->isVisible());
+    EXPECT_TRUE(test::pickerCells(*t.picker).empty());
     t.showAndLoad();
-    EXPECT_FALSE(t.picker->spinner()->isVisible());
+    EXPECT_FALSE(child<QWidget>(*t.picker, u"pickerSpinner"_s)->isVisible());
     // The chosen application the catalog lacks first, then the suggestions, then the others;
     // the running application is found in another letter case once, and chosen.
     EXPECT_EQ(cellIds(*t.picker),
@@ -104,16 +108,16 @@ TEST(BlockedAppPicker, SpinnerAndCountBeforeTheCatalogThenTheGroupsInOrder)
                                         "org.example.Atlas",
                                         "org.example.Notes",
                                         "org.example.Radio"}));
-    EXPECT_TRUE(t.picker->cell(u"org.example.Radio"_s)->chosen());
-    EXPECT_TRUE(t.picker->cell(u"org.gone.Player"_s)->chosen());
-    EXPECT_FALSE(t.picker->cell(u"slack"_s)->chosen());
-    EXPECT_FALSE(t.picker->distractingTitle()->isHidden());
-    EXPECT_FALSE(t.picker->otherTitle()->isHidden());
-    EXPECT_EQ(t.picker->cell(u"cafe-racer"_s)->accessibleName(), u"Café Racer"_s);
+    EXPECT_TRUE(pickerCell(*t.picker, u"org.example.Radio"_s)->isChecked());
+    EXPECT_TRUE(pickerCell(*t.picker, u"org.gone.Player"_s)->isChecked());
+    EXPECT_FALSE(pickerCell(*t.picker, u"slack"_s)->isChecked());
+    EXPECT_FALSE(child<QLabel>(*t.picker, u"pickerDistractingTitle"_s)->isHidden());
+    EXPECT_FALSE(child<QLabel>(*t.picker, u"pickerOtherTitle"_s)->isHidden());
+    EXPECT_EQ(pickerCell(*t.picker, u"cafe-racer"_s)->accessibleName(), u"Café Racer"_s);
     // Once laid out, every row of cells has its room.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            for (PickerCell *cell : t.picker->cells())
+            for (PickerCell *cell : test::pickerCells(*t.picker))
                 if (cell->parentWidget()->height() < cell->geometry().bottom())
                     return false;
             return true;
@@ -129,35 +133,35 @@ TEST(BlockedAppPicker, EveryTapIsWrittenAndTheLookFollowsWhatTheHostKept)
     t.motion.set(true);
     t.showAndLoad();
 
-    QTest::mouseClick(t.picker->cell(u"slack"_s), Qt::LeftButton);
+    QTest::mouseClick(pickerCell(*t.picker, u"slack"_s), Qt::LeftButton);
     EXPECT_EQ(t.selection,
               (std::vector<BlockedApp>{{"org.gone.Player", "Player"}, {"slack", "Slack"}}));
     // Under reduced motion the chosen look is there at once.
-    EXPECT_TRUE(t.picker->cell(u"slack"_s)->chosen());
-    EXPECT_EQ(t.picker->cell(u"slack"_s)->chosenAmount(), 1.0);
-    EXPECT_EQ(t.picker->countLabel()->text(), u"2 chosen"_s);
+    EXPECT_TRUE(pickerCell(*t.picker, u"slack"_s)->isChecked());
+    EXPECT_EQ(pickerCell(*t.picker, u"slack"_s)->chosenAmount(), 1.0);
+    EXPECT_EQ(child<QLabel>(*t.picker, u"pickerCount"_s)->text(), u"2 chosen"_s);
 
     // A chosen application that is not installed leaves the grid once taken out.
-    QTest::mouseClick(t.picker->cell(u"org.gone.Player"_s), Qt::LeftButton);
+    QTest::mouseClick(pickerCell(*t.picker, u"org.gone.Player"_s), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(t.picker->cell(u"org.gone.Player"_s), nullptr);
-    EXPECT_EQ(t.picker->countLabel()->text(), u"1 chosen"_s);
+    EXPECT_EQ(pickerCell(*t.picker, u"org.gone.Player"_s), nullptr);
+    EXPECT_EQ(child<QLabel>(*t.picker, u"pickerCount"_s)->text(), u"1 chosen"_s);
 
     // With motion allowed, the look eases in.
     t.motion.set(false);
-    QTest::mouseClick(t.picker->cell(u"cafe-racer"_s), Qt::LeftButton);
-    EXPECT_TRUE(t.picker->cell(u"cafe-racer"_s)->chosen());
-    EXPECT_LT(t.picker->cell(u"cafe-racer"_s)->chosenAmount(), 1.0);
+    QTest::mouseClick(pickerCell(*t.picker, u"cafe-racer"_s), Qt::LeftButton);
+    EXPECT_TRUE(pickerCell(*t.picker, u"cafe-racer"_s)->isChecked());
+    EXPECT_LT(pickerCell(*t.picker, u"cafe-racer"_s)->chosenAmount(), 1.0);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return t.picker->cell(u"cafe-racer"_s)->chosenAmount() == 1.0; }, kWaitMs));
+        [&] { return pickerCell(*t.picker, u"cafe-racer"_s)->chosenAmount() == 1.0; }, kWaitMs));
 
     // A refused write keeps the former look.
     t.refuse = true;
-    QTest::mouseClick(t.picker->cell(u"org.example.Atlas"_s), Qt::LeftButton);
+    QTest::mouseClick(pickerCell(*t.picker, u"org.example.Atlas"_s), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(t.writes, 4);
-    EXPECT_FALSE(t.picker->cell(u"org.example.Atlas"_s)->chosen());
-    EXPECT_EQ(t.picker->cell(u"org.example.Atlas"_s)->chosenAmount(), 0.0);
+    EXPECT_FALSE(pickerCell(*t.picker, u"org.example.Atlas"_s)->isChecked());
+    EXPECT_EQ(pickerCell(*t.picker, u"org.example.Atlas"_s)->chosenAmount(), 0.0);
 }
 
 TEST(BlockedAppPicker, SearchIgnoresCaseAndAccentsAndAnEmptyResultSaysSo)
@@ -178,14 +182,15 @@ TEST(BlockedAppPicker, SearchIgnoresCaseAndAccentsAndAnEmptyResultSaysSo)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.search.toStdString());
-        t.picker->searchField()->setText(c.search);
+        child<QLineEdit>(*t.picker, u"pickerSearch"_s)->setText(c.search);
         QCoreApplication::processEvents();
         EXPECT_EQ(cellIds(*t.picker), c.ids);
-        EXPECT_EQ(!t.picker->distractingTitle()->isHidden(), c.distractingShown);
-        EXPECT_EQ(!t.picker->otherTitle()->isHidden(), c.otherShown);
-        EXPECT_EQ(t.picker->emptyLabel()->isHidden(), !c.ids.empty());
+        EXPECT_EQ(!child<QLabel>(*t.picker, u"pickerDistractingTitle"_s)->isHidden(),
+                  c.distractingShown);
+        EXPECT_EQ(!child<QLabel>(*t.picker, u"pickerOtherTitle"_s)->isHidden(), c.otherShown);
+        EXPECT_EQ(child<QLabel>(*t.picker, u"pickerEmpty"_s)->isHidden(), !c.ids.empty());
     }
-    EXPECT_EQ(t.picker->emptyLabel()->text(), u"No app has that name."_s);
+    EXPECT_EQ(child<QLabel>(*t.picker, u"pickerEmpty"_s)->text(), u"No app has that name."_s);
 }
 
 TEST(BlockedAppPicker, AnEmptyCatalogSaysNoAppHasThatName)
@@ -194,9 +199,9 @@ TEST(BlockedAppPicker, AnEmptyCatalogSaysNoAppHasThatName)
     t.windows.running.clear();
     t.picker->setCatalogEnvironment({{}, {}, {}, {}});
     t.showAndLoad();
-    EXPECT_TRUE(t.picker->cells().empty());
-    EXPECT_FALSE(t.picker->emptyLabel()->isHidden());
-    EXPECT_TRUE(t.picker->countLabel()->isHidden());
+    EXPECT_TRUE(test::pickerCells(*t.picker).empty());
+    EXPECT_FALSE(child<QLabel>(*t.picker, u"pickerEmpty"_s)->isHidden());
+    EXPECT_TRUE(child<QLabel>(*t.picker, u"pickerCount"_s)->isHidden());
 }
 
 // The settings rows on a started model.
@@ -214,6 +219,15 @@ struct SettingsFixture
     }
 
     [[nodiscard]] const BlockList &blocking() const { return h.model->preferences().blocking; }
+    [[nodiscard]] BlockedIcons *icons() const
+    {
+        return child<BlockedIcons>(*settings, u"blockingIcons"_s);
+    }
+    // The sheet while it is open, else none.
+    [[nodiscard]] BlockingSheet *sheet() const
+    {
+        return test::shownChild<BlockingSheet>(*settings, u"blockingSheet"_s);
+    }
 
     AppModelHarness h;
     std::unique_ptr<BlockingSettings> settings;
@@ -237,11 +251,11 @@ TEST(BlockingSettingsRows, TurningOnWithNoAppOpensTheSheetOnlyThen)
         SCOPED_TRACE(c.preferences);
         SettingsFixture t(c.preferences);
         const bool wasOn = t.blocking().enabled;
-        t.settings->toggle()->click();
+        child<QAbstractButton>(*t.settings, u"blockingToggle"_s)->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(t.blocking().enabled, !wasOn);
-        EXPECT_EQ(t.settings->toggle()->isChecked(), !wasOn);
-        EXPECT_EQ(t.settings->choosing(), c.opens);
+        EXPECT_EQ(child<QAbstractButton>(*t.settings, u"blockingToggle"_s)->isChecked(), !wasOn);
+        EXPECT_EQ(t.sheet() != nullptr, c.opens);
     }
 }
 
@@ -249,11 +263,11 @@ TEST(BlockingSettingsRows, ARefusedSwitchGoesBackAndStillOpensTheSheetForAnEmpty
 {
     SettingsFixture t;
     t.h.defaults.writeFailure = "read-only";
-    t.settings->toggle()->click();
+    child<QAbstractButton>(*t.settings, u"blockingToggle"_s)->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(t.blocking().enabled);
-    EXPECT_FALSE(t.settings->toggle()->isChecked());
-    EXPECT_TRUE(t.settings->choosing());
+    EXPECT_FALSE(child<QAbstractButton>(*t.settings, u"blockingToggle"_s)->isChecked());
+    EXPECT_NE(t.sheet(), nullptr);
     EXPECT_TRUE(t.h.model->errorMessage().has_value());
 }
 
@@ -278,57 +292,57 @@ TEST(BlockingSettingsRows, NineIconsFitTheTenthIsCounted)
                                   std::to_string(i) + R"("})");
     SettingsFixture t(R"({"onboardingCompleted":true,"blocking":{"enabled":false,"apps":[)" + apps +
                       "]}}");
-    EXPECT_TRUE(t.settings->noneLabel()->isHidden());
-    EXPECT_EQ(shownIcons(*t.settings->icons()), 9);
-    EXPECT_EQ(badgeText(*t.settings->icons()), u"+1"_s);
-    EXPECT_TRUE(t.settings->icons()->accessibleName().contains(u"A9"_s));
+    EXPECT_TRUE(child<QLabel>(*t.settings, u"blockingNone"_s)->isHidden());
+    EXPECT_EQ(shownIcons(*t.icons()), 9);
+    EXPECT_EQ(badgeText(*t.icons()), u"+1"_s);
+    EXPECT_TRUE(t.icons()->accessibleName().contains(u"A9"_s));
     ASSERT_TRUE(t.h.model->updatePreferences([](Preferences &p) { p.blocking.apps.pop_back(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(shownIcons(*t.settings->icons()), 9);
-    EXPECT_TRUE(badgeText(*t.settings->icons()).isEmpty());
+    EXPECT_EQ(shownIcons(*t.icons()), 9);
+    EXPECT_TRUE(badgeText(*t.icons()).isEmpty());
     ASSERT_TRUE(t.h.model->updatePreferences([](Preferences &p) { p.blocking.apps.clear(); }));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(t.settings->noneLabel()->isHidden());
-    EXPECT_EQ(t.settings->noneLabel()->text(), u"No apps chosen"_s);
+    EXPECT_FALSE(child<QLabel>(*t.settings, u"blockingNone"_s)->isHidden());
+    EXPECT_EQ(child<QLabel>(*t.settings, u"blockingNone"_s)->text(), u"No apps chosen"_s);
 }
 
 TEST(BlockingSheetDialog, EveryTapIsSavedAndReturnMeansDone)
 {
     SettingsFixture t;
-    t.settings->chooseButton()->click();
-    BlockingSheet *sheet = t.settings->sheet();
+    child<QPushButton>(*t.settings, u"blockingChoose"_s)->click();
+    BlockingSheet *sheet = t.sheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->size(), QSize(520, 520));
-    BlockedAppPicker *picker = sheet->picker();
+    BlockedAppPicker *picker = child<BlockedAppPicker>(*sheet, u"blockedAppPicker"_s);
     // The process's folders are scanned, and the running application comes first whatever
     // they hold.
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker->catalog().has_value(); }, kWaitMs));
-    PickerCell *radio = picker->cell(u"org.example.Radio"_s);
+    PickerCell *radio = pickerCell(*picker, u"org.example.Radio"_s);
     ASSERT_NE(radio, nullptr);
     QTest::mouseClick(radio, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(t.blocking().apps, (std::vector<BlockedApp>{{"org.example.Radio", "Radio"}}));
     EXPECT_EQ(t.h.defaults.writes > 0, true);
     // The settings row shows the choice at once, behind the sheet.
-    EXPECT_EQ(shownIcons(*t.settings->icons()), 1);
+    EXPECT_EQ(shownIcons(*t.icons()), 1);
     QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
     QCoreApplication::processEvents();
     sheet->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/blocking-sheet.png"));
     t.settings->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/blocking-settings.png"));
 
     // Return, wherever the focus is in the sheet, presses "Done".
-    picker->searchField()->setFocus();
-    QTest::keyClick(picker->searchField(), Qt::Key_Return);
+    child<QLineEdit>(*picker, u"pickerSearch"_s)->setFocus();
+    QTest::keyClick(child<QLineEdit>(*picker, u"pickerSearch"_s), Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(t.settings->choosing());
+    EXPECT_EQ(t.sheet(), nullptr);
 
     // A new opening scans again with a new picker.
-    t.settings->chooseButton()->click();
-    ASSERT_NE(t.settings->sheet(), nullptr);
-    EXPECT_FALSE(t.settings->sheet()->picker()->catalog().has_value());
-    t.settings->sheet()->reject();
+    child<QPushButton>(*t.settings, u"blockingChoose"_s)->click();
+    ASSERT_NE(t.sheet(), nullptr);
+    EXPECT_FALSE(child<BlockedAppPicker>(*t.sheet(), u"blockedAppPicker"_s)->catalog().has_value());
+    t.sheet()->reject();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(t.settings->choosing());
+    EXPECT_EQ(t.sheet(), nullptr);
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "AppModelHarness.h"
+#include "Children.h"
+#include "ShownChildren.h"
+#include "StepperParts.h"
 
 #include "views/settings/FocusProfileEditor.h"
 #include "views/settings/ProfileSettingsView.h"
@@ -6,6 +9,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -21,6 +25,8 @@ namespace ombrel {
 namespace {
 
 using test::AppModelHarness;
+using test::child;
+using test::stepper;
 
 constexpr const char *kDeep = "11111111-1111-4111-8111-111111111111";
 constexpr const char *kRead = "22222222-2222-4222-8222-222222222222";
@@ -34,6 +40,15 @@ constexpr const char *kTwoProfiles =
     R"({"id":"22222222-2222-4222-8222-222222222222","name":"Reading",)"
     R"("timer":{"focus":90,"shortBreak":60,"longBreak":7200}}],)"
     R"("selectedProfileID":"22222222-2222-4222-8222-222222222222"})";
+
+// One row of the list as a user works with it.
+struct Row
+{
+    QWidget *widget = nullptr;
+    ProfileUseButton *use = nullptr;
+    QPushButton *edit = nullptr;
+    QToolButton *more = nullptr;
+};
 
 struct ProfilesFixture
 {
@@ -55,11 +70,38 @@ struct ProfilesFixture
             out.push_back(p.name);
         return out;
     }
-    [[nodiscard]] FocusProfileEditor *editor() const { return view->editor(); }
-    void typeName(const QString &name) { editor()->nameField()->setText(name); }
-    static void trigger(const ProfileSettingsView::Row &row, const char *action)
+    // The rows on screen, top to bottom.
+    [[nodiscard]] std::vector<Row> rows() const
     {
-        row.more->menu()->findChild<QAction *>(QString::fromLatin1(action))->trigger();
+        std::vector<Row> out;
+        for (QWidget *widget :
+             test::shownInLayout<QWidget>(*child<QWidget>(*view, u"profileRows"_s)->layout()))
+            out.push_back({widget,
+                           child<ProfileUseButton>(*widget, u"profileUse"_s),
+                           child<QPushButton>(*widget, u"profileEdit"_s),
+                           child<QToolButton>(*widget, u"profileMore"_s)});
+        return out;
+    }
+    [[nodiscard]] FocusProfileEditor *editor() const
+    {
+        return test::shownChild<FocusProfileEditor>(*view, u"profileEditor"_s);
+    }
+    [[nodiscard]] QMessageBox *deleteDialog() const
+    {
+        return test::shownChild<QMessageBox>(*view, u"deleteProfileDialog"_s);
+    }
+    [[nodiscard]] QPushButton *editorButton(const char *name) const
+    {
+        return child<QPushButton>(*editor(), QString::fromLatin1(name));
+    }
+    [[nodiscard]] QWidget *part(const char *name) const
+    {
+        return child<QWidget>(*view, QString::fromLatin1(name));
+    }
+    void typeName(const QString &name) { editor()->nameField()->setText(name); }
+    static void trigger(const Row &row, const char *action)
+    {
+        child<QAction>(*row.more->menu(), QString::fromLatin1(action))->trigger();
         QCoreApplication::processEvents();
     }
 
@@ -75,18 +117,18 @@ Uuid uuid(const char *text)
 TEST(ProfileList, RowsShowNameSummaryAndTheSelectedMark)
 {
     ProfilesFixture t;
-    ASSERT_EQ(t.view->rows().size(), 2U);
-    EXPECT_TRUE(t.view->emptyLabel()->isHidden());
-    const ProfileSettingsView::Row &deep = t.view->rows()[0];
-    const ProfileSettingsView::Row &reading = t.view->rows()[1];
+    ASSERT_EQ(t.rows().size(), 2U);
+    EXPECT_TRUE(qobject_cast<QLabel *>(t.part("profilesEmpty"))->isHidden());
+    const Row deep = t.rows()[0];
+    const Row reading = t.rows()[1];
     EXPECT_EQ(deep.use->name(), u"Deep work"_s);
-    EXPECT_EQ(deep.use->summary(), u"25m focus · 5m / 15m breaks"_s);
-    EXPECT_EQ(reading.use->summary(), u"1m focus · 1m / 120m breaks"_s);
+    EXPECT_EQ(deep.use->accessibleDescription(), u"25m focus · 5m / 15m breaks"_s);
+    EXPECT_EQ(reading.use->accessibleDescription(), u"1m focus · 1m / 120m breaks"_s);
     EXPECT_EQ(deep.use->accessibleName(), u"Use Deep work for next session"_s);
     EXPECT_EQ(deep.more->accessibleName(), u"More actions for Deep work"_s);
     EXPECT_FALSE(deep.use->isChecked());
     EXPECT_TRUE(reading.use->isChecked());
-    t.view->rows()[0].edit->click();
+    t.rows()[0].edit->click();
     QCoreApplication::processEvents();
     QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
     t.view->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/profiles.png"));
@@ -97,30 +139,33 @@ TEST(ProfileList, RowsShowNameSummaryAndTheSelectedMark)
     QTest::mouseClick(deep.use, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(t.preferences().selectedProfileID, uuid(kDeep));
-    EXPECT_TRUE(t.view->rows()[0].use->isChecked());
-    EXPECT_FALSE(t.view->rows()[1].use->isChecked());
+    EXPECT_TRUE(t.rows()[0].use->isChecked());
+    EXPECT_FALSE(t.rows()[1].use->isChecked());
 }
 
 TEST(ProfileList, NoProfilesShowTheEmptyTextCreateAndTheCaption)
 {
     ProfilesFixture t(R"({"onboardingCompleted":true})");
-    EXPECT_TRUE(t.view->rows().empty());
-    EXPECT_FALSE(t.view->emptyLabel()->isHidden());
-    EXPECT_EQ(t.view->emptyLabel()->text(), u"Save a rhythm for work, study, or reading."_s);
-    EXPECT_FALSE(t.view->createButton()->isHidden());
-    EXPECT_FALSE(t.view->caption()->isHidden());
+    EXPECT_TRUE(t.rows().empty());
+    EXPECT_FALSE(qobject_cast<QLabel *>(t.part("profilesEmpty"))->isHidden());
+    EXPECT_EQ(qobject_cast<QLabel *>(t.part("profilesEmpty"))->text(),
+              u"Save a rhythm for work, study, or reading."_s);
+    EXPECT_FALSE(qobject_cast<QPushButton *>(t.part("createProfile"))->isHidden());
+    EXPECT_FALSE(t.part("profilesCaption")->isHidden());
     EXPECT_EQ(t.editor(), nullptr);
 }
 
 TEST(ProfileEditor, SaveFollowsValidityAtFortyUserPerceivedCharacters)
 {
     ProfilesFixture t;
-    t.view->createButton()->click();
+    qobject_cast<QPushButton *>(t.part("createProfile"))->click();
     ASSERT_NE(t.editor(), nullptr);
     // A new profile starts from the custom timer.
-    EXPECT_EQ(t.editor()->focusStepper()->label()->text(), u"Focus: 50 minutes"_s);
-    EXPECT_EQ(t.editor()->shortBreakStepper()->label()->text(), u"Short break: 10 minutes"_s);
-    EXPECT_EQ(t.editor()->longBreakStepper()->label()->text(), u"Long break: 20 minutes"_s);
+    EXPECT_EQ(stepper(*t.editor(), u"profileFocus"_s).label->text(), u"Focus: 50 minutes"_s);
+    EXPECT_EQ(stepper(*t.editor(), u"profileShortBreak"_s).label->text(),
+              u"Short break: 10 minutes"_s);
+    EXPECT_EQ(stepper(*t.editor(), u"profileLongBreak"_s).label->text(),
+              u"Long break: 20 minutes"_s);
     EXPECT_TRUE(t.editor()->nameField()->text().isEmpty());
 
     const auto repeated = [](const QString &piece, int times) {
@@ -149,51 +194,52 @@ TEST(ProfileEditor, SaveFollowsValidityAtFortyUserPerceivedCharacters)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         t.typeName(c.name);
-        EXPECT_EQ(t.editor()->saveButton()->isEnabled(), c.valid);
+        EXPECT_EQ(t.editorButton("profileSave")->isEnabled(), c.valid);
     }
 }
 
 TEST(ProfileEditor, SavingATrimmedNewProfileListsItLastAndClosesTheEditor)
 {
     ProfilesFixture t;
-    t.view->createButton()->click();
+    qobject_cast<QPushButton *>(t.part("createProfile"))->click();
     t.typeName(u"  Study  "_s);
-    t.editor()->focusStepper()->increment()->click();
-    t.editor()->saveButton()->click();
+    stepper(*t.editor(), u"profileFocus"_s).increment->click();
+    t.editorButton("profileSave")->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(t.names(), (std::vector<std::string>{"Deep work", "Reading", "Study"}));
     EXPECT_EQ(t.preferences().profiles.back().timer, TimerConfiguration(3060, 600, 1200));
     EXPECT_EQ(t.view->draft(), std::nullopt);
     EXPECT_EQ(t.editor(), nullptr);
-    ASSERT_EQ(t.view->rows().size(), 3U);
-    EXPECT_EQ(t.view->rows()[2].use->name(), u"Study"_s);
+    ASSERT_EQ(t.rows().size(), 3U);
+    EXPECT_EQ(t.rows()[2].use->name(), u"Study"_s);
 }
 
 TEST(ProfileEditor, StepsInWholeMinutesWithinTheirRanges)
 {
     ProfilesFixture t;
-    t.view->rows()[1].edit->click();
+    t.rows()[1].edit->click();
     ASSERT_NE(t.editor(), nullptr);
-    Stepper *focus = t.editor()->focusStepper();
+    const test::StepperParts focus = stepper(*t.editor(), u"profileFocus"_s);
     // 90 s reads as one minute; one step up stores two whole minutes.
-    EXPECT_EQ(focus->label()->text(), u"Focus: 1 minutes"_s);
-    EXPECT_FALSE(focus->decrement()->isEnabled());
-    focus->increment()->click();
+    EXPECT_EQ(focus.label->text(), u"Focus: 1 minutes"_s);
+    EXPECT_FALSE(focus.decrement->isEnabled());
+    focus.increment->click();
     EXPECT_EQ(t.editor()->profile().timer.focus, 120);
     // The long break already sits at its end; the short break stops at one.
-    EXPECT_FALSE(t.editor()->longBreakStepper()->increment()->isEnabled());
-    t.editor()->longBreakStepper()->increment()->click();
+    EXPECT_FALSE(stepper(*t.editor(), u"profileLongBreak"_s).increment->isEnabled());
+    stepper(*t.editor(), u"profileLongBreak"_s).increment->click();
     EXPECT_EQ(t.editor()->profile().timer.longBreak, 7200);
-    EXPECT_FALSE(t.editor()->shortBreakStepper()->decrement()->isEnabled());
-    t.editor()->shortBreakStepper()->decrement()->click();
+    EXPECT_FALSE(stepper(*t.editor(), u"profileShortBreak"_s).decrement->isEnabled());
+    stepper(*t.editor(), u"profileShortBreak"_s).decrement->click();
     EXPECT_EQ(t.editor()->profile().timer.shortBreak, 60);
     for (int i = 0; i < 70; ++i)
-        t.editor()->shortBreakStepper()->increment()->click();
+        stepper(*t.editor(), u"profileShortBreak"_s).increment->click();
     EXPECT_EQ(t.editor()->profile().timer.shortBreak, 3600);
-    EXPECT_EQ(t.editor()->shortBreakStepper()->label()->text(), u"Short break: 60 minutes"_s);
+    EXPECT_EQ(stepper(*t.editor(), u"profileShortBreak"_s).label->text(),
+              u"Short break: 60 minutes"_s);
     // Nothing is stored until saved, and saving keeps the profile's place.
     EXPECT_EQ(t.preferences().profiles[1].timer.focus, 90);
-    t.editor()->saveButton()->click();
+    t.editorButton("profileSave")->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(t.preferences().profiles[1].timer, TimerConfiguration(120, 3600, 7200));
     EXPECT_EQ(t.names(), (std::vector<std::string>{"Deep work", "Reading"}));
@@ -202,15 +248,15 @@ TEST(ProfileEditor, StepsInWholeMinutesWithinTheirRanges)
 TEST(ProfileEditor, AnotherRowsEditDropsUnsavedChangesTheSameIdKeepsThem)
 {
     ProfilesFixture t;
-    t.view->rows()[0].edit->click();
+    t.rows()[0].edit->click();
     t.typeName(u"Deep work, changed"_s);
-    t.view->rows()[0].edit->click();
+    t.rows()[0].edit->click();
     EXPECT_EQ(t.editor()->nameField()->text(), u"Deep work, changed"_s);
-    t.view->rows()[1].edit->click();
+    t.rows()[1].edit->click();
     EXPECT_EQ(t.editor()->nameField()->text(), u"Reading"_s);
-    t.view->rows()[0].edit->click();
+    t.rows()[0].edit->click();
     EXPECT_EQ(t.editor()->nameField()->text(), u"Deep work"_s);
-    t.editor()->cancelButton()->click();
+    t.editorButton("profileCancel")->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(t.editor(), nullptr);
     EXPECT_EQ(t.names(), (std::vector<std::string>{"Deep work", "Reading"}));
@@ -219,10 +265,10 @@ TEST(ProfileEditor, AnotherRowsEditDropsUnsavedChangesTheSameIdKeepsThem)
 TEST(ProfileEditor, AFailedSaveKeepsTheEditorAndTheValues)
 {
     ProfilesFixture t;
-    t.view->rows()[0].edit->click();
+    t.rows()[0].edit->click();
     t.typeName(u"Deep work 2"_s);
     t.h.defaults.writeFailure = "disk full";
-    t.editor()->saveButton()->click();
+    t.editorButton("profileSave")->click();
     QCoreApplication::processEvents();
     ASSERT_NE(t.editor(), nullptr);
     EXPECT_EQ(t.editor()->nameField()->text(), u"Deep work 2"_s);
@@ -236,12 +282,12 @@ TEST(ProfileEditor, DuplicateIsADraftUntilSavedThenListedLast)
     ProfilesFixture t(R"({"onboardingCompleted":true,"profiles":[)"
                       R"({"id":"11111111-1111-4111-8111-111111111111","name":")" +
                       forty + R"(","timer":{"focus":1500,"shortBreak":300,"longBreak":900}}]})");
-    ProfilesFixture::trigger(t.view->rows()[0], "profileDuplicate");
+    ProfilesFixture::trigger(t.rows()[0], "profileDuplicate");
     ASSERT_NE(t.editor(), nullptr);
     EXPECT_EQ(t.editor()->nameField()->text().toStdString(), std::string(35, 'x') + " copy");
     EXPECT_NE(t.editor()->profile().id, uuid(kDeep));
     EXPECT_EQ(t.preferences().profiles.size(), 1U);
-    t.editor()->saveButton()->click();
+    t.editorButton("profileSave")->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(t.names(), (std::vector<std::string>{forty, std::string(35, 'x') + " copy"}));
 }
@@ -250,37 +296,37 @@ TEST(ProfileDeletion, ConfirmedOnlyAndTheSelectedOneClearsTheSelection)
 {
     ProfilesFixture t;
     // Cancel deletes nothing.
-    ProfilesFixture::trigger(t.view->rows()[1], "profileDelete");
-    QMessageBox *dialog = t.view->deleteDialog();
+    ProfilesFixture::trigger(t.rows()[1], "profileDelete");
+    QMessageBox *dialog = t.deleteDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->text(), u"Delete Reading?"_s);
     EXPECT_EQ(t.view->deleting()->id, uuid(kRead));
-    dialog->findChild<QPushButton *>(u"deleteProfileCancel"_s)->click();
+    child<QPushButton>(*dialog, u"deleteProfileCancel"_s)->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(t.view->deleting(), std::nullopt);
     EXPECT_EQ(t.names(), (std::vector<std::string>{"Deep work", "Reading"}));
 
     // The selected profile goes, and with it the selection: the custom timer applies next.
-    ProfilesFixture::trigger(t.view->rows()[1], "profileDelete");
-    t.view->deleteDialog()->findChild<QPushButton *>(u"deleteProfileConfirm"_s)->click();
+    ProfilesFixture::trigger(t.rows()[1], "profileDelete");
+    child<QPushButton>(*t.deleteDialog(), u"deleteProfileConfirm"_s)->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(t.names(), std::vector<std::string>{"Deep work"});
     EXPECT_EQ(t.preferences().selectedProfileID, std::nullopt);
-    EXPECT_EQ(t.view->deleteDialog(), nullptr);
-    ASSERT_EQ(t.view->rows().size(), 1U);
-    EXPECT_FALSE(t.view->rows()[0].use->isChecked());
+    EXPECT_EQ(t.deleteDialog(), nullptr);
+    ASSERT_EQ(t.rows().size(), 1U);
+    EXPECT_FALSE(t.rows()[0].use->isChecked());
 }
 
 TEST(ProfileDeletion, DeletingTheDraftsProfileLeavesTheEditorAndSavingAddsItBackLast)
 {
     ProfilesFixture t;
-    t.view->rows()[0].edit->click();
-    ProfilesFixture::trigger(t.view->rows()[0], "profileDelete");
-    t.view->deleteDialog()->findChild<QPushButton *>(u"deleteProfileConfirm"_s)->click();
+    t.rows()[0].edit->click();
+    ProfilesFixture::trigger(t.rows()[0], "profileDelete");
+    child<QPushButton>(*t.deleteDialog(), u"deleteProfileConfirm"_s)->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(t.names(), std::vector<std::string>{"Reading"});
     ASSERT_NE(t.editor(), nullptr);
-    t.editor()->saveButton()->click();
+    t.editorButton("profileSave")->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(t.names(), (std::vector<std::string>{"Reading", "Deep work"}));
     EXPECT_EQ(t.preferences().profiles.back().id, uuid(kDeep));

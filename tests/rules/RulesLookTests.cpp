@@ -2,6 +2,8 @@
 #include "Children.h"
 #include "FakeSystemColorScheme.h"
 #include "LookChecks.h"
+#include "ShownChildren.h"
+#include "ShownSettings.h"
 #include "SystemColorScheme.h"
 
 #include "LanguagePick.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -77,7 +80,8 @@ struct Shell
     [[nodiscard]] QScrollArea *form() const
     {
         auto *page = test::child<SettingsPage>(shell->dashboard(), u"settingsPage"_s);
-        return page->view() ? page->view()->findChild<QScrollArea *>(u"settingsForm"_s) : nullptr;
+        SettingsView *view = test::shownSettings(*page);
+        return view ? test::child<QScrollArea>(*view, u"settingsForm"_s) : nullptr;
     }
 };
 
@@ -117,7 +121,7 @@ TEST(RulesLook, TheFocusPaneWithItsProfileEditorReadsWell)
     Shell shell;
     shell.model->openSettings(SettingsPane::focus);
     QCoreApplication::processEvents();
-    auto *profiles = shell.form()->findChild<ProfileSettingsView *>();
+    auto *profiles = test::child<ProfileSettingsView>(shell.form(), u"profileSettings"_s);
     ASSERT_NE(profiles, nullptr);
     profiles->edit(shell.model->preferences().profiles[1]);
     QCoreApplication::processEvents();
@@ -131,10 +135,10 @@ TEST(RulesLook, TheAppsPaneAndItsChooserOfAppsReadWell)
     QCoreApplication::processEvents();
     checkForm(shell, "settings-apps");
 
-    auto *rules = shell.form()->findChild<AppRulesView *>();
+    auto *rules = test::child<AppRulesView>(shell.form(), u"appsPane"_s);
     ASSERT_NE(rules, nullptr);
-    rules->addAppButton()->click();
-    AddAppDialog *dialog = rules->addAppDialog();
+    test::child<QPushButton>(*rules, u"rulesAddApp"_s)->click();
+    AddAppDialog *dialog = test::child<AddAppDialog>(*rules, u"addAppDialog"_s);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, kWaitMs));
@@ -152,10 +156,10 @@ TEST(RulesLook, TheDeleteConfirmationReadsWell)
     Shell shell;
     shell.model->openSettings(SettingsPane::focus);
     QCoreApplication::processEvents();
-    auto *profiles = shell.form()->findChild<ProfileSettingsView *>();
+    auto *profiles = test::child<ProfileSettingsView>(shell.form(), u"profileSettings"_s);
     ASSERT_NE(profiles, nullptr);
     profiles->requestDelete(shell.model->preferences().profiles[1]);
-    QWidget *dialog = profiles->deleteDialog();
+    QWidget *dialog = test::child<QMessageBox>(*profiles, u"deleteProfileDialog"_s);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark, ColorScheme::light}) {
@@ -171,13 +175,19 @@ TEST(RulesLook, TheSheetOfAppsToPauseReadsWell)
     Shell shell;
     shell.model->openSettings(SettingsPane::focus);
     QCoreApplication::processEvents();
-    auto *blocking = shell.form()->findChild<BlockingSettings *>();
+    auto *blocking = test::child<BlockingSettings>(shell.form(), u"blockingSettings"_s);
     ASSERT_NE(blocking, nullptr);
-    blocking->chooseButton()->click();
-    BlockingSheet *sheet = blocking->sheet();
+    test::child<QPushButton>(*blocking, u"blockingChoose"_s)->click();
+    BlockingSheet *sheet = test::shownChild<BlockingSheet>(*blocking, u"blockingSheet"_s);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->picker()->catalog().has_value(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return test::child<BlockedAppPicker>(*sheet, u"blockedAppPicker"_s)
+                ->catalog()
+                .has_value();
+        },
+        kWaitMs));
     QCoreApplication::processEvents();
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark, ColorScheme::light}) {
         SCOPED_TRACE(schemeName(scheme));

@@ -1,5 +1,7 @@
 #include "AppModelHarness.h"
 #include "Children.h"
+#include "ShownChildren.h"
+#include "ShownSettings.h"
 
 #include "views/BlockingLine.h"
 #include "views/ProfileSelectionView.h"
@@ -40,9 +42,10 @@ struct Dashboard
     template<typename T>
     [[nodiscard]] T *shown() const
     {
-        if (page->view() == nullptr)
+        SettingsView *view = test::shownSettings(*page);
+        if (view == nullptr)
             return nullptr;
-        return page->view()->findChild<T *>();
+        return view->findChild<T *>();
     }
 
     AppModelHarness h;
@@ -56,7 +59,7 @@ TEST(SettingsSlots, EditProfilesAndChooseAppsOpenTheFocusPaneWithTheirViews)
     Dashboard d;
     d.h.model->setSettingsPane(SettingsPane::apps);
     ASSERT_NE(d.h.model->destination(), Destination::settings);
-    EXPECT_EQ(d.page->view(), nullptr);
+    EXPECT_EQ(test::shownSettings(*d.page), nullptr);
 
     test::child<QPushButton>(*d.profiles, u"editProfiles"_s)->click();
     QCoreApplication::processEvents();
@@ -80,8 +83,8 @@ TEST(SettingsSlots, EditProfilesAndChooseAppsOpenTheFocusPaneWithTheirViews)
     EXPECT_EQ(d.h.model->settingsPane(), SettingsPane::focus);
     BlockingSettings *blocking = d.shown<BlockingSettings>();
     ASSERT_NE(blocking, nullptr);
-    EXPECT_TRUE(blocking->toggle()->isChecked());
-    EXPECT_FALSE(blocking->choosing());
+    EXPECT_TRUE(test::child<QAbstractButton>(*blocking, u"blockingToggle"_s)->isChecked());
+    EXPECT_EQ(test::shownChild<BlockingSheet>(*blocking, u"blockingSheet"_s), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AppModelHarness.h"
+#include "Children.h"
+#include "ShownSettings.h"
 
 #include "views/settings/SettingsForm.h"
 #include "views/settings/SettingsView.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace ombrel::test {
@@ -41,11 +44,18 @@ struct SettingsFixture
         }
         QCoreApplication::processEvents();
     }
-    [[nodiscard]] SettingsView &view() const { return *page->view(); }
+    [[nodiscard]] SettingsView &view() const
+    {
+        SettingsView *shown = shownSettings(*page);
+        if (shown == nullptr)
+            throw std::logic_error("no settings page on screen");
+        return *shown;
+    }
+    [[nodiscard]] QWidget *shownPane() const { return test::shownPane(view()); }
     template<typename Pane>
     [[nodiscard]] Pane &pane() const
     {
-        auto *shown = qobject_cast<Pane *>(view().pane());
+        auto *shown = qobject_cast<Pane *>(shownPane());
         EXPECT_NE(shown, nullptr);
         return *shown;
     }

@@ -16,6 +16,7 @@ using namespace Qt::StringLiterals;
 namespace ombrel {
 namespace {
 
+using test::child;
 using test::click;
 using test::SettingsFixture;
 
@@ -24,12 +25,13 @@ TEST(FocusPane, EnablingNotificationsLetsAFinishedSessionNotify)
     SettingsFixture t;
     t.start(R"({"onboardingCompleted":true,"timer":{"focus":60,"shortBreak":60,"longBreak":60}})");
     FocusPane &pane = t.pane<FocusPane>();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return pane.notificationStatus()->text() == u"Not enabled"; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return child<QLabel>(pane, u"notificationStatus"_s)->text() == u"Not enabled"; }));
 
-    click(pane.enableNotifications());
+    click(child<QPushButton>(pane, u"enableNotifications"_s));
     EXPECT_EQ(t.h.notifier.authorizationRequests, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.notificationStatus()->text() == u"Enabled"; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return child<QLabel>(pane, u"notificationStatus"_s)->text() == u"Enabled"; }));
 
     t.h.model->startFocus();
     t.h.advance(61);
@@ -43,11 +45,11 @@ TEST(FocusPane, AFailedNotificationRequestReportsItAndRefreshesTheStatus)
     t.h.notifier.requestError = u"no notification server"_s;
     t.start();
     FocusPane &pane = t.pane<FocusPane>();
-    click(pane.enableNotifications());
+    click(child<QPushButton>(pane, u"enableNotifications"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return t.h.model->errorMessage().has_value(); }));
     EXPECT_EQ(*t.h.model->errorMessage(),
               u"Notifications could not be enabled. no notification server"_s);
-    EXPECT_EQ(pane.notificationStatus()->text(), u"Not enabled"_s);
+    EXPECT_EQ(child<QLabel>(pane, u"notificationStatus"_s)->text(), u"Not enabled"_s);
 }
 
 TEST(TrackingPane, LaunchAtLoginWritesAQuotedAutostartEntryAndRemovesIt)
@@ -66,7 +68,7 @@ TEST(TrackingPane, LaunchAtLoginWritesAQuotedAutostartEntryAndRemovesIt)
     t.h.start(ports);
     t.open(SettingsPane::tracking);
     TrackingPane &pane = t.pane<TrackingPane>();
-    QAbstractButton *login = pane.launchAtLogin();
+    QAbstractButton *login = child<QAbstractButton>(pane, u"launchAtLogin"_s);
     EXPECT_FALSE(login->isChecked());
 
     click(login);
@@ -87,8 +89,8 @@ TEST(TrackingPane, ALoginItemThatCannotChangeKeepsTheSwitch)
     t.h.loginItem.failure = "autostart folder is read-only";
     t.start();
     TrackingPane &pane = t.show<TrackingPane>(SettingsPane::tracking);
-    click(pane.launchAtLogin());
-    EXPECT_FALSE(pane.launchAtLogin()->isChecked());
+    click(child<QAbstractButton>(pane, u"launchAtLogin"_s));
+    EXPECT_FALSE(child<QAbstractButton>(pane, u"launchAtLogin"_s)->isChecked());
     ASSERT_TRUE(t.h.model->errorMessage().has_value());
     EXPECT_EQ(*t.h.model->errorMessage(),
               u"Launch at login could not be changed. autostart folder is read-only"_s);

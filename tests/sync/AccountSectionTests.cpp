@@ -2,7 +2,9 @@
 #include "Base64.h"
 #include "Children.h"
 #include "FakeHttpTransportFactory.h"
+#include "ShownChildren.h"
 #include "SyncTestSupport.h"
+#include "views/DisclosureSection.h"
 #include "views/ReportsView.h"
 #include "views/SharedTotals.h"
 #include "views/settings/AccountSection.h"
@@ -114,9 +116,10 @@ protected:
 
     void signIn(AccountSection &section)
     {
-        QTest::keyClicks(section.keyField(), QString::fromUtf8(kVectorKey));
+        QTest::keyClicks(test::child<QLineEdit>(section, u"accountKey"_s),
+                         QString::fromUtf8(kVectorKey));
         server.answer(200);
-        QTest::mouseClick(section.primaryButton(), Qt::LeftButton);
+        QTest::mouseClick(test::child<QPushButton>(section, u"accountPrimary"_s), Qt::LeftButton);
         finish();
         ASSERT_TRUE(model->devices().hasAccount());
     }
@@ -136,49 +139,54 @@ protected:
 TEST_F(AccountSectionTest, SignInIsEnabledOnceAKeyIsTypedAtTheDevelopmentAddress)
 {
     auto section = makeSection();
-    EXPECT_EQ(section->addressField()->text(), u"http://127.0.0.1:8787"_s);
-    EXPECT_EQ(section->primaryButton()->text(), u"Sign in"_s);
-    EXPECT_FALSE(section->primaryButton()->isEnabled());
-    EXPECT_EQ(section->keyField()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(test::child<QLineEdit>(*section, u"serverAddress"_s)->text(),
+              u"http://127.0.0.1:8787"_s);
+    EXPECT_EQ(test::child<QPushButton>(*section, u"accountPrimary"_s)->text(), u"Sign in"_s);
+    EXPECT_FALSE(test::child<QPushButton>(*section, u"accountPrimary"_s)->isEnabled());
+    EXPECT_EQ(test::child<QLineEdit>(*section, u"accountKey"_s)->echoMode(), QLineEdit::Password);
 
-    QTest::keyClicks(section->keyField(), u"abc"_s);
-    EXPECT_TRUE(section->primaryButton()->isEnabled());
-    section->addressField()->selectAll();
-    QTest::keyClick(section->addressField(), Qt::Key_Backspace);
-    EXPECT_FALSE(section->primaryButton()->isEnabled());
+    QTest::keyClicks(test::child<QLineEdit>(*section, u"accountKey"_s), u"abc"_s);
+    EXPECT_TRUE(test::child<QPushButton>(*section, u"accountPrimary"_s)->isEnabled());
+    test::child<QLineEdit>(*section, u"serverAddress"_s)->selectAll();
+    QTest::keyClick(test::child<QLineEdit>(*section, u"serverAddress"_s), Qt::Key_Backspace);
+    EXPECT_FALSE(test::child<QPushButton>(*section, u"accountPrimary"_s)->isEnabled());
     keepPicture(*section, "account-signed-out");
 }
 
 TEST_F(AccountSectionTest, TheCreateFlowShowsAFreshKeyEachTimeItOpens)
 {
     auto section = makeSection();
-    QTest::keyClicks(section->keyField(), u"typed"_s);
+    QTest::keyClicks(test::child<QLineEdit>(*section, u"accountKey"_s), u"typed"_s);
     std::set<QString> keys;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        QTest::mouseClick(section->secondaryButton(), Qt::LeftButton);
-        const QString key = section->newKeyLabel()->text();
+        QTest::mouseClick(test::child<QPushButton>(*section, u"accountSecondary"_s),
+                          Qt::LeftButton);
+        const QString key = test::child<QLabel>(*section, u"newAccountKey"_s)->text();
         EXPECT_EQ(key.size(), 44);
         const auto bytes = base64::decode(key.toStdString());
         ASSERT_TRUE(bytes);
         EXPECT_EQ(bytes->size(), 32u);
         keys.insert(key);
-        EXPECT_TRUE(section->newKeyLabel()->isVisibleTo(section.get()));
-        EXPECT_FALSE(section->keyField()->isVisibleTo(section.get()));
-        EXPECT_EQ(section->primaryButton()->text(), u"Create account"_s);
-        EXPECT_EQ(section->secondaryButton()->text(), u"Cancel"_s);
-        EXPECT_FALSE(section->primaryButton()->isEnabled()) << "not before the key is saved";
-        section->savedToggle()->click();
-        EXPECT_TRUE(section->primaryButton()->isEnabled());
+        EXPECT_TRUE(test::child<QLabel>(*section, u"newAccountKey"_s)->isVisibleTo(section.get()));
+        EXPECT_FALSE(test::child<QLineEdit>(*section, u"accountKey"_s)->isVisibleTo(section.get()));
+        EXPECT_EQ(test::child<QPushButton>(*section, u"accountPrimary"_s)->text(),
+                  u"Create account"_s);
+        EXPECT_EQ(test::child<QPushButton>(*section, u"accountSecondary"_s)->text(), u"Cancel"_s);
+        EXPECT_FALSE(test::child<QPushButton>(*section, u"accountPrimary"_s)->isEnabled())
+            << "not before the key is saved";
+        test::child<QCheckBox>(*section, u"savedKey"_s)->click();
+        EXPECT_TRUE(test::child<QPushButton>(*section, u"accountPrimary"_s)->isEnabled());
         if (round == 0)
             keepPicture(*section, "account-creating");
 
-        QTest::mouseClick(section->secondaryButton(), Qt::LeftButton);
+        QTest::mouseClick(test::child<QPushButton>(*section, u"accountSecondary"_s),
+                          Qt::LeftButton);
         EXPECT_EQ(section->fields().key, QString());
         EXPECT_FALSE(section->fields().saved);
-        EXPECT_TRUE(section->keyField()->isVisibleTo(section.get()));
-        EXPECT_EQ(section->keyField()->text(), QString());
-        EXPECT_EQ(section->primaryButton()->text(), u"Sign in"_s);
+        EXPECT_TRUE(test::child<QLineEdit>(*section, u"accountKey"_s)->isVisibleTo(section.get()));
+        EXPECT_EQ(test::child<QLineEdit>(*section, u"accountKey"_s)->text(), QString());
+        EXPECT_EQ(test::child<QPushButton>(*section, u"accountPrimary"_s)->text(), u"Sign in"_s);
     }
     EXPECT_EQ(keys.size(), 2u);
 }
@@ -186,44 +194,51 @@ TEST_F(AccountSectionTest, TheCreateFlowShowsAFreshKeyEachTimeItOpens)
 TEST_F(AccountSectionTest, CreatingSendsTheShownKeyAndThenShowsTheSignedInContent)
 {
     auto section = makeSection();
-    QTest::mouseClick(section->secondaryButton(), Qt::LeftButton);
-    section->savedToggle()->click();
+    QTest::mouseClick(test::child<QPushButton>(*section, u"accountSecondary"_s), Qt::LeftButton);
+    test::child<QCheckBox>(*section, u"savedKey"_s)->click();
     server.answer(201);
-    QTest::mouseClick(section->primaryButton(), Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(*section, u"accountPrimary"_s), Qt::LeftButton);
 
     // While it runs, nothing of the account can be pressed and the progress shows.
-    EXPECT_TRUE(section->progress()->isVisibleTo(section.get()));
+    EXPECT_TRUE(
+        test::child<QProgressBar>(*section, u"accountProgress"_s)->isVisibleTo(section.get()));
     for (QPushButton *each : section->findChildren<QPushButton *>())
         EXPECT_FALSE(each->isEnabled()) << each->objectName().toStdString();
-    EXPECT_FALSE(section->addressField()->isEnabled());
+    EXPECT_FALSE(test::child<QLineEdit>(*section, u"serverAddress"_s)->isEnabled());
     keepPicture(*section, "account-busy");
     finish();
 
     ASSERT_EQ(server.requests.size(), 1u);
     EXPECT_EQ(server.requests[0].method, "POST");
     EXPECT_EQ(server.requests[0].url, "http://127.0.0.1:8787/v1/account");
-    EXPECT_FALSE(section->progress()->isVisibleTo(section.get()));
-    EXPECT_TRUE(section->signedInContent()->isVisibleTo(section.get()));
-    EXPECT_FALSE(section->signedOutContent()->isVisibleTo(section.get()));
-    EXPECT_EQ(section->serverLabel()->text(), u"http://127.0.0.1:8787"_s);
+    EXPECT_FALSE(
+        test::child<QProgressBar>(*section, u"accountProgress"_s)->isVisibleTo(section.get()));
+    EXPECT_TRUE(test::child<QWidget>(*section, u"signedIn"_s)->isVisibleTo(section.get()));
+    EXPECT_FALSE(test::child<QWidget>(*section, u"signedOut"_s)->isVisibleTo(section.get()));
+    EXPECT_EQ(test::child<QLabel>(*section, u"accountServer"_s)->text(),
+              u"http://127.0.0.1:8787"_s);
     EXPECT_EQ(section->fields(), Fields{});
-    EXPECT_FALSE(section->totals()->isVisibleTo(section.get())) << "no totals before a refresh";
-    EXPECT_TRUE(section->uploadButton()->isEnabled());
+    EXPECT_FALSE(
+        test::child<SharedTotals>(*section, u"accountTotals"_s)->isVisibleTo(section.get()))
+        << "no totals before a refresh";
+    EXPECT_TRUE(test::child<QPushButton>(*section, u"syncLastWeek"_s)->isEnabled());
 }
 
 TEST_F(AccountSectionTest, AFailedSignInKeepsWhatWasTypedAndShowsTheMessage)
 {
     auto section = makeSection();
-    QTest::keyClicks(section->keyField(), QString::fromUtf8(kVectorKey));
+    QTest::keyClicks(test::child<QLineEdit>(*section, u"accountKey"_s),
+                     QString::fromUtf8(kVectorKey));
     server.answer(401);
-    QTest::mouseClick(section->primaryButton(), Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(*section, u"accountPrimary"_s), Qt::LeftButton);
     finish();
-    EXPECT_TRUE(section->signedOutContent()->isVisibleTo(section.get()));
-    EXPECT_EQ(section->keyField()->text(), QString::fromUtf8(kVectorKey));
-    EXPECT_TRUE(section->messageRow()->isVisibleTo(section.get()));
-    EXPECT_EQ(section->messageLabel()->text(),
+    EXPECT_TRUE(test::child<QWidget>(*section, u"signedOut"_s)->isVisibleTo(section.get()));
+    EXPECT_EQ(test::child<QLineEdit>(*section, u"accountKey"_s)->text(),
+              QString::fromUtf8(kVectorKey));
+    EXPECT_TRUE(test::child<QWidget>(*section, u"accountMessageRow"_s)->isVisibleTo(section.get()));
+    EXPECT_EQ(test::child<QLabel>(*section, u"accountMessage"_s)->text(),
               u"Check your account key and server. This account may have been deleted."_s);
-    EXPECT_EQ(section->messageLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(test::child<QLabel>(*section, u"accountMessage"_s)->textFormat(), Qt::PlainText);
     keepPicture(*section, "account-failed");
 }
 
@@ -233,7 +248,7 @@ TEST_F(AccountSectionTest, SyncAndRefreshFillTheTotalsAndSignOutClearsThem)
     signIn(*section);
     server.answer(204);
     answerList({{model->devices().account()->device(), hour()}, {kOther, hour()}});
-    QTest::mouseClick(section->uploadButton(), Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(*section, u"syncLastWeek"_s), Qt::LeftButton);
     finish();
     // Without working local history the upload stops at the source.
     if (model->devices().message()) {
@@ -241,46 +256,54 @@ TEST_F(AccountSectionTest, SyncAndRefreshFillTheTotalsAndSignOutClearsThem)
     }
     ASSERT_EQ(server.requests.size(), 3u);
     EXPECT_EQ(server.requests[1].method, "PUT");
-    EXPECT_TRUE(section->totals()->isVisibleTo(section.get()));
-    EXPECT_EQ(test::child<QLabel>(*section->totals(), u"allDevicesHeader"_s)->text(),
+    EXPECT_TRUE(
+        test::child<SharedTotals>(*section, u"accountTotals"_s)->isVisibleTo(section.get()));
+    EXPECT_EQ(test::child<QLabel>(*section, u"allDevicesHeader"_s)->text(),
               u"Last 7 days · 2 devices"_s);
-    EXPECT_EQ(test::child<QLabel>(*section->totals(), u"allDevicesFocus"_s)->text(), u"1h"_s);
-    section->manage()->setExpanded(true);
+    EXPECT_EQ(test::child<QLabel>(*section, u"allDevicesFocus"_s)->text(), u"1h"_s);
+    test::child<DisclosureSection>(*section, u"manageSharedData"_s)->setExpanded(true);
     keepPicture(*section, "account-signed-in");
 
     server.fail(platform::HttpReply::Outcome::transportFailure);
-    QTest::mouseClick(section->refreshButton(), Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(*section, u"refreshTotals"_s), Qt::LeftButton);
     finish();
-    EXPECT_TRUE(section->messageRow()->isVisibleTo(section.get()));
-    EXPECT_EQ(test::child<QLabel>(*section->totals(), u"allDevicesHeader"_s)->text(),
+    EXPECT_TRUE(test::child<QWidget>(*section, u"accountMessageRow"_s)->isVisibleTo(section.get()));
+    EXPECT_EQ(test::child<QLabel>(*section, u"allDevicesHeader"_s)->text(),
               u"Last 7 days · 2 devices"_s);
 
-    QTest::mouseClick(section->signOutButton(), Qt::LeftButton);
-    EXPECT_TRUE(section->signedOutContent()->isVisibleTo(section.get()));
-    EXPECT_FALSE(section->messageRow()->isVisibleTo(section.get()));
-    EXPECT_EQ(section->keyField()->text(), QString());
+    QTest::mouseClick(test::child<QPushButton>(*section, u"signOut"_s), Qt::LeftButton);
+    EXPECT_TRUE(test::child<QWidget>(*section, u"signedOut"_s)->isVisibleTo(section.get()));
+    EXPECT_FALSE(
+        test::child<QWidget>(*section, u"accountMessageRow"_s)->isVisibleTo(section.get()));
+    EXPECT_EQ(test::child<QLineEdit>(*section, u"accountKey"_s)->text(), QString());
 }
 
 TEST_F(AccountSectionTest, RemovingThisDevicesCopyAsksFirstAndStaysSignedIn)
 {
     auto section = makeSection();
     signIn(*section);
-    section->manage()->setExpanded(true);
+    test::child<DisclosureSection>(*section, u"manageSharedData"_s)->setExpanded(true);
     const std::size_t sent = server.requests.size();
 
-    QTest::mouseClick(section->removeButton(), Qt::LeftButton);
-    ASSERT_NE(section->confirmation(), nullptr);
-    EXPECT_EQ(section->confirmation()->text(), u"Remove this device’s shared time?"_s);
-    section->confirmation()->button(QMessageBox::Cancel)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return section->confirmation() == nullptr; }));
+    QTest::mouseClick(test::child<QPushButton>(*section, u"removeDeviceCopy"_s), Qt::LeftButton);
+    ASSERT_NE(test::shownChild<QMessageBox>(*section, u"accountConfirmation"_s), nullptr);
+    EXPECT_EQ(test::shownChild<QMessageBox>(*section, u"accountConfirmation"_s)->text(),
+              u"Remove this device’s shared time?"_s);
+    test::shownChild<QMessageBox>(*section, u"accountConfirmation"_s)
+        ->button(QMessageBox::Cancel)
+        ->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return test::shownChild<QMessageBox>(*section, u"accountConfirmation"_s) == nullptr;
+    }));
     EXPECT_EQ(server.requests.size(), sent) << "cancelling sends nothing";
 
     server.answer(204);
     answerList({{kOther, hour()}});
-    QTest::mouseClick(section->removeButton(), Qt::LeftButton);
-    ASSERT_NE(section->confirmation(), nullptr);
+    QTest::mouseClick(test::child<QPushButton>(*section, u"removeDeviceCopy"_s), Qt::LeftButton);
+    ASSERT_NE(test::shownChild<QMessageBox>(*section, u"accountConfirmation"_s), nullptr);
     QAbstractButton *remove = nullptr;
-    for (QAbstractButton *each : section->confirmation()->buttons())
+    for (QAbstractButton *each :
+         test::shownChild<QMessageBox>(*section, u"accountConfirmation"_s)->buttons())
         if (each->text() == u"Remove shared copy"_s)
             remove = each;
     ASSERT_NE(remove, nullptr);
@@ -289,7 +312,7 @@ TEST_F(AccountSectionTest, RemovingThisDevicesCopyAsksFirstAndStaysSignedIn)
     ASSERT_EQ(server.requests.size(), sent + 2);
     EXPECT_EQ(server.requests[sent].method, "DELETE");
     EXPECT_TRUE(model->devices().hasAccount());
-    EXPECT_EQ(test::child<QLabel>(*section->totals(), u"allDevicesHeader"_s)->text(),
+    EXPECT_EQ(test::child<QLabel>(*section, u"allDevicesHeader"_s)->text(),
               u"Last 7 days · 1 device"_s);
 }
 
@@ -301,7 +324,7 @@ TEST_F(AccountSectionTest, DeletingTheAccountSignsOutAndHidesTheTotalsOnTheRepor
     reports.show();
     signIn(*section);
     answerList({{kOther, hour()}});
-    QTest::mouseClick(section->refreshButton(), Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(*section, u"refreshTotals"_s), Qt::LeftButton);
     finish();
     EXPECT_TRUE(test::child<SharedTotals>(reports, u"allDevicesTotals"_s)->isVisibleTo(&reports));
     EXPECT_EQ(test::child<QLabel>(reports, u"allDevicesHeader"_s)->text(),
@@ -309,15 +332,18 @@ TEST_F(AccountSectionTest, DeletingTheAccountSignsOutAndHidesTheTotalsOnTheRepor
     reports.ensureWidgetVisible(test::child<SharedTotals>(reports, u"allDevicesTotals"_s));
     keepPicture(reports, "reports-shared-totals", false);
 
-    section->manage()->setExpanded(true);
-    QTest::mouseClick(section->deleteButton(), Qt::LeftButton);
-    ASSERT_NE(section->confirmation(), nullptr);
-    EXPECT_EQ(section->confirmation()->text(),
+    test::child<DisclosureSection>(*section, u"manageSharedData"_s)->setExpanded(true);
+    QTest::mouseClick(test::child<QPushButton>(*section, u"deleteAccount"_s), Qt::LeftButton);
+    ASSERT_NE(test::shownChild<QMessageBox>(*section, u"accountConfirmation"_s), nullptr);
+    EXPECT_EQ(test::shownChild<QMessageBox>(*section, u"accountConfirmation"_s)->text(),
               u"Delete the account and shared time from all devices?"_s);
-    keepPicture(*section->confirmation(), "account-delete-confirmation");
+    keepPicture(*test::shownChild<QMessageBox>(*section, u"accountConfirmation"_s),
+                "account-delete-confirmation");
     QAbstractButton *destroy = nullptr;
-    for (QAbstractButton *each : section->confirmation()->buttons())
-        if (section->confirmation()->buttonRole(each) == QMessageBox::DestructiveRole)
+    for (QAbstractButton *each :
+         test::shownChild<QMessageBox>(*section, u"accountConfirmation"_s)->buttons())
+        if (test::shownChild<QMessageBox>(*section, u"accountConfirmation"_s)->buttonRole(each) ==
+            QMessageBox::DestructiveRole)
             destroy = each;
     ASSERT_NE(destroy, nullptr);
     EXPECT_EQ(destroy->text(), u"Delete account"_s);
@@ -326,7 +352,7 @@ TEST_F(AccountSectionTest, DeletingTheAccountSignsOutAndHidesTheTotalsOnTheRepor
     finish();
     EXPECT_EQ(server.requests.back().method, "DELETE");
     EXPECT_FALSE(model->devices().hasAccount());
-    EXPECT_TRUE(section->signedOutContent()->isVisibleTo(section.get()));
+    EXPECT_TRUE(test::child<QWidget>(*section, u"signedOut"_s)->isVisibleTo(section.get()));
     EXPECT_FALSE(test::child<SharedTotals>(reports, u"allDevicesTotals"_s)->isVisibleTo(&reports));
 }
 

@@ -113,6 +113,7 @@ AccountSection::AccountSection(AccountSession &session,
     addRow(m_progress);
 
     m_messageRow = new QWidget(box());
+    m_messageRow->setObjectName(u"accountMessageRow"_s);
     auto *messageLayout = new QHBoxLayout(m_messageRow);
     messageLayout->setContentsMargins(0, 0, 0, 0);
     messageLayout->setSpacing(6);
@@ -233,22 +234,23 @@ QWidget *AccountSection::buildSignedIn()
         u"devices without uploading."_s,
         widget));
 
-    m_upload = button(u"Sync last 7 days"_s, u"syncLastWeek"_s, widget);
-    m_refresh = button(u"Refresh"_s, u"refreshTotals"_s, widget);
-    m_signOut = button(u"Sign out"_s, u"signOut"_s, widget);
-    rows->addLayout(buttonRow({m_upload, m_refresh, m_signOut}));
-    connect(m_upload, &QPushButton::clicked, this, [this] {
+    auto *upload = button(u"Sync last 7 days"_s, u"syncLastWeek"_s, widget);
+    auto *refreshButton = button(u"Refresh"_s, u"refreshTotals"_s, widget);
+    auto *signOut = button(u"Sign out"_s, u"signOut"_s, widget);
+    rows->addLayout(buttonRow({upload, refreshButton, signOut}));
+    connect(upload, &QPushButton::clicked, this, [this] {
         if (m_session.account())
             m_session.upload(*m_session.account(), m_capture);
     });
-    connect(m_refresh, &QPushButton::clicked, this, [this] {
+    connect(refreshButton, &QPushButton::clicked, this, [this] {
         if (m_session.account())
             m_session.refresh(*m_session.account());
     });
-    connect(m_signOut, &QPushButton::clicked, this, [this] { m_session.signOut(); });
+    connect(signOut, &QPushButton::clicked, this, [this] { m_session.signOut(); });
 
-    m_totals = new SharedTotals(m_session, m_calendar, widget);
-    rows->addWidget(m_totals);
+    auto *totals = new SharedTotals(m_session, m_calendar, widget);
+    totals->setObjectName(u"accountTotals"_s);
+    rows->addWidget(totals);
 
     auto *manage = new QWidget(widget);
     QVBoxLayout *manageRows = column(manage);
@@ -256,19 +258,20 @@ QWidget *AccountSection::buildSignedIn()
                                       u"copies in place. Removing shared data keeps local "
                                       u"history on every device."_s,
                                       manage));
-    m_remove = button(u"Remove this device\u2019s copy\u2026"_s, u"removeDeviceCopy"_s, manage);
-    m_delete = button(u"Delete account\u2026"_s, u"deleteAccount"_s, manage);
-    manageRows->addLayout(buttonRow({m_remove}));
-    manageRows->addLayout(buttonRow({m_delete}));
-    m_manage = new DisclosureSection(u"Manage shared data"_s, manage, widget);
-    m_manage->setObjectName(u"manageSharedData"_s);
-    rows->addWidget(m_manage);
-    connect(m_remove, &QPushButton::clicked, this, [this] {
+    auto *removeCopy =
+        button(u"Remove this device\u2019s copy\u2026"_s, u"removeDeviceCopy"_s, manage);
+    auto *deleteAccount = button(u"Delete account\u2026"_s, u"deleteAccount"_s, manage);
+    manageRows->addLayout(buttonRow({removeCopy}));
+    manageRows->addLayout(buttonRow({deleteAccount}));
+    auto *manageSection = new DisclosureSection(u"Manage shared data"_s, manage, widget);
+    manageSection->setObjectName(u"manageSharedData"_s);
+    rows->addWidget(manageSection);
+    connect(removeCopy, &QPushButton::clicked, this, [this] {
         confirm(u"Remove this device\u2019s shared time?"_s,
                 u"Remove shared copy"_s,
                 [this](const DeviceAccount &account) { m_session.removeDevice(account); });
     });
-    connect(m_delete, &QPushButton::clicked, this, [this] {
+    connect(deleteAccount, &QPushButton::clicked, this, [this] {
         confirm(u"Delete the account and shared time from all devices?"_s,
                 u"Delete account"_s,
                 [this](const DeviceAccount &account) { m_session.deleteAccount(account); });

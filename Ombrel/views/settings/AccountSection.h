@@ -18,9 +18,6 @@ class QPushButton;
 
 namespace ombrel {
 
-class DisclosureSection;
-class SharedTotals;
-
 // The "Across devices" section of the Data pane: create an account or sign in with its key,
 // upload this device's last seven days, refresh, sign out, and remove shared data. Every
 // operation goes through the session, which runs one at a time; while one runs the account
@@ -63,29 +60,6 @@ public:
     void refresh();
     [[nodiscard]] const Fields &fields() const { return m_fields; }
 
-    [[nodiscard]] QWidget *signedOutContent() const { return m_signedOut; }
-    [[nodiscard]] QWidget *signedInContent() const { return m_signedIn; }
-    [[nodiscard]] QLineEdit *addressField() const { return m_address; }
-    [[nodiscard]] QLineEdit *keyField() const { return m_keyField; }
-    [[nodiscard]] QLabel *newKeyLabel() const { return m_newKey; }
-    [[nodiscard]] QCheckBox *savedToggle() const { return m_saved; }
-    [[nodiscard]] QPushButton *primaryButton() const { return m_primary; }
-    [[nodiscard]] QPushButton *secondaryButton() const { return m_secondary; }
-    [[nodiscard]] QLabel *serverLabel() const { return m_server; }
-    [[nodiscard]] QPushButton *uploadButton() const { return m_upload; }
-    [[nodiscard]] QPushButton *refreshButton() const { return m_refresh; }
-    [[nodiscard]] QPushButton *signOutButton() const { return m_signOut; }
-    [[nodiscard]] SharedTotals *totals() const { return m_totals; }
-    [[nodiscard]] DisclosureSection *manage() const { return m_manage; }
-    [[nodiscard]] QPushButton *removeButton() const { return m_remove; }
-    [[nodiscard]] QPushButton *deleteButton() const { return m_delete; }
-    [[nodiscard]] QProgressBar *progress() const { return m_progress; }
-    [[nodiscard]] QWidget *messageRow() const { return m_messageRow; }
-    [[nodiscard]] QLabel *messageLabel() const { return m_message; }
-    // The open confirmation of removing this device's copy or deleting the account; null when
-    // none is shown.
-    [[nodiscard]] QMessageBox *confirmation() const { return m_confirmation; }
-
 private:
     QWidget *buildSignedOut();
     QWidget *buildSignedIn();
@@ -110,13 +84,6 @@ private:
     QPushButton *m_secondary = nullptr;
     QWidget *m_signedIn = nullptr;
     QLabel *m_server = nullptr;
-    QPushButton *m_upload = nullptr;
-    QPushButton *m_refresh = nullptr;
-    QPushButton *m_signOut = nullptr;
-    SharedTotals *m_totals = nullptr;
-    DisclosureSection *m_manage = nullptr;
-    QPushButton *m_remove = nullptr;
-    QPushButton *m_delete = nullptr;
     QProgressBar *m_progress = nullptr;
     QWidget *m_messageRow = nullptr;
     QLabel *m_message = nullptr;

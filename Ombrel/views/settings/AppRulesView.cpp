@@ -144,18 +144,17 @@ TrackingRuleRow::TrackingRuleRow(AppModel &model,
     layout->addWidget(m_category, 0, Qt::AlignVCenter);
     layout->addWidget(m_exclude, 0, Qt::AlignVCenter);
     if (kind == TrackingRule::Kind::domain) {
-        m_remove = new QToolButton(this);
-        m_remove->setObjectName(u"ruleRemove"_s);
-        m_remove->setAutoRaise(true);
-        QToolButton *remove = m_remove;
+        auto *remove = new QToolButton(this);
+        remove->setObjectName(u"ruleRemove"_s);
+        remove->setAutoRaise(true);
         ViewKit::whenColorsChange(remove, [remove] {
             remove->setIcon(symbolIcon(Symbol::trash, OmbrelTheme::muted().resolve(remove), 16));
         });
-        m_remove->setAccessibleName(u"Remove rule for "_s + name);
-        m_remove->setToolTip(ViewKit::plainToolTip(u"Remove rule for "_s + name));
-        m_remove->setCursor(Qt::PointingHandCursor);
-        layout->addWidget(m_remove, 0, Qt::AlignVCenter);
-        connect(m_remove, &QToolButton::clicked, this, [this] {
+        remove->setAccessibleName(u"Remove rule for "_s + name);
+        remove->setToolTip(ViewKit::plainToolTip(u"Remove rule for "_s + name));
+        remove->setCursor(Qt::PointingHandCursor);
+        layout->addWidget(remove, 0, Qt::AlignVCenter);
+        connect(remove, &QToolButton::clicked, this, [this] {
             const std::string removed = m_value.toStdString();
             (void)m_model.updatePreferences([&](Preferences &p) {
                 p.rules = AppRulesState::withoutRule(p.rules, m_kind, removed);
@@ -383,16 +382,6 @@ AppRulesView::AppRulesView(AppModel &model, const ViewServices &services, QWidge
 
 AppRulesView::~AppRulesView() = default;
 
-std::vector<TrackingRuleRow *> AppRulesView::appRows() const
-{
-    return m_appRows;
-}
-
-std::vector<TrackingRuleRow *> AppRulesView::websiteRows() const
-{
-    return m_websiteRows;
-}
-
 void AppRulesView::rebuild(QVBoxLayout *layout,
                            std::vector<TrackingRuleRow *> &rows,
                            std::vector<RowKey> &keys,
@@ -476,8 +465,7 @@ void AppRulesView::addWebsite()
 {
     const std::optional<std::string> host = AppRulesState::websiteHost(m_website->text());
     if (!host) {
-        m_validationError = AppRulesState::websiteError();
-        ViewKit::setTextIfChanged(m_validation, *m_validationError);
+        ViewKit::setTextIfChanged(m_validation, AppRulesState::websiteError());
         m_validation->show();
         return;
     }
@@ -488,7 +476,6 @@ void AppRulesView::addWebsite()
     if (!m_model.addRule(TrackingRule::Kind::domain, *host, category, excluded))
         return;
     m_website->clear();
-    m_validationError.reset();
     m_validation->hide();
 }
 

@@ -18,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QToolButton;
 class QVBoxLayout;
 
 namespace ombrel {
@@ -45,9 +44,6 @@ public:
 
     // The desktop-entry id of the selected application, if any.
     [[nodiscard]] std::optional<QString> chosenId() const;
-    [[nodiscard]] QListWidget *list() const { return m_list; }
-    [[nodiscard]] QLineEdit *searchField() const { return m_search; }
-    [[nodiscard]] QPushButton *addButton() const { return m_add; }
     [[nodiscard]] bool isLoading() const;
 
 Q_SIGNALS:
@@ -90,22 +86,6 @@ public:
     // The hostname field's submit and the "Add" button.
     void addWebsite();
 
-    [[nodiscard]] QLineEdit *searchField() const { return m_search; }
-    [[nodiscard]] QLineEdit *websiteField() const { return m_website; }
-    [[nodiscard]] QComboBox *websiteCategory() const { return m_category; }
-    [[nodiscard]] QPushButton *addWebsiteButton() const { return m_addWebsite; }
-    [[nodiscard]] QPushButton *addAppButton() const { return m_addApp; }
-    [[nodiscard]] QLabel *noAppsLabel() const { return m_noApps; }
-    [[nodiscard]] QLabel *validationLabel() const { return m_validation; }
-    [[nodiscard]] const std::optional<QString> &validationError() const
-    {
-        return m_validationError;
-    }
-    [[nodiscard]] AddAppDialog *addAppDialog() const { return m_dialog; }
-    // The rows as shown, apps first.
-    [[nodiscard]] std::vector<TrackingRuleRow *> appRows() const;
-    [[nodiscard]] std::vector<TrackingRuleRow *> websiteRows() const;
-
 Q_SIGNALS:
     void addAppDialogOpened();
 
@@ -134,7 +114,6 @@ private:
     QComboBox *m_category;
     QPushButton *m_addWebsite;
     QLabel *m_validation;
-    std::optional<QString> m_validationError;
     std::vector<TrackingRuleRow *> m_appRows;
     std::vector<RowKey> m_appKeys;
     std::vector<TrackingRuleRow *> m_websiteRows;
@@ -160,13 +139,9 @@ public:
 
     void refresh();
 
-    [[nodiscard]] TrackingRule::Kind kind() const { return m_kind; }
+    // The app's desktop-entry id or the website's hostname, and the name it shows.
     [[nodiscard]] const QString &value() const { return m_value; }
     [[nodiscard]] const QString &name() const { return m_name; }
-    [[nodiscard]] QComboBox *categoryPicker() const { return m_category; }
-    [[nodiscard]] QCheckBox *exclude() const { return m_exclude; }
-    // Null for an application.
-    [[nodiscard]] QToolButton *removeButton() const { return m_remove; }
 
 private:
     AppModel &m_model;
@@ -175,7 +150,6 @@ private:
     QString m_name;
     QComboBox *m_category;
     QCheckBox *m_exclude;
-    QToolButton *m_remove = nullptr;
 };
 
 } // namespace ombrel

@@ -52,20 +52,21 @@ AppearancePane::AppearancePane(AppModel &model, QWidget *parent)
     QStringList themes;
     for (Appearance appearance : allAppearances())
         themes << capitalised(rawValue(appearance));
-    m_theme = new SegmentedChoice(u"Appearance"_s, themes, theme);
-    m_theme->setObjectName(u"appearance"_s);
-    theme->addRow(labelledRow(u"Appearance"_s, m_theme, theme));
+    auto *themeChoice = new SegmentedChoice(u"Appearance"_s, themes, theme);
+    themeChoice->setObjectName(u"appearance"_s);
+    theme->addRow(labelledRow(u"Appearance"_s, themeChoice, theme));
     m_binder->choice(
-        m_theme, indexBinding(m_binder->preference(&Preferences::appearance), allAppearances()));
+        themeChoice,
+        indexBinding(m_binder->preference(&Preferences::appearance), allAppearances()));
 
     // A development build runs beside the installed app and always shows its window.
     if (!model.development()) {
         FormSection *menuBar = addSection(u"Menu bar"_s);
         menuBar->setObjectName(u"taskbarSection"_s);
-        m_taskbar = new ToggleSwitch(u"Show Tarvel Focus in the taskbar"_s, menuBar);
-        m_taskbar->setObjectName(u"showInTaskbar"_s);
-        menuBar->addRow(m_taskbar);
-        m_binder->toggle(m_taskbar, m_binder->preference(&Preferences::showInDock));
+        auto *taskbar = new ToggleSwitch(u"Show Tarvel Focus in the taskbar"_s, menuBar);
+        taskbar->setObjectName(u"showInTaskbar"_s);
+        menuBar->addRow(taskbar);
+        m_binder->toggle(taskbar, m_binder->preference(&Preferences::showInDock));
         menuBar->addRow(formCaption(u"With the taskbar icon hidden, open Tarvel Focus from the "
                                     "sunrise in the menu bar."_s,
                                     menuBar));
@@ -76,11 +77,11 @@ AppearancePane::AppearancePane(AppModel &model, QWidget *parent)
     QStringList sizes;
     for (DesktopWidgetSize size : allDesktopWidgetSizes())
         sizes << capitalised(rawValue(size));
-    m_size = new SegmentedChoice(u"Timer size"_s, sizes, widget);
-    m_size->setObjectName(u"timerSize"_s);
-    widget->addRow(labelledRow(u"Timer size"_s, m_size, widget));
+    auto *sizeChoice = new SegmentedChoice(u"Timer size"_s, sizes, widget);
+    sizeChoice->setObjectName(u"timerSize"_s);
+    widget->addRow(labelledRow(u"Timer size"_s, sizeChoice, widget));
     m_binder->choice(
-        m_size,
+        sizeChoice,
         indexBinding(m_binder->preference(&Preferences::desktopWidget), allDesktopWidgetSizes()));
     widget->addRow(formCaption(u"Drag the timer on your desktop to move it. It stays visible on "
                                "the desktop while Tarvel Focus is open."_s,

@@ -248,6 +248,8 @@ BlockedAppPicker::BlockedAppPicker(Selection selection,
 
     m_spinner->setObjectName(u"pickerSpinner"_s);
     m_empty->setObjectName(u"pickerEmpty"_s);
+    m_distracting->setObjectName(u"pickerDistracting"_s);
+    m_other->setObjectName(u"pickerOther"_s);
     m_empty->setText(PickerState::emptyText());
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(120);
@@ -341,11 +343,6 @@ bool BlockedAppPicker::isLoading() const
     return m_loader->isLoading();
 }
 
-QWidget *BlockedAppPicker::spinner() const
-{
-    return m_spinner;
-}
-
 std::vector<PickerCell *> BlockedAppPicker::cells() const
 {
     std::vector<PickerCell *> all;
@@ -356,15 +353,6 @@ std::vector<PickerCell *> BlockedAppPicker::cells() const
             all.push_back(static_cast<PickerCell *>(cell));
     }
     return all;
-}
-
-PickerCell *BlockedAppPicker::cell(const QString &id) const
-{
-    for (PickerCell *cell : cells()) {
-        if (QString::fromStdString(cell->entry().app.id) == id)
-            return cell;
-    }
-    return nullptr;
 }
 
 bool BlockedAppPicker::reduceMotion() const

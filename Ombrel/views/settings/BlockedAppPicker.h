@@ -39,7 +39,6 @@ public:
     [[nodiscard]] const AppCatalogEntry &entry() const { return m_entry; }
     // Shows the chosen look, easing into it unless `animated` is false.
     void setChosen(bool chosen, bool animated);
-    [[nodiscard]] bool chosen() const { return isChecked(); }
     // 0 for the plain look, 1 for the chosen one; between them while the change eases in.
     [[nodiscard]] double chosenAmount() const { return m_amount; }
 
@@ -105,16 +104,6 @@ public:
     // A tap on the application: the selection with it added, or with it taken out.
     void toggle(const BlockedApp &app);
 
-    [[nodiscard]] QLineEdit *searchField() const { return m_search; }
-    [[nodiscard]] QLabel *countLabel() const { return m_count; }
-    [[nodiscard]] QWidget *spinner() const;
-    [[nodiscard]] QLabel *emptyLabel() const { return m_empty; }
-    [[nodiscard]] QLabel *distractingTitle() const { return m_distractingTitle; }
-    [[nodiscard]] QLabel *otherTitle() const { return m_otherTitle; }
-    // The cells of both groups, in the order shown.
-    [[nodiscard]] std::vector<PickerCell *> cells() const;
-    [[nodiscard]] PickerCell *cell(const QString &id) const;
-
 Q_SIGNALS:
     // After every tap, once the host has been asked to store the new list.
     void selectionEdited();
@@ -125,6 +114,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The cells of both groups, in the order shown.
+    [[nodiscard]] std::vector<PickerCell *> cells() const;
     void rebuildGrid();
     void updateLooks(bool animated);
     [[nodiscard]] bool reduceMotion() const;

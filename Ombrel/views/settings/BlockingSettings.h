@@ -26,9 +26,6 @@ class BlockingSheet : public QDialog
 public:
     BlockingSheet(AppModel &model, const ViewServices &services, QWidget *parent);
 
-    [[nodiscard]] BlockedAppPicker *picker() const { return m_picker; }
-    [[nodiscard]] QPushButton *doneButton() const { return m_done; }
-
     static constexpr int kSide = 520;
 
     [[nodiscard]] static QString titleText();
@@ -55,18 +52,9 @@ public:
     void refresh();
     // Opens the sheet, unless it is open already.
     void choose();
-    // The sheet while it is open.
-    [[nodiscard]] BlockingSheet *sheet() const { return m_sheet; }
-    [[nodiscard]] bool choosing() const { return m_sheet != nullptr; }
-
-    [[nodiscard]] QAbstractButton *toggle() const { return m_toggle; }
-    [[nodiscard]] QLabel *noneLabel() const { return m_none; }
-    [[nodiscard]] BlockedIcons *icons() const { return m_icons; }
-    [[nodiscard]] QPushButton *chooseButton() const { return m_choose; }
-    [[nodiscard]] QLabel *explanation() const { return m_explanation; }
 
 Q_SIGNALS:
-    // The sheet has opened; it is sheet() until it closes.
+    // The sheet has opened.
     void sheetOpened();
 
 private:

@@ -19,9 +19,6 @@ public:
     void setCells(std::vector<QWidget *> cells);
     [[nodiscard]] const std::vector<QWidget *> &cells() const { return m_cells; }
 
-    [[nodiscard]] int columnCount(int width) const;
-    [[nodiscard]] int columnWidth(int width) const;
-
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
@@ -31,6 +28,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // How many columns fit `width`, and how wide each is then.
+    [[nodiscard]] int columnCount(int width) const;
+    [[nodiscard]] int columnWidth(int width) const;
     void place();
     [[nodiscard]] int cellHeight() const;
 

@@ -26,16 +26,6 @@ public:
              SettingsView &page,
              QWidget *parent = nullptr);
 
-    [[nodiscard]] QWidget *account() const { return m_account; }
-    [[nodiscard]] QPushButton *exportCSV() const { return m_export; }
-    // The "Delete history…" disclosure and what it opens.
-    [[nodiscard]] QToolButton *disclosure() const { return m_disclosure; }
-    [[nodiscard]] QWidget *deleteControls() const { return m_deleteControls; }
-    [[nodiscard]] QAbstractButton *allHistory() const { return m_all; }
-    [[nodiscard]] QDateEdit *from() const { return m_from; }
-    [[nodiscard]] QDateEdit *through() const { return m_through; }
-    [[nodiscard]] QPushButton *deleteHistory() const { return m_delete; }
-
 private:
     void pickFrom(const QDate &date);
     void pickThrough(const QDate &date);

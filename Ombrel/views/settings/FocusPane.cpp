@@ -25,10 +25,11 @@ FocusPane::FocusPane(AppModel &model, const ViewServices &services, QWidget *par
     m_binder = new SettingsBinder(model, this);
 
     FormSection *rhythm = addSection(localized(u"Tu ritmo"_s, u"Your rhythm"_s));
-    m_review = new QPushButton(localized(u"Revisar mi ritmo…"_s, u"Review my rhythm…"_s), rhythm);
-    m_review->setObjectName(u"reviewRhythm"_s);
+    auto *review =
+        new QPushButton(localized(u"Revisar mi ritmo…"_s, u"Review my rhythm…"_s), rhythm);
+    review->setObjectName(u"reviewRhythm"_s);
     auto *reviewRow = new QHBoxLayout;
-    reviewRow->addWidget(m_review);
+    reviewRow->addWidget(review);
     reviewRow->addStretch(1);
     rhythm->addRow(reviewRow);
     rhythm->addRow(
@@ -36,7 +37,7 @@ FocusPane::FocusPane(AppModel &model, const ViewServices &services, QWidget *par
                               u"Adjust your sessions, breaks and daily focus time."_s),
                     rhythm));
     // The dashboard presents the rhythm setup over itself while the model asks for it.
-    connect(m_review, &QPushButton::clicked, this, [this] { m_model.setShowOnboarding(true); });
+    connect(review, &QPushButton::clicked, this, [this] { m_model.setShowOnboarding(true); });
 
     addSection(makeBlockingSection(model, services, this));
     addSection(makeProfilesSection(model, services, this));
@@ -48,30 +49,22 @@ FocusPane::FocusPane(AppModel &model, const ViewServices &services, QWidget *par
         QString name;
         double TimerConfiguration::*field;
         SettingsState::StepRange range;
-        Stepper **stepper;
         QString objectName;
     };
     const Duration durations[] = {
-        {u"Focus"_s,
-         &TimerConfiguration::focus,
-         SettingsState::kFocusMinutes,
-         &m_focus,
-         u"focusMinutes"_s},
+        {u"Focus"_s, &TimerConfiguration::focus, SettingsState::kFocusMinutes, u"focusMinutes"_s},
         {u"Short break"_s,
          &TimerConfiguration::shortBreak,
          SettingsState::kShortBreakMinutes,
-         &m_shortBreak,
          u"shortBreakMinutes"_s},
         {u"Long break"_s,
          &TimerConfiguration::longBreak,
          SettingsState::kLongBreakMinutes,
-         &m_longBreak,
          u"longBreakMinutes"_s},
     };
     for (const Duration &d : durations) {
         auto *stepper = new Stepper(d.range, timer);
         stepper->setObjectName(d.objectName);
-        *d.stepper = stepper;
         timer->addRow(stepper);
         m_binder->stepper(stepper, m_binder->minutes(d.field), [name = d.name](std::int64_t m) {
             return SettingsState::timerStepperLabel(name, m);
@@ -82,10 +75,10 @@ FocusPane::FocusPane(AppModel &model, const ViewServices &services, QWidget *par
                               timer));
 
     FormSection *sound = addSection(u"Sound & notifications"_s);
-    m_sound = new ToggleSwitch(u"Completion sound"_s, sound);
-    m_sound->setObjectName(u"completionSound"_s);
-    sound->addRow(m_sound);
-    m_binder->toggle(m_sound, m_binder->preference(&Preferences::soundEnabled));
+    auto *soundSwitch = new ToggleSwitch(u"Completion sound"_s, sound);
+    soundSwitch->setObjectName(u"completionSound"_s);
+    sound->addRow(soundSwitch);
+    m_binder->toggle(soundSwitch, m_binder->preference(&Preferences::soundEnabled));
     auto *statusRow = new QHBoxLayout;
     m_status = ViewKit::plainLabel(ViewKit::bodyFont(), sound);
     m_status->setObjectName(u"notificationStatus"_s);

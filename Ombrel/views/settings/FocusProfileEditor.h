@@ -30,11 +30,6 @@ public:
     [[nodiscard]] const FocusProfile &profile() const { return m_profile; }
 
     [[nodiscard]] QLineEdit *nameField() const { return m_name; }
-    [[nodiscard]] Stepper *focusStepper() const { return m_focus; }
-    [[nodiscard]] Stepper *shortBreakStepper() const { return m_shortBreak; }
-    [[nodiscard]] Stepper *longBreakStepper() const { return m_longBreak; }
-    [[nodiscard]] QPushButton *saveButton() const { return m_save; }
-    [[nodiscard]] QPushButton *cancelButton() const { return m_cancel; }
 
 private:
     // Shows the durations and whether the profile may be saved.

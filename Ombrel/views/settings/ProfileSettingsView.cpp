@@ -124,6 +124,7 @@ ProfileSettingsView::ProfileSettingsView(AppModel &model, QWidget *parent)
     ViewKit::setForeground(m_empty, OmbrelTheme::muted());
     m_create->setObjectName(u"createProfile"_s);
     m_caption->setObjectName(u"profilesCaption"_s);
+    m_rowsBox->setObjectName(u"profileRows"_s);
     m_caption->setWordWrap(true);
     m_caption->setText(u"Choose a profile for the next session. Current and past sessions keep "
                        u"their original settings."_s);

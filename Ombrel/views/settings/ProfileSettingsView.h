@@ -31,8 +31,8 @@ public:
     explicit ProfileUseButton(QWidget *parent = nullptr);
 
     void setProfile(const FocusProfile &profile, bool selected);
+    // The name it shows; the summary is its accessible description.
     [[nodiscard]] const QString &name() const { return m_name; }
-    [[nodiscard]] const QString &summary() const { return m_summary; }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -74,13 +74,11 @@ public:
     [[nodiscard]] const std::optional<FocusProfile> &draft() const { return m_draft; }
     [[nodiscard]] const std::optional<FocusProfile> &deleting() const { return m_deleting; }
 
-    [[nodiscard]] QLabel *emptyLabel() const { return m_empty; }
-    [[nodiscard]] QPushButton *createButton() const { return m_create; }
-    [[nodiscard]] FocusProfileEditor *editor() const { return m_editor; }
-    [[nodiscard]] QMessageBox *deleteDialog() const { return m_dialog; }
-    [[nodiscard]] QLabel *caption() const { return m_caption; }
+Q_SIGNALS:
+    void deleteDialogOpened();
 
-    // One row of the list, as the tests and the accessibility tree see it.
+private:
+    // One row of the list.
     struct Row
     {
         Uuid id;
@@ -89,12 +87,7 @@ public:
         QPushButton *edit = nullptr;
         QToolButton *more = nullptr;
     };
-    [[nodiscard]] const std::vector<Row> &rows() const { return m_rows; }
 
-Q_SIGNALS:
-    void deleteDialogOpened();
-
-private:
     void showDraft();
     void rebuildRows();
 

@@ -44,12 +44,12 @@ FormSection::FormSection(const QString &header, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    m_header = ViewKit::plainLabel(ViewKit::bodyFont(QFont::DemiBold), this);
-    m_header->setObjectName(u"sectionHeader"_s);
-    m_header->setText(header);
-    m_header->setVisible(!header.isEmpty());
-    ViewKit::setForeground(m_header, OmbrelTheme::ink());
-    column->addWidget(m_header);
+    QLabel *title = ViewKit::plainLabel(ViewKit::bodyFont(QFont::DemiBold), this);
+    title->setObjectName(u"sectionHeader"_s);
+    title->setText(header);
+    title->setVisible(!header.isEmpty());
+    ViewKit::setForeground(title, OmbrelTheme::ink());
+    column->addWidget(title);
     m_box = new SectionBox(this);
     m_box->setObjectName(u"sectionBox"_s);
     m_rows = new QVBoxLayout(m_box);
@@ -90,15 +90,6 @@ void SettingsForm::addSection(QWidget *section)
     section->setParent(this);
     // Before the closing stretch.
     m_column->insertWidget(m_column->count() - 1, section);
-}
-
-std::vector<FormSection *> SettingsForm::sections() const
-{
-    std::vector<FormSection *> found;
-    for (int i = 0; i < m_column->count(); ++i)
-        if (auto *section = qobject_cast<FormSection *>(m_column->itemAt(i)->widget()))
-            found.push_back(section);
-    return found;
 }
 
 QLabel *formCaption(const QString &text, QWidget *parent)

@@ -22,14 +22,12 @@ class FormSection : public QWidget
 public:
     explicit FormSection(const QString &header, QWidget *parent = nullptr);
 
-    [[nodiscard]] QLabel *header() const { return m_header; }
     // The box the rows go into.
     [[nodiscard]] QWidget *box() const { return m_box; }
     void addRow(QWidget *row);
     void addRow(QLayout *row);
 
 private:
-    QLabel *m_header = nullptr;
     QWidget *m_box = nullptr;
     QVBoxLayout *m_rows = nullptr;
 };
@@ -43,7 +41,6 @@ public:
     FormSection *addSection(const QString &header);
     // Puts a section made elsewhere in the column (the form takes it).
     void addSection(QWidget *section);
-    [[nodiscard]] std::vector<FormSection *> sections() const;
 
 private:
     QVBoxLayout *m_column = nullptr;

@@ -43,10 +43,6 @@ public:
     // Hands the chosen days (or all history) to the model.
     void deleteSelectedHistory();
 
-    [[nodiscard]] SegmentedChoice *picker() const { return m_picker; }
-    [[nodiscard]] QWidget *pane() const { return m_pane; }
-    [[nodiscard]] QMessageBox *confirmation() const { return m_confirmation; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -76,14 +72,12 @@ class SettingsPage : public QWidget
 public:
     explicit SettingsPage(AppModel &model, ViewServices services = {}, QWidget *parent = nullptr);
 
-    // The page while Settings is shown, else none.
-    [[nodiscard]] SettingsView *view() const { return m_view; }
-
 private:
     void follow();
 
     AppModel &m_model;
     ViewServices m_services;
+    // The page while Settings is shown, else none.
     SettingsView *m_view = nullptr;
 };
 

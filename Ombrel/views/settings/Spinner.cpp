@@ -25,11 +25,6 @@ Spinner::Spinner(int size, QWidget *parent)
     });
 }
 
-bool Spinner::isSpinning() const
-{
-    return m_timer->isActive();
-}
-
 void Spinner::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

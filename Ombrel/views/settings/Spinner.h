@@ -16,7 +16,6 @@ public:
     explicit Spinner(int size, QWidget *parent = nullptr);
 
     [[nodiscard]] QSize sizeHint() const override { return {m_size, m_size}; }
-    [[nodiscard]] bool isSpinning() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

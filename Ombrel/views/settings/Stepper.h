@@ -24,9 +24,6 @@ public:
     // Shows `value` with `label` (the whole text, value included).
     void setValue(std::int64_t value, const QString &label);
     [[nodiscard]] std::int64_t value() const { return m_value; }
-    [[nodiscard]] QLabel *label() const { return m_label; }
-    [[nodiscard]] QPushButton *decrement() const { return m_down; }
-    [[nodiscard]] QPushButton *increment() const { return m_up; }
 
 Q_SIGNALS:
     void stepped(std::int64_t value);

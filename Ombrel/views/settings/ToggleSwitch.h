@@ -14,8 +14,6 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
-    // Where the track is drawn.
-    [[nodiscard]] QRectF trackRect() const;
 
     static constexpr int kTrackWidth = 34;
     static constexpr int kTrackHeight = 20;
@@ -23,6 +21,10 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     [[nodiscard]] bool hitButton(const QPoint &pos) const override;
+
+private:
+    // Where the track is drawn.
+    [[nodiscard]] QRectF trackRect() const;
 };
 
 } // namespace ombrel

@@ -44,11 +44,11 @@ TrackingPane::TrackingPane(AppModel &model, const ViewServices &services, QWidge
     m_tracking->setObjectName(u"trackActivity"_s);
     activity->addRow(m_tracking);
     m_binder->toggle(m_tracking, m_binder->preference(&Preferences::trackingEnabled));
-    m_idle = new Stepper(SettingsState::kIdleMinutes, activity);
-    m_idle->setObjectName(u"idleMinutes"_s);
-    activity->addRow(m_idle);
+    auto *idle = new Stepper(SettingsState::kIdleMinutes, activity);
+    idle->setObjectName(u"idleMinutes"_s);
+    activity->addRow(idle);
     m_binder->stepper(
-        m_idle, m_binder->preference(&Preferences::idleMinutes), &SettingsState::idleStepperLabel);
+        idle, m_binder->preference(&Preferences::idleMinutes), &SettingsState::idleStepperLabel);
     activity->addRow(formCaption(
         u"Idle time, sleep, and time away from this computer are excluded."_s, activity));
 
@@ -140,11 +140,6 @@ TrackingPane::TrackingPane(AppModel &model, const ViewServices &services, QWidge
         m_login->setEnabled(a.launchAtLogin);
     });
     m_binder->refresh();
-}
-
-const TrackingPane::BrowserRow &TrackingPane::browser(SupportedBrowser browser) const
-{
-    return m_browsers[indexOf(browser)];
 }
 
 } // namespace ombrel

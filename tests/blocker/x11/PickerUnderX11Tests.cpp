@@ -1,5 +1,8 @@
 #include "BlockerOnDisplay.h"
+#include "Children.h"
 #include "DesktopDeadline.h"
+#include "PickerCells.h"
+#include "ShownChildren.h"
 #include "X11Main.h"
 
 #include "platform/linux/AppIdentityResolver.h"
@@ -43,24 +46,28 @@ TEST_F(PickerUnderX11, ARunningClientChosenInThePickerIsPausedWhenFocusStarts)
     BlockingSettings settings(*h.model, h.views());
     settings.show();
     // Switched on with nothing chosen, the sheet opens at once.
-    settings.toggle()->click();
+    test::child<QAbstractButton>(settings, QStringLiteral("blockingToggle"))->click();
     ASSERT_TRUE(h.model->preferences().blocking.enabled);
-    BlockingSheet *sheet = settings.sheet();
+    auto shownSheet = [&] {
+        return test::shownChild<BlockingSheet>(settings, QStringLiteral("blockingSheet"));
+    };
+    BlockingSheet *sheet = shownSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-    BlockedAppPicker *picker = sheet->picker();
+    auto *picker = test::child<BlockedAppPicker>(*sheet, QStringLiteral("blockedAppPicker"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return picker->catalog().has_value(); }, test::desktopDeadlineMs()));
-    PickerCell *cell = picker->cell(u"org.example.Logo"_s);
+    PickerCell *cell = test::pickerCell(*picker, u"org.example.Logo"_s);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->accessibleName(), u"Logo Viewer"_s);
     QTest::mouseClick(cell, Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_EQ(h.model->preferences().blocking.apps.size(), 1U);
     EXPECT_EQ(h.model->preferences().blocking.apps[0].id, "org.example.Logo");
-    EXPECT_TRUE(cell->chosen());
+    EXPECT_TRUE(cell->isChecked());
     QTest::keyClick(sheet, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !settings.choosing(); }, test::desktopDeadlineMs()));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shownSheet() == nullptr; }, test::desktopDeadlineMs()));
     EXPECT_TRUE(wmState(logo).contains(u"Normal"_s));
 
     h.model->startFocus();
