@@ -8,6 +8,9 @@
 #include "store/HistoryStore.h"
 #include "views/ReportsView.h"
 
+#include "SystemColorScheme.h"
+#include "ViewObjects.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -121,7 +124,10 @@ BENCHMARK(BM_ReportsPageHeartbeat)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    AppearanceResolver appearance;
+    const AppearanceResolver::Scope appearanceInstalled(appearance);
     QApplication app(argc, argv);
+    const test::ViewObjects viewObjects;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,6 +8,9 @@
 #include "store/HistoryStore.h"
 #include "views/TodayView.h"
 
+#include "SystemColorScheme.h"
+#include "ViewObjects.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -88,7 +91,10 @@ BENCHMARK(heartbeatWithTodayPage)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    AppearanceResolver appearance;
+    const AppearanceResolver::Scope appearanceInstalled(appearance);
     QApplication application(argc, argv);
+    const test::ViewObjects viewObjects;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

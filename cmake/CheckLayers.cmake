@@ -12,10 +12,10 @@ set(layers
   "sync:platform store"
   "platform/linux:platform store sync"
   "model:platform store sync"
-  "services:platform store sync platform/linux model"
+  "services:platform store sync model"
   "kit:platform services"
   "scenes:platform model services kit"
-  "windows:platform store platform/linux model services kit scenes"
+  "windows:platform store model services kit scenes"
   "views:platform store sync model services kit scenes"
   "app:platform store sync platform/linux model services kit scenes windows views"
 )

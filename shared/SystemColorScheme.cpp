@@ -2,11 +2,9 @@
 
 namespace ombrel {
 
-AppearanceResolver &AppearanceResolver::instance()
+AppearanceResolver &AppearanceResolver::current()
 {
-    // Never released: drawings may still ask while the program shuts down.
-    static AppearanceResolver *const resolver = new AppearanceResolver;
-    return *resolver;
+    return Installed<AppearanceResolver>::get("appearance resolver");
 }
 
 void AppearanceResolver::setSystemColorScheme(platform::SystemColorScheme *source)
@@ -48,7 +46,7 @@ ColorScheme AppearanceResolver::schemeFor(const QObject *drawnIn) const
 
 ColorScheme drawingScheme(const QObject *drawnIn)
 {
-    return AppearanceResolver::instance().schemeFor(drawnIn);
+    return AppearanceResolver::current().schemeFor(drawnIn);
 }
 
 } // namespace ombrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppearanceScheme.h"
+#include "Installed.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,12 +29,19 @@ namespace ombrel {
 
 // Decides, at drawing time, which column of the palette a drawing uses: the appearance forced
 // on the object drawn in or its nearest parent that has one, else the appearance forced on the
-// whole application, else the desktop's scheme. One per process; GUI thread only.
+// whole application, else the desktop's scheme. Each program makes one, before anything that
+// draws and outliving it, and installs it with a Scope; drawings reach it through current().
+// GUI thread only.
 class AppearanceResolver : public QObject
 {
     Q_OBJECT
 public:
-    [[nodiscard]] static AppearanceResolver &instance();
+    using Scope = Installed<AppearanceResolver>::Scope;
+
+    AppearanceResolver() = default;
+
+    // The resolver of the innermost live Scope; ends the program with a message when none lives.
+    [[nodiscard]] static AppearanceResolver &current();
 
     // Not owned. Without a source (or once it is destroyed) the desktop counts as light.
     void setSystemColorScheme(platform::SystemColorScheme *source);
@@ -48,14 +56,12 @@ Q_SIGNALS:
     void changed();
 
 private:
-    AppearanceResolver() = default;
-
     QPointer<platform::SystemColorScheme> m_source;
     QMetaObject::Connection m_sourceChanged;
     Appearance m_application = Appearance::system;
 };
 
-// Shorthand for AppearanceResolver::instance().schemeFor(drawnIn).
+// Shorthand for AppearanceResolver::current().schemeFor(drawnIn).
 [[nodiscard]] ColorScheme drawingScheme(const QObject *drawnIn);
 
 } // namespace ombrel

@@ -69,7 +69,8 @@ void WidgetHost::show()
     std::vector<QRect> taken = m_options.occupied;
     std::vector<std::unique_ptr<WidgetWindow>> made;
     for (const WidgetPlacement &placement : m_options.placements) {
-        made.push_back(std::make_unique<WidgetWindow>(m_extension, placement.family, masked));
+        made.push_back(std::make_unique<WidgetWindow>(
+            m_extension, placement.family, masked, dateNow, &m_hints));
         if (placement.position && onSomeScreen(QRect(*placement.position, made.back()->size())))
             taken.emplace_back(*placement.position, made.back()->size());
     }

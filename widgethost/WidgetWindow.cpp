@@ -26,8 +26,9 @@ int millisecondsUntil(Date later, Date now)
 WidgetWindow::WidgetWindow(const WidgetExtension &extension,
                            WidgetFamily family,
                            bool masked,
-                           std::function<Date()> clock)
-    : DesktopCardWindow(masked)
+                           std::function<Date()> clock,
+                           platform::OwnWindowHints *hints)
+    : DesktopCardWindow(masked, hints)
     , m_extension(extension)
     , m_family(family)
     , m_clock(std::move(clock))
@@ -48,7 +49,7 @@ WidgetWindow::WidgetWindow(const WidgetExtension &extension,
         update();
         refresh();
     });
-    connect(&AppearanceResolver::instance(),
+    connect(&AppearanceResolver::current(),
             &AppearanceResolver::changed,
             this,
             qOverload<>(&QWidget::update));
@@ -63,7 +64,7 @@ void WidgetWindow::setTimeline(TimerTimeline timeline)
 
 TimerWidgetView WidgetWindow::view() const
 {
-    return TimerWidgetView{m_entry, m_family, AppearanceResolver::instance().systemScheme()};
+    return TimerWidgetView{m_entry, m_family, AppearanceResolver::current().systemScheme()};
 }
 
 bool WidgetWindow::countsDown(Date now) const

@@ -2,7 +2,7 @@
 
 #include "WidgetExtension.h"
 #include "WidgetSchedule.h"
-#include "platform/linux/DesktopCardWindow.h"
+#include "windows/DesktopCardWindow.h"
 
 #include <QTimer>
 
@@ -17,12 +17,14 @@ class WidgetWindow final : public DesktopCardWindow
 {
     Q_OBJECT
 public:
-    // `masked`: cut the window to the card's shape, for a desktop that shows no translucency.
-    // `clock` gives the wall-clock date (tests pass their own).
+    // `masked`: cut the window to the card's shape, for a desktop that shows no translucency,
+    // through `hints` (not owned, may be null) where they can. `clock` gives the wall-clock date
+    // (tests pass their own).
     WidgetWindow(const WidgetExtension &extension,
                  WidgetFamily family,
                  bool masked,
-                 std::function<Date()> clock = dateNow);
+                 std::function<Date()> clock = dateNow,
+                 platform::OwnWindowHints *hints = nullptr);
 
     [[nodiscard]] WidgetFamily family() const { return m_family; }
 

@@ -27,6 +27,9 @@ int main(int argc, char **argv)
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    // Made before the application and kept past its end, for every card that draws.
+    ombrel::AppearanceResolver appearance;
+    const ombrel::AppearanceResolver::Scope appearanceInstalled(appearance);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ombrel-widget-host"));
     QApplication::setDesktopFileName(QStringLiteral("org.ombrel.WidgetHost"));
@@ -82,7 +85,7 @@ int main(int argc, char **argv)
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     ombrel::platform::SystemColorSchemePortal desktopScheme(bus);
-    ombrel::AppearanceResolver::instance().setSystemColorScheme(&desktopScheme);
+    appearance.setSystemColorScheme(&desktopScheme);
 
     const std::unique_ptr<ombrel::platform::OwnWindowHints> hints =
         ombrel::platform::makeOwnWindowHints();

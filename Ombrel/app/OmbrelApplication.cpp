@@ -141,7 +141,7 @@ OmbrelApplication::OmbrelApplication(AppModel &model, Options options, QObject *
         panelPorts.windows = m_options.windows;
         panelPorts.motion = m_options.motion;
         panelPorts.announcer = m_announcer.get();
-        panelPorts.icons = &AppIconProvider::shared();
+        panelPorts.icons = services.icons ? services.icons : &AppIconProvider::current();
         panelPorts.clock = services.clock;
         panelPorts.scheduler = services.scheduler;
         m_panels = std::make_unique<PausePanels>(panelPorts);

@@ -13,6 +13,7 @@
 #include "platform/linux/FolderPickerDialog.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "platform/linux/HttpTransportFactoryQtNetwork.h"
+#include "platform/linux/InstalledApplicationsXdg.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/MotionPreferencePortal.h"
 #include "platform/linux/SchedulerQt.h"
@@ -22,6 +23,7 @@
 #include "platform/linux/TerminationSignals.h"
 #include "platform/linux/UptimeMonotonic.h"
 #include "platform/linux/WallClockSystem.h"
+#include "scenes/LandscapeArt.h"
 #include "services/AppIconProvider.h"
 #include "windows/DesktopPresentation.h"
 
@@ -66,6 +68,10 @@ int runProgram(int argc, char **argv, bool development)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Made before the application and kept past its end: drawings may still ask for the
+    // appearance while the windows and the application go.
+    AppearanceResolver appearance;
+    const AppearanceResolver::Scope appearanceInstalled(appearance);
     QApplication application(argc, argv);
     // The signals are caught before anything can be lost to them.
     std::unique_ptr<platform::TerminationSignals> signals;
@@ -80,6 +86,8 @@ int runProgram(int argc, char **argv, bool development)
                                                            : QStringLiteral("Tarvel Focus"));
     const QStringList arguments = QCoreApplication::arguments();
     const bool preview = development || line.preview;
+    const LandscapeArt art(LandscapeArt::programFolders());
+    const LandscapeArt::Scope artInstalled(art);
 
     QDBusConnection sessionBus = QDBusConnection::sessionBus();
     // A preview writes nothing, so it may run beside the real copy and never asks it anything.
@@ -102,8 +110,13 @@ int runProgram(int argc, char **argv, bool development)
             environment, QDBusConnection::systemBus(), sessionBus, defaults);
         platform::SystemColorSchemePortal colorScheme(sessionBus);
         platform::MotionPreferencePortal motion(sessionBus);
-        AppearanceResolver::instance().setSystemColorScheme(&colorScheme);
-        AppIconProvider::shared().watch(&desktop.windows());
+        appearance.setSystemColorScheme(&colorScheme);
+        const auto applications = std::make_shared<const platform::InstalledApplicationsXdg>();
+        AppIconProvider::prepareIconLookup();
+        AppIconProvider icons(
+            [applications](std::stop_token stop) { return applications->scan(stop); });
+        icons.watch(&desktop.windows());
+        const AppIconProvider::Scope iconsInstalled(icons);
 
         platform::WallClockSystem clock;
         platform::UptimeMonotonic uptime;
@@ -157,6 +170,8 @@ int runProgram(int argc, char **argv, bool development)
         options.services.scheduler = &scheduler;
         options.services.windows = &desktop.windows();
         options.services.presentation = &presentation;
+        options.services.icons = &icons;
+        options.services.applications = applications;
         OmbrelApplication shell(model, options);
         if (signals)
             shell.listenTo(*signals);
@@ -177,7 +192,7 @@ int runProgram(int argc, char **argv, bool development)
         shell.launch();
         const int status = QApplication::exec();
         shell.terminate();
-        AppearanceResolver::instance().setSystemColorScheme(nullptr);
+        appearance.setSystemColorScheme(nullptr);
         return status;
     } catch (const std::exception &error) {
         std::cerr << "ombrel: " << error.what() << '\n';

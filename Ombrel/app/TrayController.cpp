@@ -141,7 +141,7 @@ TrayController::TrayController(AppModel &model,
 
     connect(&m_model, &AppModel::timerChanged, this, &TrayController::refreshText);
     connect(&m_model, &AppModel::nowChanged, this, &TrayController::refreshText);
-    connect(&AppearanceResolver::instance(),
+    connect(&AppearanceResolver::current(),
             &AppearanceResolver::changed,
             this,
             &TrayController::refreshIcon);
@@ -200,7 +200,7 @@ void TrayController::refreshText()
 void TrayController::refreshIcon()
 {
     // Trays do not tint their icons: dark strokes for a light desktop, light ones for a dark.
-    m_icon->setIcon(trayMarkIcon(AppearanceResolver::instance().systemScheme()));
+    m_icon->setIcon(trayMarkIcon(AppearanceResolver::current().systemScheme()));
 }
 
 } // namespace ombrel

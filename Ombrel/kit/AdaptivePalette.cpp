@@ -28,7 +28,7 @@ void listenOnce()
     listening = true;
     // The resolver is never released, so neither is the connection's context.
     static QObject *const context = new QObject;
-    QObject::connect(&AppearanceResolver::instance(),
+    QObject::connect(&AppearanceResolver::current(),
                      &AppearanceResolver::changed,
                      context,
                      &AdaptivePalette::refreshAll);

@@ -23,7 +23,7 @@ AppIdentityView::AppIdentityView(const QString &bundleID,
     , m_name(name)
     , m_iconOnly(iconOnly)
     , m_size(qMax(1, size))
-    , m_provider(provider ? provider : &AppIconProvider::shared())
+    , m_provider(provider ? provider : &AppIconProvider::current())
 {
     if (!m_iconOnly)
         setToolTip(Qt::convertFromPlainText(m_name, Qt::WhiteSpaceNormal));

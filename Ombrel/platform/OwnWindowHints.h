@@ -1,5 +1,6 @@
 #pragma once
 
+class QRegion;
 class QWindow;
 
 namespace ombrel::platform {
@@ -20,6 +21,11 @@ public:
     // Whether translucent pixels of a window show what is behind it (a compositor runs);
     // otherwise a window with rounded corners needs a mask.
     [[nodiscard]] virtual bool showsTranslucency() const = 0;
+    // Cuts the window (shown) to `devicePixels`, a region in its own device pixels, so that
+    // its edges follow device pixels at any scale (Qt's masks are in logical pixels, scaled up).
+    // False when the window system cannot: the caller uses Qt's mask instead.
+    [[nodiscard]] virtual bool setShapeInDevicePixels(QWindow &window,
+                                                      const QRegion &devicePixels) = 0;
 };
 
 // For a platform without such hints (the offscreen one, or a session we cannot tell).
@@ -29,6 +35,7 @@ public:
     void makeDesktopPanel(QWindow &) override {}
     void setShownInTaskbar(QWindow &, bool) override {}
     [[nodiscard]] bool showsTranslucency() const override { return true; }
+    [[nodiscard]] bool setShapeInDevicePixels(QWindow &, const QRegion &) override { return false; }
 };
 
 } // namespace ombrel::platform

@@ -31,7 +31,7 @@ AscentView::AscentView(const platform::Uptime &uptime,
             updateTimeline();
             update();
         });
-    connect(&AppearanceResolver::instance(),
+    connect(&AppearanceResolver::current(),
             &AppearanceResolver::changed,
             this,
             qOverload<>(&QWidget::update));

@@ -53,7 +53,7 @@ BreathCue::BreathCue(const platform::WallClock &clock,
             updateTimelines();
             update();
         });
-    connect(&AppearanceResolver::instance(),
+    connect(&AppearanceResolver::current(),
             &AppearanceResolver::changed,
             this,
             qOverload<>(&QWidget::update));

@@ -90,7 +90,7 @@ BreathScene::BreathScene(Ports ports,
             updateFrames();
             update();
         });
-    connect(&AppearanceResolver::instance(), &AppearanceResolver::changed, this, [this] {
+    connect(&AppearanceResolver::current(), &AppearanceResolver::changed, this, [this] {
         applyOverlay();
         update();
     });

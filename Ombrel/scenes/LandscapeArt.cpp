@@ -20,10 +20,9 @@ QStringList LandscapeArt::programFolders()
     return {here + u"/../share/ombrel"_s, here + u"/resources"_s};
 }
 
-const LandscapeArt &LandscapeArt::shared()
+const LandscapeArt &LandscapeArt::current()
 {
-    static const LandscapeArt art(programFolders());
-    return art;
+    return Installed<const LandscapeArt>::get("landscape art");
 }
 
 QString LandscapeArt::find(const QString &fileName) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Installed.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,9 @@ namespace ombrel {
 
 // The landscape backdrop's resources: the still picture "Olive.webp", its inked copy for the
 // light appearance, and the looping clip "OliveBreeze.mp4". Each is looked up once, on first
-// use, and kept; a missing or unreadable file leaves that resource absent for good.
+// use, and kept; a missing or unreadable file leaves that resource absent for good. The
+// composition root makes one over programFolders() and installs it with a Scope for the scenes
+// that draw the landscape; the resources may be read from any thread.
 class LandscapeArt
 {
 public:
@@ -19,9 +23,12 @@ public:
     LandscapeArt(const LandscapeArt &) = delete;
     LandscapeArt &operator=(const LandscapeArt &) = delete;
 
+    using Scope = Installed<const LandscapeArt>::Scope;
+
+    // The art of the innermost live Scope; ends the program with a message when none lives.
+    [[nodiscard]] static const LandscapeArt &current();
     // The program's own data folders only (installed share/ombrel beside the executable's folder,
     // then a resources folder next to it in the build tree); never the working folder.
-    [[nodiscard]] static const LandscapeArt &shared();
     [[nodiscard]] static QStringList programFolders();
 
     [[nodiscard]] const QImage &still() const;      // null when absent

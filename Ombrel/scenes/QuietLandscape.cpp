@@ -109,7 +109,7 @@ void paintQuietLandscape(QPainter &painter,
 }
 
 QuietLandscape::QuietLandscape(QWidget *parent)
-    : QuietLandscape(LandscapeArt::shared(), parent)
+    : QuietLandscape(LandscapeArt::current(), parent)
 {}
 
 QuietLandscape::QuietLandscape(const LandscapeArt &art, QWidget *parent)
@@ -117,7 +117,7 @@ QuietLandscape::QuietLandscape(const LandscapeArt &art, QWidget *parent)
     , m_art(art)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(&AppearanceResolver::instance(), &AppearanceResolver::changed, this, [this] {
+    connect(&AppearanceResolver::current(), &AppearanceResolver::changed, this, [this] {
         updateBreeze();
         update();
     });

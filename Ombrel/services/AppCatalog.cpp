@@ -1,9 +1,9 @@
 #include "services/AppCatalog.h"
 
 #include "Text.h"
-#include "platform/linux/DesktopEntryIndex.h"
 
 #include <QCollator>
+#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -97,14 +97,6 @@ std::vector<platform::RunningApplication> running(const platform::WindowSystem &
     return windows.runningApplications();
 }
 
-Environment Environment::fromProcess()
-{
-    return {platform::DesktopEntryIndex::standardFolders(),
-            platform::currentDesktops(),
-            platform::messagesLocale(),
-            QString::fromLocal8Bit(qgetenv("PATH"))};
-}
-
 bool isExcluded(std::string_view id)
 {
     const std::string lower = lowered(id);
@@ -123,23 +115,21 @@ bool isDistracting(std::string_view id, const QStringList &categories)
 }
 
 std::vector<AppCatalogEntry> installed(const std::vector<platform::RunningApplication> &leading,
-                                       const platform::DesktopEntryIndex &index,
-                                       const Environment &environment)
+                                       const platform::InstalledApplicationIndex &index)
 {
     Collector collector;
     for (const platform::RunningApplication &app : leading) {
         // A running application is shown whatever its entry says about menus: it is plainly
         // there. Without an entry it keeps the window system's name.
-        if (const platform::DesktopEntry *entry = index.byId(app.id))
+        if (const platform::InstalledApplication *entry = index.byId(app.id))
             collector.add(entry->id.toStdString(),
                           (entry->name.isEmpty() ? app.name : entry->name).toStdString(),
                           entry->categories);
         else
             collector.add(app.id.toStdString(), app.name.toStdString(), {});
     }
-    for (const platform::DesktopEntry &entry : index.entries()) {
-        if (entry.noDisplay || !entry.shownIn(environment.desktops) ||
-            !entry.tryExecFound(environment.searchPath))
+    for (const platform::InstalledApplication &entry : index.entries()) {
+        if (!entry.listed)
             continue;
         collector.add(entry.id.toStdString(), entry.name.toStdString(), entry.categories);
     }
@@ -149,12 +139,10 @@ std::vector<AppCatalogEntry> installed(const std::vector<platform::RunningApplic
 }
 
 std::vector<AppCatalogEntry> installed(const std::vector<platform::RunningApplication> &leading,
-                                       const Environment &environment,
+                                       const platform::InstalledApplications &applications,
                                        std::stop_token stop)
 {
-    const platform::DesktopEntryIndex index =
-        platform::DesktopEntryIndex::scan(environment.folders, environment.locale, stop);
-    return installed(leading, index, environment);
+    return installed(leading, applications.scan(stop));
 }
 
 void sort(std::vector<AppCatalogEntry> &entries)

@@ -1,22 +1,16 @@
 #pragma once
 
 #include "BlockedApp.h"
+#include "platform/InstalledApplications.h"
 #include "platform/WindowSystem.h"
 
-#include <QString>
 #include <QStringList>
 
 #include <stop_token>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace ombrel {
-
-namespace platform {
-class DesktopEntryIndex;
-class WindowSystem;
-} // namespace platform
 
 // One row of the catalog of applications the user may pause.
 struct AppCatalogEntry
@@ -27,20 +21,10 @@ struct AppCatalogEntry
     bool operator==(const AppCatalogEntry &) const = default;
 };
 
-// The catalog of installed applications: the XDG desktop entries that the desktop would show.
-// It keeps no state; every call reads the folders anew. Safe to call off the GUI thread.
+// The catalog of applications the user may pause: the installed ones that the desktop's menus
+// offer, and the running ones. It keeps no state; every call scans anew. Safe to call off the
+// GUI thread.
 namespace AppCatalog {
-
-// Where and for whom the catalog looks; fromProcess() reads the process environment.
-struct Environment
-{
-    QStringList folders;  // application folders, earliest (winning) first
-    QStringList desktops; // XDG_CURRENT_DESKTOP, for OnlyShowIn and NotShowIn
-    QString locale;       // messages locale, for localized names
-    QString searchPath;   // PATH, for TryExec
-
-    [[nodiscard]] static Environment fromProcess();
-};
 
 // The running applications as the window system reports them; GUI thread. They are listed
 // first, and also when they have no desktop entry, so that they can still be paused.
@@ -54,16 +38,16 @@ running(const platform::WindowSystem &windows);
 [[nodiscard]] bool isDistracting(std::string_view id, const QStringList &categories);
 
 // The running applications first (an id's first appearance wins, letter case ignored), then every
-// entry of the index that is shown in these desktops and whose TryExec is found; sorted.
+// listed application of the index; sorted.
 [[nodiscard]] std::vector<AppCatalogEntry>
 installed(const std::vector<platform::RunningApplication> &leading,
-          const platform::DesktopEntryIndex &index,
-          const Environment &environment);
+          const platform::InstalledApplicationIndex &index);
 
-// Scans the environment's folders, then as above. A requested stop returns what was found so far.
+// Scans the installed applications, then as above. A requested stop returns what was found so
+// far.
 [[nodiscard]] std::vector<AppCatalogEntry>
 installed(const std::vector<platform::RunningApplication> &leading,
-          const Environment &environment,
+          const platform::InstalledApplications &applications,
           std::stop_token stop = {});
 
 // Suggested entries first, among them those of other makers before the desktop's own; then by

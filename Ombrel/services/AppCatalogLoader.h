@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -19,9 +20,10 @@ public:
     explicit AppCatalogLoader(QObject *parent = nullptr);
     ~AppCatalogLoader() override;
 
-    // Copies the arguments for the worker; returns at once.
+    // Copies the arguments for the worker, which keeps `applications` until it ends; returns at
+    // once. Without `applications`, only the running applications are listed.
     void load(std::vector<platform::RunningApplication> leading,
-              AppCatalog::Environment environment = AppCatalog::Environment::fromProcess());
+              std::shared_ptr<const platform::InstalledApplications> applications);
 
     [[nodiscard]] bool isLoading() const { return m_pending != 0; }
 

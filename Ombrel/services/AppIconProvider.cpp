@@ -1,7 +1,5 @@
 #include "services/AppIconProvider.h"
 
-#include "platform/linux/DesktopEntryIndex.h"
-
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -13,7 +11,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Two scans describe the same applications when every entry reads the same.
-bool sameEntries(const platform::DesktopEntryIndex &a, const platform::DesktopEntryIndex &b)
+bool sameEntries(const platform::InstalledApplicationIndex &a,
+                 const platform::InstalledApplicationIndex &b)
 {
     const auto &x = a.entries();
     const auto &y = b.entries();
@@ -22,13 +21,14 @@ bool sameEntries(const platform::DesktopEntryIndex &a, const platform::DesktopEn
     });
 }
 
-AppPresentation presentationOf(const platform::DesktopEntry &entry)
+AppPresentation presentationOf(const platform::InstalledApplication &entry)
 {
     return {AppIconProvider::iconNamed(entry.icon), entry.name.isEmpty() ? entry.id : entry.name};
 }
 
-// A bare X session may have no icon theme set; the freedesktop fall-backs still find icons.
-void prepareIconLookup()
+} // namespace
+
+void AppIconProvider::prepareIconLookup()
 {
     if (QIcon::fallbackThemeName().isEmpty())
         QIcon::setFallbackThemeName(u"hicolor"_s);
@@ -38,8 +38,6 @@ void prepareIconLookup()
         QIcon::setFallbackSearchPaths(paths);
     }
 }
-
-} // namespace
 
 AppIconProvider::AppIconProvider(IndexScan scan, QObject *parent)
     : QObject(parent)
@@ -61,19 +59,9 @@ AppIconProvider::~AppIconProvider()
     m_worker = {};
 }
 
-AppIconProvider &AppIconProvider::shared()
+AppIconProvider &AppIconProvider::current()
 {
-    static AppIconProvider *provider = [] {
-        prepareIconLookup();
-        auto *made = new AppIconProvider([](std::stop_token stop) {
-            return platform::DesktopEntryIndex::scan(
-                platform::DesktopEntryIndex::standardFolders(), platform::messagesLocale(), stop);
-        });
-        // Lives as long as the application object, which ends the worker before Qt goes.
-        made->setParent(qApp);
-        return made;
-    }();
-    return *provider;
+    return Installed<AppIconProvider>::get("application icon provider");
 }
 
 void AppIconProvider::setRunningLookup(RunningLookup lookup)
@@ -122,7 +110,7 @@ void AppIconProvider::startScan()
         return;
     const quint64 request = ++m_scanRequest;
     m_worker = std::jthread([this, request, scan = m_scan](std::stop_token stop) {
-        auto index = std::make_shared<const platform::DesktopEntryIndex>(scan(stop));
+        auto index = std::make_shared<const platform::InstalledApplicationIndex>(scan(stop));
         if (stop.stop_requested())
             return;
         QMetaObject::invokeMethod(
@@ -131,7 +119,7 @@ void AppIconProvider::startScan()
 }
 
 void AppIconProvider::takeIndex(quint64 scan,
-                                std::shared_ptr<const platform::DesktopEntryIndex> index)
+                                std::shared_ptr<const platform::InstalledApplicationIndex> index)
 {
     if (scan != m_scanRequest)
         return;
@@ -164,7 +152,8 @@ AppPresentation AppIconProvider::presentation(const QString &id)
     bool answered = false;
     if (m_running) {
         if (const std::optional<RunningAppLook> running = m_running(key)) {
-            const platform::DesktopEntry *entry = m_index ? m_index->byId(running->id) : nullptr;
+            const platform::InstalledApplication *entry =
+                m_index ? m_index->byId(running->id) : nullptr;
             if (entry)
                 found = presentationOf(*entry);
             else
@@ -179,7 +168,7 @@ AppPresentation AppIconProvider::presentation(const QString &id)
         }
     }
     if (!answered && m_index) {
-        if (const platform::DesktopEntry *entry = m_index->byId(id))
+        if (const platform::InstalledApplication *entry = m_index->byId(id))
             found = presentationOf(*entry);
         answered = true;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Installed.h"
+#include "platform/InstalledApplications.h"
 #include "platform/WindowSystem.h"
 
 #include <QHash>
@@ -14,10 +16,6 @@
 #include <optional>
 #include <stop_token>
 #include <thread>
-
-namespace ombrel::platform {
-class DesktopEntryIndex;
-}
 
 namespace ombrel {
 
@@ -45,12 +43,15 @@ struct RunningAppLook
 // which empties it and raises revision() by one: when the set of running applications changes,
 // when the program becomes active, and when a rescan of the application folders finds them
 // changed. The folders are scanned on a worker thread; until the first scan is in, lookups of
-// applications that are not running answer empty and are not cached. GUI thread only.
+// applications that are not running answer empty and are not cached. The composition root makes
+// one over the installed applications and installs it with a Scope, for the views that are not
+// handed one. GUI thread only.
 class AppIconProvider : public QObject
 {
     Q_OBJECT
 public:
-    using IndexScan = std::function<platform::DesktopEntryIndex(std::stop_token)>;
+    // Scans the installed applications; called on a worker thread.
+    using IndexScan = std::function<platform::InstalledApplicationIndex(std::stop_token)>;
     // Given a lower-cased id, the first running application with that id, if any.
     using RunningLookup = std::function<std::optional<RunningAppLook>(const QString &key)>;
 
@@ -58,8 +59,14 @@ public:
     explicit AppIconProvider(IndexScan scan, QObject *parent = nullptr);
     ~AppIconProvider() override;
 
-    // The process's provider, over the standard application folders; made on first use.
-    [[nodiscard]] static AppIconProvider &shared();
+    using Scope = Installed<AppIconProvider>::Scope;
+
+    // The provider of the innermost live Scope; ends the program with a message when none lives.
+    [[nodiscard]] static AppIconProvider &current();
+
+    // Lets theme icons be found in a session that sets no icon theme (a bare X session), through
+    // the freedesktop fall-backs. Process-wide; call once before the first lookup.
+    static void prepareIconLookup();
 
     void setRunningLookup(RunningLookup lookup);
 
@@ -87,7 +94,7 @@ Q_SIGNALS:
 
 private:
     void startScan();
-    void takeIndex(quint64 scan, std::shared_ptr<const platform::DesktopEntryIndex> index);
+    void takeIndex(quint64 scan, std::shared_ptr<const platform::InstalledApplicationIndex> index);
     void clear();
 
     IndexScan m_scan;
@@ -95,7 +102,7 @@ private:
     QPointer<platform::WindowSystem> m_windows;
     std::vector<platform::RunningApplication> m_runningApps;
     QSet<QString> m_runningIds;
-    std::shared_ptr<const platform::DesktopEntryIndex> m_index;
+    std::shared_ptr<const platform::InstalledApplicationIndex> m_index;
     QHash<QString, AppPresentation> m_cache;
     quint64 m_revision = 0;
     quint64 m_scanRequest = 0;

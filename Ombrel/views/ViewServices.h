@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+
 namespace ombrel {
 
 class AppIconProvider;
 class Presentation;
 namespace platform {
 class Announcer;
+class InstalledApplications;
 class MotionPreference;
 class Scheduler;
 class Uptime;
@@ -16,8 +19,9 @@ class WindowSystem;
 // What the views and scenes use besides the model; the composition root fills it with the same
 // ports the model reads. The clocks and the scheduler are required by the views that show
 // time (the timer card and the pause scene). The rest may be null: motion is then allowed,
-// nothing is announced, icons come from the process's shared provider, no running application
-// is listed and nothing is shown outside the model's own windows.
+// nothing is announced, icons come from the installed provider (AppIconProvider::current()), no
+// running application is listed, the choosers of applications list only the running ones, and
+// nothing is shown outside the model's own windows.
 struct ViewServices
 {
     platform::MotionPreference *motion = nullptr;
@@ -28,6 +32,8 @@ struct ViewServices
     platform::Scheduler *scheduler = nullptr;
     platform::WindowSystem *windows = nullptr;
     Presentation *presentation = nullptr;
+    // Scanned off the GUI thread by the choosers of applications, which keep it while they scan.
+    std::shared_ptr<const platform::InstalledApplications> applications;
 };
 
 } // namespace ombrel

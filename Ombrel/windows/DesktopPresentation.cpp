@@ -96,7 +96,7 @@ void DesktopPresentation::publish(const TimerDisplay &state, bool preview)
 
 void DesktopPresentation::apply(const Settings &settings, bool preview)
 {
-    AppearanceResolver::instance().setApplicationAppearance(settings.appearance);
+    AppearanceResolver::current().setApplicationAppearance(settings.appearance);
 
     if (m_ports.taskbar && m_ports.taskbar->shownInTaskbar() != settings.showInTaskbar &&
         !m_ports.taskbar->setShownInTaskbar(settings.showInTaskbar))
@@ -146,11 +146,11 @@ void DesktopPresentation::showOnPanel(const std::optional<TimerDisplay> &state, 
 void DesktopPresentation::createPanel()
 {
     const bool masked = m_ports.hints && !m_ports.hints->showsTranslucency();
-    m_panel = new DesktopTimerWindow(masked);
+    m_panel = new DesktopTimerWindow(masked, m_ports.hints);
     m_panel->winId(); // the native window exists from here on, for the hints before it is shown
     m_recordsPosition = false;
     // The desktop switching between light and dark redraws the card in the other colours.
-    connect(&AppearanceResolver::instance(),
+    connect(&AppearanceResolver::current(),
             &AppearanceResolver::changed,
             m_panel,
             qOverload<>(&QWidget::update));

@@ -26,8 +26,8 @@ bool looksDifferent(const TimerWidgetFace &a, const TimerWidgetFace &b, QSizeF s
 
 } // namespace
 
-DesktopTimerWindow::DesktopTimerWindow(bool masked)
-    : DesktopCardWindow(masked)
+DesktopTimerWindow::DesktopTimerWindow(bool masked, platform::OwnWindowHints *hints)
+    : DesktopCardWindow(masked, hints)
 {
     setObjectName(QStringLiteral("desktopTimer"));
     setWindowTitle(QStringLiteral("Tarvel Focus timer"));

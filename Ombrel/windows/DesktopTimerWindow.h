@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TimerWidgetFace.h"
-#include "platform/linux/DesktopCardWindow.h"
+#include "windows/DesktopCardWindow.h"
 
 namespace ombrel {
 
@@ -11,8 +11,8 @@ class DesktopTimerWindow final : public DesktopCardWindow
     Q_OBJECT
 public:
     // `masked`: cut the window to the card's shape, for a desktop that cannot show translucent
-    // pixels.
-    explicit DesktopTimerWindow(bool masked);
+    // pixels, through `hints` (not owned, may be null) where they can.
+    DesktopTimerWindow(bool masked, platform::OwnWindowHints *hints);
 
     // What the face shows; repaints only when the drawing would change.
     void setFace(const TimerWidgetFace &face);

@@ -212,7 +212,7 @@ PauseScene::PauseScene(
 
     connect(&m_blocker, &AppBlocker::coveredChanged, this, &PauseScene::refresh);
     connect(&m_model, &AppModel::changed, this, &PauseScene::refresh);
-    connect(&AppearanceResolver::instance(), &AppearanceResolver::changed, this, [this] {
+    connect(&AppearanceResolver::current(), &AppearanceResolver::changed, this, [this] {
         refresh();
         update();
     });

@@ -44,7 +44,7 @@ public:
     {
         platform::MotionPreference *motion = nullptr; // none: motion allowed
         platform::Announcer *announcer = nullptr;
-        AppIconProvider *icons = nullptr; // none: the shared provider
+        AppIconProvider *icons = nullptr; // none: the installed provider
         // Required: the breath's start and its steps.
         platform::WallClock *clock = nullptr;
         platform::Scheduler *scheduler = nullptr;

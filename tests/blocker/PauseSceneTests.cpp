@@ -6,7 +6,6 @@
 
 #include "AppearanceScheme.h"
 #include "BreathGuide.h"
-#include "platform/linux/DesktopEntryIndex.h"
 #include "scenes/BreathScene.h"
 #include "services/AppBlocker.h"
 #include "services/AppIconProvider.h"
@@ -172,7 +171,7 @@ protected:
     test::FakeMotionPreference motion;
     test::FakeAnnouncer announcer;
     AppIconProvider icons{[](std::stop_token) {
-        return platform::DesktopEntryIndex();
+        return platform::InstalledApplicationIndex();
     }};
     std::unique_ptr<AppBlocker> blocker;
     std::unique_ptr<QWidget> window;

@@ -1,3 +1,4 @@
+#include "platform/linux/InstalledApplicationsXdg.h"
 #include "services/AppCatalog.h"
 #include "services/AppCatalogLoader.h"
 
@@ -69,8 +70,19 @@ protected:
         m_environment.searchPath = u"/usr/bin:/bin"_s;
     }
 
+    // The catalog of the fixture's folders in the environment as it stands.
+    [[nodiscard]] std::shared_ptr<const platform::InstalledApplicationsXdg> applications() const
+    {
+        return std::make_shared<const platform::InstalledApplicationsXdg>(m_environment);
+    }
+    [[nodiscard]] std::vector<AppCatalogEntry>
+    installed(const std::vector<platform::RunningApplication> &running) const
+    {
+        return AppCatalog::installed(running, *applications());
+    }
+
     test::TemporaryFolder m_root;
-    AppCatalog::Environment m_environment;
+    platform::InstalledApplicationsXdg::Environment m_environment;
 };
 
 TEST_F(AppCatalogFolders, ListsWhatTheDesktopShowsOnceEach)
@@ -90,14 +102,14 @@ TEST_F(AppCatalogFolders, ListsWhatTheDesktopShowsOnceEach)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         m_environment.desktops = c.desktops;
-        EXPECT_EQ(ids(AppCatalog::installed({}, m_environment)), c.ids);
+        EXPECT_EQ(ids(installed({})), c.ids);
     }
 }
 
 TEST_F(AppCatalogFolders, NamesComeFromTheWinningEntry)
 {
     m_environment.locale = u"es_ES.UTF-8"_s;
-    const std::vector<AppCatalogEntry> entries = AppCatalog::installed({}, m_environment);
+    const std::vector<AppCatalogEntry> entries = installed({});
     const std::vector<AppCatalogEntry> expected = {
         {{"games-chess", "Chess"}, true},
         {{"editor", "Editor de textos"}, false},
@@ -119,7 +131,7 @@ TEST_F(AppCatalogFolders, RunningApplicationsComeFirstAndWin)
         {u"editor"_s, u"second copy"_s},
         {u""_s, u"no id"_s},
     };
-    const std::vector<AppCatalogEntry> entries = AppCatalog::installed(running, m_environment);
+    const std::vector<AppCatalogEntry> entries = installed(running);
     EXPECT_EQ(ids(entries),
               (std::vector<std::string>{
                   "games-chess", "editor", "helper", "Notes", "present", "unnamed", "unpackaged"}));
@@ -231,16 +243,15 @@ TEST_F(AppCatalogFolders, LoaderDeliversOnTheGuiThreadAndDropsSupersededRequests
                          deliveredOn = QThread::currentThread();
                      });
 
-    loader.load({{u"first-request"_s, u"First"_s}}, m_environment);
-    loader.load({{u"second-request"_s, u"Second"_s}}, m_environment);
+    loader.load({{u"first-request"_s, u"First"_s}}, applications());
+    loader.load({{u"second-request"_s, u"Second"_s}}, applications());
     EXPECT_TRUE(loader.isLoading());
     ASSERT_TRUE(spy.wait(5000));
     EXPECT_FALSE(loader.isLoading());
     EXPECT_FALSE(spy.wait(200)); // the first request never arrives
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(deliveredOn, loader.thread());
-    EXPECT_EQ(delivered,
-              AppCatalog::installed({{u"second-request"_s, u"Second"_s}}, m_environment));
+    EXPECT_EQ(delivered, installed({{u"second-request"_s, u"Second"_s}}));
 }
 
 TEST_F(AppCatalogFolders, LoaderDestroyedWhileLoadingDeliversNothing)
@@ -249,7 +260,7 @@ TEST_F(AppCatalogFolders, LoaderDestroyedWhileLoadingDeliversNothing)
     {
         AppCatalogLoader loader;
         QObject::connect(&loader, &AppCatalogLoader::loaded, &loader, [&] { ++deliveries; });
-        loader.load({}, m_environment);
+        loader.load({}, applications());
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(deliveries, 0);

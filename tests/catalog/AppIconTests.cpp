@@ -1,5 +1,5 @@
 #include "kit/AppIdentityView.h"
-#include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/InstalledApplicationsXdg.h"
 #include "services/AppIconProvider.h"
 
 #include "OmbrelTheme.h"
@@ -76,8 +76,9 @@ protected:
 
     [[nodiscard]] AppIconProvider::IndexScan scan() const
     {
-        return [folders = m_folders](std::stop_token stop) {
-            return platform::DesktopEntryIndex::scan(folders, u"C"_s, stop);
+        return [applications = platform::InstalledApplicationsXdg({m_folders, {}, u"C"_s, {}})](
+                   std::stop_token stop) {
+            return applications.scan(stop);
         };
     }
 

@@ -314,10 +314,10 @@ TEST(QuietLandscape, ClipOnlyWithoutReducedMotionAndSwappedWithTheScheme)
     ASSERT_NE(view.breeze(), nullptr);
     EXPECT_TRUE(view.breeze()->isLight());
 
-    AppearanceResolver::instance().setApplicationAppearance(Appearance::dark);
+    AppearanceResolver::current().setApplicationAppearance(Appearance::dark);
     ASSERT_NE(view.breeze(), nullptr);
     EXPECT_FALSE(view.breeze()->isLight());
-    AppearanceResolver::instance().setApplicationAppearance(Appearance::system);
+    AppearanceResolver::current().setApplicationAppearance(Appearance::system);
     ASSERT_NE(view.breeze(), nullptr);
     EXPECT_TRUE(view.breeze()->isLight());
 

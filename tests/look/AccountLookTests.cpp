@@ -45,7 +45,7 @@ TEST(Look, TheAccountSectionAndTheSharedTotalsReadWell)
     test::FakeHttpTransportFactory transports;
     test::FakeHttpTransport &server = *transports.fake;
     test::FakeSystemColorScheme desktop{ColorScheme::light};
-    AppearanceResolver::instance().setSystemColorScheme(&desktop);
+    AppearanceResolver::current().setSystemColorScheme(&desktop);
     harness.setPreferences(R"({"onboardingCompleted":true})");
     AppModelPorts ports = harness.ports();
     ports.transports = &transports;
@@ -176,7 +176,7 @@ TEST(Look, TheAccountSectionAndTheSharedTotalsReadWell)
             session.signOut();
     }
     shell.reset();
-    AppearanceResolver::instance().setSystemColorScheme(nullptr);
+    AppearanceResolver::current().setSystemColorScheme(nullptr);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ struct GoldenShell
 
     GoldenShell()
     {
-        AppearanceResolver::instance().setSystemColorScheme(&desktop);
+        AppearanceResolver::current().setSystemColorScheme(&desktop);
         AppModel &model = harness.start();
         EXPECT_TRUE(model.updatePreferences([](Preferences &p) {
             p.onboardingCompleted = true;
@@ -44,7 +44,7 @@ struct GoldenShell
     ~GoldenShell()
     {
         shell.reset();
-        AppearanceResolver::instance().setSystemColorScheme(nullptr);
+        AppearanceResolver::current().setSystemColorScheme(nullptr);
     }
 };
 

@@ -1,6 +1,7 @@
 // The look tests run once in English and once in Spanish: given --spanish, the program asks
 // for Spanish texts and formats, the way a desktop set to Spanish does. The language is picked
 // once per process, so the two runs are two processes.
+#include "SystemColorScheme.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -64,6 +65,8 @@ int main(int argc, char **argv)
     ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).c_str(), 0);
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
+    ombrel::AppearanceResolver appearance;
+    const ombrel::AppearanceResolver::Scope installed(appearance);
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -40,7 +40,7 @@ struct Shell
     explicit Shell(Start start)
     {
         // Built while the desktop still counts as light, switched afterwards, as at a start.
-        AppearanceResolver::instance().setSystemColorScheme(&desktop);
+        AppearanceResolver::current().setSystemColorScheme(&desktop);
         if (start == Start::storageFailed)
             harness.historyStores.failure = "The history file could not be read.";
         model = &harness.start(start == Start::sample);
@@ -60,7 +60,7 @@ struct Shell
     ~Shell()
     {
         shell.reset();
-        AppearanceResolver::instance().setSystemColorScheme(nullptr);
+        AppearanceResolver::current().setSystemColorScheme(nullptr);
     }
 
     DashboardView &dashboard() const { return shell->dashboard(); }

@@ -23,7 +23,7 @@ namespace {
 TEST(Look, EveryStepOfTheRhythmSetupReadsWellInBothSchemes)
 {
     test::FakeSystemColorScheme desktop{ColorScheme::light};
-    AppearanceResolver::instance().setSystemColorScheme(&desktop);
+    AppearanceResolver::current().setSystemColorScheme(&desktop);
     test::FakeWallClock clock;
     test::FakeScheduler scheduler;
     test::FakeMotionPreference motion(true);
@@ -59,7 +59,7 @@ TEST(Look, EveryStepOfTheRhythmSetupReadsWellInBothSchemes)
         }
         setup.move(1);
     }
-    AppearanceResolver::instance().setSystemColorScheme(nullptr);
+    AppearanceResolver::current().setSystemColorScheme(nullptr);
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 #include "AppModelHarness.h"
 #include "FakeSharedContainer.h"
 #include "SyntheticYear.h"
+#include "SystemColorScheme.h"
+#include "ViewObjects.h"
 #include "app/OmbrelApplication.h"
 #include "app/TrayController.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
+#include "platform/linux/InstalledApplicationsXdg.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "scenes/setup/RhythmSetup.h"
 #include "services/AppBlocker.h"
@@ -55,7 +58,14 @@ void settle(int ms = 900)
 
 int main(int argc, char **argv)
 {
+    AppearanceResolver appearance;
+    const AppearanceResolver::Scope appearanceInstalled(appearance);
     QApplication application(argc, argv);
+    // The pictures show the machine's applications with their icons, as the program does.
+    const auto applications = std::make_shared<const platform::InstalledApplicationsXdg>();
+    AppIconProvider::prepareIconLookup();
+    test::ViewObjects viewObjects(
+        [applications](std::stop_token stop) { return applications->scan(stop); });
     QCommandLineParser parser;
     const QCommandLineOption out(
         QStringLiteral("out"), QStringLiteral("Folder of the pictures."), QStringLiteral("folder"));
@@ -109,6 +119,8 @@ int main(int argc, char **argv)
     options.windows = &harness.windows; // the distracting application is a stand-in too
     options.services = harness.views();
     options.services.windows = &harness.windows;
+    options.services.applications = applications;
+    options.services.icons = &viewObjects.icons();
     OmbrelApplication shell(model, options);
     DashboardView &dashboard = shell.dashboard();
     QProcess host;

@@ -32,7 +32,7 @@ TEST(Look, EverySettingsPaneReadsWellInBothSchemesAtBothSizes)
         SCOPED_TRACE(preview ? "preview" : "user");
         test::AppModelHarness harness;
         test::FakeSystemColorScheme desktop{ColorScheme::light};
-        AppearanceResolver::instance().setSystemColorScheme(&desktop);
+        AppearanceResolver::current().setSystemColorScheme(&desktop);
         harness.setPreferences(
             R"({"onboardingCompleted":true,"enabledBrowsers":["org.mozilla.firefox"]})");
         AppModel &model = harness.start(
@@ -78,7 +78,7 @@ TEST(Look, EverySettingsPaneReadsWellInBothSchemesAtBothSizes)
             }
         }
         shell.reset();
-        AppearanceResolver::instance().setSystemColorScheme(nullptr);
+        AppearanceResolver::current().setSystemColorScheme(nullptr);
     }
 }
 

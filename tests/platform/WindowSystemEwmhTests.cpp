@@ -3,6 +3,7 @@
 #include "platform/linux/AppIdentityResolver.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/IdleTimeXss.h"
+#include "platform/linux/InstalledApplicationsXdg.h"
 #include "platform/linux/NetWmIcon.h"
 #include "services/AppIconProvider.h"
 
@@ -230,7 +231,8 @@ TEST_F(WindowSystemEwmhTest, TheIconOfAWindowStandsInForAnApplicationWithoutAnEn
         test::desktopDeadlineMs()));
 
     AppIconProvider provider([](std::stop_token stop) {
-        return DesktopEntryIndex::scan({QStringLiteral(OMBREL_PLATFORM_FIXTURES)}, QString(), stop);
+        return InstalledApplicationsXdg({{QStringLiteral(OMBREL_PLATFORM_FIXTURES)}, {}, {}, {}})
+            .scan(stop);
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return provider.hasIndex(); }, test::desktopDeadlineMs()));
     provider.watch(m_windows.get());

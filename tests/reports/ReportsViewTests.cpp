@@ -170,7 +170,7 @@ TEST_F(ReportsPage, TodayReloadsEvenWhenAlreadyToday)
 TEST_F(ReportsPage, TheCalendarTakesThePageColoursAndShowsLaterDaysAsNotPickable)
 {
     test::FakeSystemColorScheme desktop(ColorScheme::light);
-    AppearanceResolver::instance().setSystemColorScheme(&desktop);
+    AppearanceResolver::current().setSystemColorScheme(&desktop);
     AppModel &model = h.start();
     ReportsView view(model);
     view.show();
@@ -200,7 +200,7 @@ TEST_F(ReportsPage, TheCalendarTakesThePageColoursAndShowsLaterDaysAsNotPickable
         EXPECT_NE(pickable, notPickable);
         EXPECT_EQ(notPickable, calendar->palette().color(QPalette::Disabled, QPalette::Text));
     }
-    AppearanceResolver::instance().setSystemColorScheme(nullptr);
+    AppearanceResolver::current().setSystemColorScheme(nullptr);
 }
 
 TEST(DisclosureHeader, KeepsOneLookOpenOrClosed)

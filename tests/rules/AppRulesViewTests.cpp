@@ -5,6 +5,7 @@
 
 #include "kit/AppIdentityView.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
+#include "platform/linux/InstalledApplicationsXdg.h"
 #include "store/HistoryStore.h"
 #include "views/TodayView.h"
 #include "views/settings/AppRulesView.h"
@@ -327,8 +328,9 @@ TEST(RulesEditor, RefusedChangesLeaveEveryControlAsStored)
 TEST(RulesEditor, AddAppChoosesFromTheDesktopEntriesAndNeverDuplicatesARule)
 {
     RulesFixture t;
-    t.view->setCatalogEnvironment(
-        AppCatalog::Environment{{QStringLiteral(OMBREL_RULES_FIXTURES)}, {}, {}, {}});
+    t.view->setInstalledApplications(std::make_shared<const platform::InstalledApplicationsXdg>(
+        platform::InstalledApplicationsXdg::Environment{
+            {QStringLiteral(OMBREL_RULES_FIXTURES)}, {}, {}, {}}));
     t.part<QPushButton>("rulesAddApp")->click();
     AddAppDialog *dialog = t.addAppDialog();
     ASSERT_NE(dialog, nullptr);

@@ -4,6 +4,7 @@
 #include "PickerCells.h"
 #include "ShownChildren.h"
 
+#include "platform/linux/InstalledApplicationsXdg.h"
 #include "views/BlockingLine.h"
 #include "views/settings/BlockedAppPicker.h"
 #include "views/settings/BlockingSettings.h"
@@ -28,9 +29,11 @@ using test::pickerCell;
 
 constexpr int kWaitMs = 5000;
 
-AppCatalog::Environment fixtureCatalog()
+std::shared_ptr<const platform::InstalledApplications> fixtureCatalog()
 {
-    return {{QStringLiteral(OMBREL_RULES_FIXTURES)}, {}, {}, {}};
+    return std::make_shared<const platform::InstalledApplicationsXdg>(
+        platform::InstalledApplicationsXdg::Environment{
+            {QStringLiteral(OMBREL_RULES_FIXTURES)}, {}, {}, {}});
 }
 
 std::vector<std::string> cellIds(const BlockedAppPicker &picker)
@@ -63,7 +66,7 @@ struct PickerFixture
                                         }},
             &windows,
             services);
-        picker->setCatalogEnvironment(fixtureCatalog());
+        picker->setInstalledApplications(fixtureCatalog());
         picker->resize(460, 600);
     }
 
@@ -197,7 +200,8 @@ TEST(BlockedAppPicker, AnEmptyCatalogSaysNoAppHasThatName)
 {
     PickerFixture t;
     t.windows.running.clear();
-    t.picker->setCatalogEnvironment({{}, {}, {}, {}});
+    t.picker->setInstalledApplications(std::make_shared<const platform::InstalledApplicationsXdg>(
+        platform::InstalledApplicationsXdg::Environment{}));
     t.showAndLoad();
     EXPECT_TRUE(test::pickerCells(*t.picker).empty());
     EXPECT_FALSE(child<QLabel>(*t.picker, u"pickerEmpty"_s)->isHidden());
@@ -314,8 +318,8 @@ TEST(BlockingSheetDialog, EveryTapIsSavedAndReturnMeansDone)
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->size(), QSize(520, 520));
     BlockedAppPicker *picker = child<BlockedAppPicker>(*sheet, u"blockedAppPicker"_s);
-    // The process's folders are scanned, and the running application comes first whatever
-    // they hold.
+    // The services give no installed applications; the running application is listed all the
+    // same.
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker->catalog().has_value(); }, kWaitMs));
     PickerCell *radio = pickerCell(*picker, u"org.example.Radio"_s);
     ASSERT_NE(radio, nullptr);

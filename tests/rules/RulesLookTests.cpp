@@ -8,6 +8,7 @@
 
 #include "LanguagePick.h"
 #include "app/OmbrelApplication.h"
+#include "platform/linux/InstalledApplicationsXdg.h"
 #include "views/DashboardView.h"
 #include "views/settings/AppRulesView.h"
 #include "views/settings/BlockedAppPicker.h"
@@ -33,7 +34,7 @@ using namespace Qt::StringLiterals;
 constexpr int kWaitMs = 10000;
 
 // The dashboard at Settings on the development build's sample history, with profiles, rules and
-// applications to pause stored.
+// applications to pause stored, and the fixture folder's applications installed.
 struct Shell
 {
     test::AppModelHarness harness;
@@ -43,7 +44,7 @@ struct Shell
 
     Shell()
     {
-        AppearanceResolver::instance().setSystemColorScheme(&desktop);
+        AppearanceResolver::current().setSystemColorScheme(&desktop);
         model = &harness.start(true);
         model->seedDevelopmentData(true);
         EXPECT_TRUE(model->updatePreferences([](Preferences &p) {
@@ -62,9 +63,12 @@ struct Shell
                                  true);
         }));
         model->setShowOnboarding(false);
+        ViewServices services = harness.views();
+        services.applications = std::make_shared<const platform::InstalledApplicationsXdg>(
+            platform::InstalledApplicationsXdg::Environment{
+                {QStringLiteral(OMBREL_RULES_FIXTURES)}, {}, {}, {}});
         shell = std::make_unique<OmbrelApplication>(
-            *model,
-            OmbrelApplication::Options{true, {}, nullptr, nullptr, nullptr, harness.views()});
+            *model, OmbrelApplication::Options{true, {}, nullptr, nullptr, nullptr, services});
         DashboardView &view = shell->dashboard();
         view.resize(1080, 760);
         view.show();
@@ -74,7 +78,7 @@ struct Shell
     ~Shell()
     {
         shell.reset();
-        AppearanceResolver::instance().setSystemColorScheme(nullptr);
+        AppearanceResolver::current().setSystemColorScheme(nullptr);
     }
 
     [[nodiscard]] QScrollArea *form() const

@@ -498,7 +498,7 @@ TEST(SettingsPage, EveryPaneDrawsInBothSchemes)
     t.start(R"({"onboardingCompleted":true,"enabledBrowsers":["org.mozilla.firefox"]})");
     t.page->resize(860, 1100);
     for (Appearance scheme : {Appearance::light, Appearance::dark}) {
-        AppearanceResolver::instance().setApplicationAppearance(scheme);
+        AppearanceResolver::current().setApplicationAppearance(scheme);
         for (SettingsPane pane : allSettingsPanes()) {
             t.h.model->setSettingsPane(pane);
             QCoreApplication::processEvents();
@@ -516,7 +516,7 @@ TEST(SettingsPage, EveryPaneDrawsInBothSchemes)
                                  u"-"_s + QString::fromUtf8(rawValue(scheme)));
         }
     }
-    AppearanceResolver::instance().setApplicationAppearance(Appearance::system);
+    AppearanceResolver::current().setApplicationAppearance(Appearance::system);
 }
 
 } // namespace

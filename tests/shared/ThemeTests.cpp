@@ -23,7 +23,7 @@ protected:
         resolver().setSystemColorScheme(nullptr);
         resolver().setApplicationAppearance(Appearance::system);
     }
-    static AppearanceResolver &resolver() { return AppearanceResolver::instance(); }
+    static AppearanceResolver &resolver() { return AppearanceResolver::current(); }
 
     test::FakeSystemColorScheme desktop{ColorScheme::light};
 };

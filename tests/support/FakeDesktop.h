@@ -32,6 +32,7 @@ public:
         taskbar.emplace_back(&window, shown);
     }
     [[nodiscard]] bool showsTranslucency() const override { return translucency; }
+    [[nodiscard]] bool setShapeInDevicePixels(QWindow &, const QRegion &) override { return false; }
 };
 
 // A taskbar entry that can be made to refuse every change.

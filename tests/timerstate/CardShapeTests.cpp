@@ -1,4 +1,4 @@
-#include "platform/linux/DesktopCardWindow.h"
+#include "windows/DesktopCardWindow.h"
 
 #include <gtest/gtest.h>
 

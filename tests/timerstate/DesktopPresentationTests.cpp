@@ -54,7 +54,7 @@ protected:
     ~DesktopPresentationTest() override
     {
         presentation.reset();
-        AppearanceResolver::instance().setApplicationAppearance(Appearance::system);
+        AppearanceResolver::current().setApplicationAppearance(Appearance::system);
     }
 
     void savePosition(QPoint position)
@@ -206,15 +206,15 @@ TEST_F(DesktopPresentationTest, TaskbarEntryIsRequestedOnlyOnAChangeAndARefusalI
 TEST_F(DesktopPresentationTest, AForcedAppearanceReachesTheApplicationAndTheTimer)
 {
     test::FakeSystemColorScheme light;
-    AppearanceResolver::instance().setSystemColorScheme(&light);
+    AppearanceResolver::current().setSystemColorScheme(&light);
     presentation->apply({Appearance::dark, true, DesktopWidgetSize::small}, false);
-    EXPECT_EQ(AppearanceResolver::instance().applicationAppearance(), Appearance::dark);
+    EXPECT_EQ(AppearanceResolver::current().applicationAppearance(), Appearance::dark);
     EXPECT_EQ(appliedAppearance(presentation->panel()), Appearance::dark);
     EXPECT_EQ(drawingScheme(presentation->panel()), ColorScheme::dark);
 
     presentation->apply({Appearance::system, true, DesktopWidgetSize::small}, false);
     EXPECT_EQ(drawingScheme(presentation->panel()), ColorScheme::light);
-    AppearanceResolver::instance().setSystemColorScheme(nullptr);
+    AppearanceResolver::current().setSystemColorScheme(nullptr);
 }
 
 TEST_F(DesktopPresentationTest, PublishesOutsidePreviewAndReportsAFailingWriteOnce)

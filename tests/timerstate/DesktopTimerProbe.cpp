@@ -3,6 +3,7 @@
 #include "FakeDefaultsStore.h"
 #include "FakeDesktop.h"
 #include "FakeSharedContainer.h"
+#include "SystemColorScheme.h"
 #include "platform/TimelineReloader.h"
 #include "platform/linux/OwnWindowHintsX11.h"
 #include "platform/linux/ScreenListQt.h"
@@ -13,6 +14,8 @@
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
+    ombrel::AppearanceResolver appearance;
+    const ombrel::AppearanceResolver::Scope appearanceInstalled(appearance);
     QApplication application(argc, argv);
 
     const std::unique_ptr<ombrel::platform::OwnWindowHints> hints =

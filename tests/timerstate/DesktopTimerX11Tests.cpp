@@ -1,6 +1,6 @@
 #include "ScopedEnvironment.h"
 #include "X11Session.h"
-#include "platform/linux/DesktopCardWindow.h"
+#include "windows/DesktopCardWindow.h"
 
 #include "DesktopDeadline.h"
 

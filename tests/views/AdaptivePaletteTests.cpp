@@ -20,11 +20,11 @@ namespace {
 class AdaptivePaletteTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { AppearanceResolver::instance().setSystemColorScheme(&desktop); }
+    void SetUp() override { AppearanceResolver::current().setSystemColorScheme(&desktop); }
     void TearDown() override
     {
-        AppearanceResolver::instance().setSystemColorScheme(nullptr);
-        AppearanceResolver::instance().setApplicationAppearance(Appearance::system);
+        AppearanceResolver::current().setSystemColorScheme(nullptr);
+        AppearanceResolver::current().setApplicationAppearance(Appearance::system);
     }
 
     test::FakeSystemColorScheme desktop{ColorScheme::light};
@@ -62,10 +62,10 @@ TEST_F(AdaptivePaletteTest, ColoursSetAtBuildFollowEveryLaterChange)
     } steps[] = {
         {"desktop turns dark", [&] { desktop.set(ColorScheme::dark); }, ColorScheme::dark},
         {"user forces light",
-         [] { AppearanceResolver::instance().setApplicationAppearance(Appearance::light); },
+         [] { AppearanceResolver::current().setApplicationAppearance(Appearance::light); },
          ColorScheme::light},
         {"user follows the desktop again",
-         [] { AppearanceResolver::instance().setApplicationAppearance(Appearance::system); },
+         [] { AppearanceResolver::current().setApplicationAppearance(Appearance::system); },
          ColorScheme::dark},
         {"desktop turns light", [&] { desktop.set(ColorScheme::light); }, ColorScheme::light},
     };

@@ -349,11 +349,11 @@ TEST(DashboardView, TheAlertIsWideEnoughForAMessageThatNamesItsFile)
     EXPECT_TRUE(test::clippingFaults(alert).empty()) << test::clippingFaults(alert).front();
     // A window of its own, it follows the page's scheme all the same.
     test::FakeSystemColorScheme desktop(ColorScheme::dark);
-    AppearanceResolver::instance().setSystemColorScheme(&desktop);
+    AppearanceResolver::current().setSystemColorScheme(&desktop);
     EXPECT_EQ(alert->palette().color(QPalette::Window),
               OmbrelTheme::paper().resolve(ColorScheme::dark));
     EXPECT_TRUE(test::contrastFaults(alert).empty()) << test::contrastFaults(alert).front();
-    AppearanceResolver::instance().setSystemColorScheme(nullptr);
+    AppearanceResolver::current().setSystemColorScheme(nullptr);
 }
 
 TEST(DashboardView, DismissOrEscapeClearsTheMessage)

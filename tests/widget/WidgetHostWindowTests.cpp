@@ -32,6 +32,7 @@ public:
     void makeDesktopPanel(QWindow &) override { ++panels; }
     void setShownInTaskbar(QWindow &, bool) override {}
     [[nodiscard]] bool showsTranslucency() const override { return true; }
+    [[nodiscard]] bool setShapeInDevicePixels(QWindow &, const QRegion &) override { return false; }
     int panels = 0;
 };
 

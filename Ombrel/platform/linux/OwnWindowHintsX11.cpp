@@ -1,5 +1,7 @@
 #include "platform/linux/OwnWindowHintsX11.h"
 
+#include "platform/linux/WindowShapeXcb.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -179,6 +181,11 @@ bool OwnWindowHintsX11::showsTranslucency() const
     const bool owned = reply->owner != XCB_WINDOW_NONE;
     std::free(reply);
     return owned;
+}
+
+bool OwnWindowHintsX11::setShapeInDevicePixels(QWindow &window, const QRegion &devicePixels)
+{
+    return platform::setShapeInDevicePixels(window, devicePixels);
 }
 
 std::unique_ptr<OwnWindowHints> makeOwnWindowHints()

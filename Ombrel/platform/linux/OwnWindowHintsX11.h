@@ -17,6 +17,8 @@ public:
     void makeDesktopPanel(QWindow &window) override;
     void setShownInTaskbar(QWindow &window, bool shown) override;
     [[nodiscard]] bool showsTranslucency() const override;
+    [[nodiscard]] bool setShapeInDevicePixels(QWindow &window,
+                                              const QRegion &devicePixels) override;
 
 private:
     explicit OwnWindowHintsX11(void *connection);

@@ -249,7 +249,7 @@ AddAppDialog::AddAppDialog(platform::WindowSystem *windows,
             this,
             [this](const std::vector<AppCatalogEntry> &entries) {
                 AppIconProvider *icons =
-                    m_services.icons ? m_services.icons : &AppIconProvider::shared();
+                    m_services.icons ? m_services.icons : &AppIconProvider::current();
                 m_list->clear();
                 for (const AppCatalogEntry &entry : entries) {
                     auto *item = new QListWidgetItem(QString::fromStdString(entry.app.name));
@@ -266,13 +266,12 @@ AddAppDialog::AddAppDialog(platform::WindowSystem *windows,
             });
 }
 
-void AddAppDialog::load(const std::optional<AppCatalog::Environment> &environment)
+void AddAppDialog::load()
 {
     std::vector<platform::RunningApplication> running;
     if (m_windows)
         running = AppCatalog::running(*m_windows);
-    m_loader->load(std::move(running),
-                   environment ? *environment : AppCatalog::Environment::fromProcess());
+    m_loader->load(std::move(running), m_services.applications);
 }
 
 bool AddAppDialog::isLoading() const
@@ -429,9 +428,10 @@ void AppRulesView::refresh()
     rebuild(m_websitesLayout, m_websiteRows, m_websiteKeys, std::move(websites), 0);
 }
 
-void AppRulesView::setCatalogEnvironment(AppCatalog::Environment environment)
+void AppRulesView::setInstalledApplications(
+    std::shared_ptr<const platform::InstalledApplications> apps)
 {
-    m_environment = std::move(environment);
+    m_services.applications = std::move(apps);
 }
 
 void AppRulesView::chooseApp()
@@ -448,7 +448,7 @@ void AppRulesView::chooseApp()
         if (result == QDialog::Accepted && id)
             addApp(*id);
     });
-    m_dialog->load(m_environment);
+    m_dialog->load();
     m_dialog->open();
     Q_EMIT addAppDialogOpened();
 }

@@ -39,8 +39,8 @@ class AddAppDialog : public QDialog
 public:
     AddAppDialog(platform::WindowSystem *windows, const ViewServices &services, QWidget *parent);
 
-    // Starts the scan of `environment`, or of the process's folders.
-    void load(const std::optional<AppCatalog::Environment> &environment = std::nullopt);
+    // Starts the scan of the services' applications.
+    void load();
 
     // The desktop-entry id of the selected application, if any.
     [[nodiscard]] std::optional<QString> chosenId() const;
@@ -77,10 +77,10 @@ public:
     // Reads the model again: the lists, every row's category and exclusion.
     void refresh();
 
-    // "Add app…": opens the chooser over the catalog of `environment` (by default the
-    // process's folders); a confirmed choice goes to addApp.
+    // "Add app…": opens the chooser over the catalog of the installed applications (by default
+    // the services' ones); a confirmed choice goes to addApp.
     void chooseApp();
-    void setCatalogEnvironment(AppCatalog::Environment environment);
+    void setInstalledApplications(std::shared_ptr<const platform::InstalledApplications> apps);
     // Adds an app rule for the id (uncategorized, not excluded) unless one exists already.
     void addApp(const QString &id);
     // The hostname field's submit and the "Add" button.
@@ -119,7 +119,6 @@ private:
     std::vector<TrackingRuleRow *> m_websiteRows;
     std::vector<RowKey> m_websiteKeys;
     QPointer<AddAppDialog> m_dialog;
-    std::optional<AppCatalog::Environment> m_environment;
 };
 
 // One application or website of the rules editor: its identity, its category and "Exclude";

@@ -82,7 +82,7 @@ void paintBadge(QPainter &painter, const QRectF &disc, const QColor &fill, const
 PickerCell::PickerCell(const AppCatalogEntry &entry, AppIconProvider *icons, QWidget *parent)
     : QAbstractButton(parent)
     , m_entry(entry)
-    , m_icons(icons ? icons : &AppIconProvider::shared())
+    , m_icons(icons ? icons : &AppIconProvider::current())
     , m_animation(new QVariantAnimation(this))
 {
     const QString name = QString::fromStdString(entry.app.name);
@@ -314,9 +314,10 @@ BlockedAppPicker::BlockedAppPicker(Selection selection,
 
 BlockedAppPicker::~BlockedAppPicker() = default;
 
-void BlockedAppPicker::setCatalogEnvironment(AppCatalog::Environment environment)
+void BlockedAppPicker::setInstalledApplications(
+    std::shared_ptr<const platform::InstalledApplications> apps)
 {
-    m_environment = std::move(environment);
+    m_services.applications = std::move(apps);
 }
 
 void BlockedAppPicker::showEvent(QShowEvent *event)
@@ -334,8 +335,7 @@ void BlockedAppPicker::loadCatalog()
     std::vector<platform::RunningApplication> running;
     if (m_windows)
         running = AppCatalog::running(*m_windows);
-    m_loader->load(std::move(running),
-                   m_environment ? *m_environment : AppCatalog::Environment::fromProcess());
+    m_loader->load(std::move(running), m_services.applications);
 }
 
 bool BlockedAppPicker::isLoading() const

@@ -88,8 +88,9 @@ public:
                      QWidget *parent = nullptr);
     ~BlockedAppPicker() override;
 
-    // Where the scan looks; the process's folders unless set before the picker is first shown.
-    void setCatalogEnvironment(AppCatalog::Environment environment);
+    // What the scan reads, in place of the services' applications; set it before the picker is
+    // first shown.
+    void setInstalledApplications(std::shared_ptr<const platform::InstalledApplications> apps);
 
     // Starts the scan unless the catalog is loaded or loading. Showing the picker calls it.
     void loadCatalog();
@@ -123,7 +124,6 @@ private:
     Selection m_selection;
     QPointer<platform::WindowSystem> m_windows;
     ViewServices m_services;
-    std::optional<AppCatalog::Environment> m_environment;
     std::optional<std::vector<AppCatalogEntry>> m_catalog;
     AppCatalogLoader *m_loader;
     QLineEdit *m_search;

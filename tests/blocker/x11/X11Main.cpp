@@ -3,6 +3,7 @@
 // the same desktop as the clients it covers. Listing the tests, or a machine without the X
 // programs, gets the offscreen platform instead (and the tests skip).
 #include "X11Main.h"
+#include "SystemColorScheme.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -56,6 +57,8 @@ int main(int argc, char **argv)
     ombrel::test::g_session = session.get();
     int result = 0;
     {
+        ombrel::AppearanceResolver appearance;
+        const ombrel::AppearanceResolver::Scope installed(appearance);
         QApplication application(argc, argv);
         result = RUN_ALL_TESTS();
     }

@@ -1,6 +1,6 @@
-#include "platform/linux/DesktopCardWindow.h"
+#include "windows/DesktopCardWindow.h"
 
-#include "platform/linux/WindowShapeXcb.h"
+#include "platform/OwnWindowHints.h"
 
 #include <QMouseEvent>
 #include <QRegion>
@@ -11,11 +11,12 @@
 
 namespace ombrel {
 
-DesktopCardWindow::DesktopCardWindow(bool masked)
+DesktopCardWindow::DesktopCardWindow(bool masked, platform::OwnWindowHints *hints)
     : QWidget(nullptr,
               Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
                   Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
     , m_masked(masked)
+    , m_hints(hints)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -105,13 +106,13 @@ void DesktopCardWindow::applyShape()
     if (!m_masked)
         return;
     const qreal ratio = devicePixelRatioF();
-    if (windowHandle() != nullptr) {
+    if (m_hints && windowHandle() != nullptr) {
         const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
         // Qt would put its own mask back over ours.
         if (!mask().isEmpty())
             clearMask();
-        if (platform::setShapeInDevicePixels(*windowHandle(),
-                                             shapeInDevicePixels(pixels, kCornerRadius * ratio)))
+        if (m_hints->setShapeInDevicePixels(*windowHandle(),
+                                            shapeInDevicePixels(pixels, kCornerRadius * ratio)))
             return;
     }
     // Where the shape cannot be set in device pixels, Qt's mask in logical ones.

@@ -1,0 +1,2 @@
+#include "platform/Scan.h"
+#include "platform/linux/EntryScan.h"

@@ -1,0 +1,1 @@
+#include "ShapeX11.h"
