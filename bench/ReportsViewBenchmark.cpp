@@ -2,6 +2,7 @@
 // the report changes (every part of the page redone) and the refresh of a heartbeat (only the
 // date limit and the session history looked at). The model's own recomputation is not timed.
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "TemporaryFolder.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
@@ -22,6 +23,7 @@
 #include <string>
 
 using namespace ombrel;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -83,8 +85,8 @@ struct Page
         view = std::make_unique<ReportsView>(model);
         view->resize(1000, 900);
         view->show();
-        view->dailyTotals()->setExpanded(true);
-        view->sessionSection()->setExpanded(true);
+        test::child<DisclosureSection>(*view, u"dailyTotals"_s)->setExpanded(true);
+        test::child<DisclosureSection>(*view, u"sessionHistory"_s)->setExpanded(true);
         QCoreApplication::processEvents();
     }
 };

@@ -13,7 +13,8 @@ namespace ombrel {
 // elided, the caller's name as tooltip). The icon fills a size x size frame; until the
 // presentation is loaded, or when the application has no icon, a muted outline of an
 // application tile stands in, inset by 3. The presentation is loaded from the provider after
-// construction and again after every revision of it. Names are shown as plain text.
+// construction and again after every revision of it. Names are shown as plain text; the
+// accessible name is the displayed name for the presentation loaded so far.
 class AppIdentityView : public QWidget
 {
     Q_OBJECT
@@ -31,7 +32,6 @@ public:
                                                const QString &name,
                                                const std::optional<AppPresentation> &presentation);
 
-    [[nodiscard]] QString displayedName() const;
     [[nodiscard]] const std::optional<AppPresentation> &presentation() const
     {
         return m_presentation;
@@ -50,6 +50,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    [[nodiscard]] QString displayedName() const;
     void scheduleLoad();
     void load();
 

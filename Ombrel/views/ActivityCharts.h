@@ -51,7 +51,6 @@ public:
     // Repaints only when the days differ from those shown.
     void setDays(const std::vector<AnalyticsPoint> &days, const ReportsState::DateStyle &style);
 
-    [[nodiscard]] const std::vector<ChartModel::Column> &columns() const { return m_columns; }
     // Where the marks are drawn at the current size.
     [[nodiscard]] ChartModel::PlotFrame frame() const;
 
@@ -82,7 +81,6 @@ public:
 
     void setHours(const std::vector<UsageRow> &hours);
 
-    [[nodiscard]] const std::vector<ChartModel::HourBar> &bars() const { return m_bars; }
     [[nodiscard]] ChartModel::PlotFrame frame() const;
 
     [[nodiscard]] QSize sizeHint() const override;

@@ -20,6 +20,7 @@ BlockedIcons::BlockedIcons(double size, int limit, AppIconProvider *icons, QWidg
     , m_layout(new QHBoxLayout(this))
     , m_badge(ViewKit::plainLabel(font(), this))
 {
+    setObjectName(u"blockedApps"_s);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(qRound(BlockingStatus::iconRow(0, limit, size).spacing));
     m_layout->addWidget(m_badge, 0, Qt::AlignVCenter);
@@ -44,11 +45,6 @@ void BlockedIcons::setLimit(int limit)
     rebuild();
 }
 
-QString BlockedIcons::badgeText() const
-{
-    return m_badge->isHidden() ? QString() : m_badge->text();
-}
-
 void BlockedIcons::rebuild()
 {
     for (QWidget *icon : m_icons)
@@ -64,6 +60,7 @@ void BlockedIcons::rebuild()
                                          qRound(m_size),
                                          m_iconProvider,
                                          this);
+        icon->setObjectName(u"blockedApp"_s);
         icon->setToolTip(ViewKit::plainToolTip(QString::fromStdString(app.name)));
         m_layout->insertWidget(i, icon, 0, Qt::AlignVCenter);
         m_icons.push_back(icon);
@@ -84,6 +81,7 @@ BlockingLine::BlockingLine(AppModel &model, bool compact, AppIconProvider *icons
           ViewKit::plainLabel(compact ? ViewKit::captionFont() : ViewKit::subheadlineFont(), m_row))
     , m_choose(new QPushButton(BlockingStatus::chooseAppsText(), this))
 {
+    setObjectName(u"blockingLine"_s);
     auto *rowLayout = new QHBoxLayout(m_row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(10);
@@ -113,18 +111,18 @@ BlockingLine::BlockingLine(AppModel &model, bool compact, AppIconProvider *icons
 void BlockingLine::refresh()
 {
     const BlockList &blocking = m_model.preferences().blocking;
-    m_state = BlockingStatus::line(blocking, m_model.timer(), m_compact);
-    if (m_state.content == BlockingStatus::Content::icons) {
-        m_icons->setLimit(m_state.iconLimit);
+    const BlockingStatus::Line state = BlockingStatus::line(blocking, m_model.timer(), m_compact);
+    if (state.content == BlockingStatus::Content::icons) {
+        m_icons->setLimit(state.iconLimit);
         m_icons->setApps(blocking.apps);
-        ViewKit::setTextIfChanged(m_status, m_state.status);
-        const QString label = m_icons->accessibleName() + u", "_s + m_state.status;
+        ViewKit::setTextIfChanged(m_status, state.status);
+        const QString label = m_icons->accessibleName() + u", "_s + state.status;
         if (m_row->accessibleName() != label)
             m_row->setAccessibleName(label);
     }
-    ViewKit::setShown(m_row, m_state.content == BlockingStatus::Content::icons);
-    ViewKit::setShown(m_choose, m_state.content == BlockingStatus::Content::chooseButton);
-    ViewKit::setShown(this, m_state.content != BlockingStatus::Content::nothing);
+    ViewKit::setShown(m_row, state.content == BlockingStatus::Content::icons);
+    ViewKit::setShown(m_choose, state.content == BlockingStatus::Content::chooseButton);
+    ViewKit::setShown(this, state.content != BlockingStatus::Content::nothing);
 }
 
 } // namespace ombrel

@@ -29,9 +29,6 @@ public:
     void setApps(const std::vector<BlockedApp> &apps);
     void setLimit(int limit);
 
-    [[nodiscard]] int shownIcons() const { return static_cast<int>(m_icons.size()); }
-    [[nodiscard]] QString badgeText() const;
-
 private:
     void rebuild();
 
@@ -57,11 +54,6 @@ public:
 
     void refresh();
 
-    [[nodiscard]] const BlockingStatus::Line &state() const { return m_state; }
-    [[nodiscard]] BlockedIcons *icons() const { return m_icons; }
-    [[nodiscard]] QLabel *status() const { return m_status; }
-    [[nodiscard]] QPushButton *chooseButton() const { return m_choose; }
-
 private:
     AppModel &m_model;
     bool m_compact;
@@ -69,7 +61,6 @@ private:
     BlockedIcons *m_icons;
     QLabel *m_status;
     QPushButton *m_choose;
-    BlockingStatus::Line m_state;
 };
 
 } // namespace ombrel

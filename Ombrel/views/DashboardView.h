@@ -56,7 +56,6 @@ public:
 
     // Puts `page` in place of the empty page of `destination` (the view takes it).
     void setPage(Destination destination, QWidget *page);
-    [[nodiscard]] QWidget *page(Destination destination) const;
     void setSheetFactory(SheetFactory factory);
     // The window's menu, where the application puts its commands.
     [[nodiscard]] QMenu *fileMenu() const { return m_fileMenu; }
@@ -66,18 +65,12 @@ public:
     // Whether closing the window hides it (the tray is the way back, the default) or, without a
     // tray, minimises it to the taskbar so that the running program stays in reach.
     void setHidesOnClose(bool hides) { m_hidesOnClose = hides; }
-    [[nodiscard]] bool hidesOnClose() const { return m_hidesOnClose; }
-
-    // The row that has the keyboard focus, if any.
-    [[nodiscard]] std::optional<Destination> focusedDestination() const { return m_focused; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    friend class SidebarRow;
-
     void buildSidebar(QWidget *column);
     void buildToolbar();
     void refresh();
@@ -118,28 +111,6 @@ private:
     QPointer<QWidget> m_sheet;
     std::optional<Destination> m_focused;
     bool m_hidesOnClose = true;
-};
-
-// One destination of the sidebar: its symbol and title on a rounded selection.
-class SidebarRow : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    SidebarRow(DashboardView &view, Destination destination, QWidget *parent);
-    [[nodiscard]] Destination destination() const { return m_destination; }
-    void setSelected(bool selected);
-    [[nodiscard]] bool isSelected() const { return m_selected; }
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    DashboardView &m_view;
-    Destination m_destination;
-    bool m_selected = false;
 };
 
 } // namespace ombrel

@@ -18,6 +18,7 @@ DisclosureSection::DisclosureSection(const QString &title, QWidget *content, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     // The title is text, not a mnemonic: "&" stays an ampersand.
+    m_toggle->setObjectName(u"sectionToggle"_s);
     QString shown = title;
     m_toggle->setText(shown.replace(u'&', u"&&"_s));
     m_toggle->setCheckable(true);

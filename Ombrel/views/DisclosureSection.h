@@ -17,7 +17,6 @@ public:
 
     [[nodiscard]] bool isExpanded() const;
     void setExpanded(bool expanded);
-    [[nodiscard]] QToolButton *toggle() const { return m_toggle; }
     [[nodiscard]] QWidget *content() const { return m_content; }
 
 private:

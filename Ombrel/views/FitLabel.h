@@ -14,9 +14,6 @@ class FitLabel : public QWidget
 public:
     FitLabel(const QString &text, const QFont &font, qreal leastScale, QWidget *parent = nullptr);
 
-    [[nodiscard]] QString text() const { return m_text; }
-    // The font the text is drawn with at the current width.
-    [[nodiscard]] QFont fittedFont() const;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -24,6 +21,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The font the text is drawn with at the current width.
+    [[nodiscard]] QFont fittedFont() const;
+
     QString m_text;
     QFont m_font;
     qreal m_leastScale;

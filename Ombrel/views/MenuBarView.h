@@ -34,7 +34,6 @@ public:
 
     // Puts the timer card at the top of the panel (the view takes it).
     void setTimerCard(QWidget *card);
-    [[nodiscard]] QWidget *timerCard() const { return m_card; }
 
     // Sets the destination, then opens the dashboard.
     void open(Destination destination);

@@ -21,10 +21,12 @@ constexpr double kValueShrink = 0.75;
 MetricSummary::MetricSummary(QWidget *parent)
     : QWidget(parent)
 {
+    setObjectName(u"metricSummary"_s);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(24);
     const std::array<QString, 3> titles{u"Screen time"_s, u"Active focus"_s, u"Pomodoros"_s};
+    const std::array<QString, 3> names{u"screenTime"_s, u"activeFocus"_s, u"pomodoros"_s};
     const std::array<const AdaptiveColor *, 3> colors{
         &OmbrelTheme::accent(), &OmbrelTheme::focus(), &OmbrelTheme::violet()};
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
@@ -38,8 +40,10 @@ MetricSummary::MetricSummary(QWidget *parent)
         tile.title->setText(titles[i]);
         ViewKit::setForeground(tile.title, OmbrelTheme::muted());
         tile.value = ViewKit::plainLabel(ViewKit::figureFont(29), tile.frame);
+        tile.value->setObjectName(names[i] + u"Value"_s);
         ViewKit::setForeground(tile.value, *colors[i]);
         tile.comparison = ViewKit::plainLabel(ViewKit::captionFont(), tile.frame);
+        tile.comparison->setObjectName(names[i] + u"Comparison"_s);
         ViewKit::setForeground(tile.comparison, OmbrelTheme::muted());
         tile.comparison->hide();
         tileLayout->addWidget(tile.title);

@@ -12,7 +12,9 @@ class QLabel;
 namespace ombrel {
 
 // The three summary tiles (screen time, active focus, Pomodoros), with comparison lines when a
-// prior span is given. Assigning equal values changes no label.
+// prior span is given. Assigning equal values changes no label. Each tile's figure is named after
+// it ("screenTimeValue", "activeFocusValue", "pomodorosValue"), its comparison likewise
+// ("…Comparison").
 class MetricSummary : public QWidget
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
                     const std::optional<MetricsReport> &comparisonCurrent = std::nullopt,
                     const std::optional<MetricsReport> &previous = std::nullopt);
 
+private:
     struct Tile
     {
         QWidget *frame = nullptr;
@@ -31,12 +34,7 @@ public:
         QLabel *value = nullptr;
         QLabel *comparison = nullptr;
     };
-    [[nodiscard]] const Tile &tile(int index) const
-    {
-        return m_tiles.at(static_cast<std::size_t>(index));
-    }
 
-private:
     void setTile(Tile &tile, const QString &value, const std::optional<QString> &comparison);
 
     std::array<Tile, 3> m_tiles;

@@ -40,6 +40,7 @@ ProfileChipButton::ProfileChipButton(const ProfileChooser::Chip &chip,
     : QAbstractButton(parent)
     , m_compact(compact)
 {
+    setObjectName(u"profileChip"_s);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setChip(chip);
@@ -122,6 +123,7 @@ ProfileSelectionView::ProfileSelectionView(AppModel &model, bool compact, QWidge
     , m_row(new QWidget)
     , m_rowLayout(new QHBoxLayout(m_row))
 {
+    setObjectName(u"profileSelection"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);

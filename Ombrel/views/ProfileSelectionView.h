@@ -53,10 +53,6 @@ public:
 
     void refresh();
 
-    [[nodiscard]] const std::vector<ProfileChipButton *> &chipButtons() const { return m_chips; }
-    [[nodiscard]] QPushButton *editButton() const { return m_edit; }
-    [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
-
 private:
     AppModel &m_model;
     bool m_compact;

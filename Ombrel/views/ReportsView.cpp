@@ -144,6 +144,7 @@ public:
             break;
         }
         case RowStyle::session: {
+            setObjectName(u"sessionRow"_s);
             row->setContentsMargins(0, 6, 0, 6);
             auto *column = new QVBoxLayout;
             column->setSpacing(4);
@@ -151,6 +152,10 @@ public:
                         mutedLabel(ViewKit::captionFont(), this),
                         ViewKit::plainLabel(ViewKit::tabularFigures(ViewKit::bodyFont()), this),
                         mutedLabel(ViewKit::captionFont(), this)};
+            m_labels[0]->setObjectName(u"sessionStart"_s);
+            m_labels[1]->setObjectName(u"sessionSubtitle"_s);
+            m_labels[2]->setObjectName(u"sessionDuration"_s);
+            m_labels[3]->setObjectName(u"sessionStatus"_s);
             column->addWidget(m_labels[0]);
             column->addWidget(m_labels[1]);
             row->addLayout(column);
@@ -174,7 +179,6 @@ public:
         if (m_dot)
             static_cast<ColorDot *>(m_dot)->setColor(color);
     }
-    [[nodiscard]] QString text(std::size_t i) const { return m_labels.at(i)->text(); }
 
 private:
     std::vector<QLabel *> m_labels;
@@ -233,11 +237,11 @@ ReportsView::ReportsView(AppModel &model, const ViewServices &services, QWidget 
     auto *warning = ViewKit::plainLabel(ViewKit::bodyFont(), m_notice);
     warning->setText(u"\u26A0  History is unavailable. Retry storage to refresh reports."_s);
     notice->addWidget(warning);
-    m_retry = new QPushButton(u"Retry storage"_s, m_notice);
-    m_retry->setObjectName(u"retryStorage"_s);
-    notice->addWidget(m_retry);
+    auto *retry = new QPushButton(u"Retry storage"_s, m_notice);
+    retry->setObjectName(u"retryStorage"_s);
+    notice->addWidget(retry);
     notice->addStretch(1);
-    connect(m_retry, &QPushButton::clicked, this, [this] { m_model.retryStorage(); });
+    connect(retry, &QPushButton::clicked, this, [this] { m_model.retryStorage(); });
     page->addWidget(m_notice);
     m_notice->hide();
 
@@ -250,16 +254,16 @@ ReportsView::ReportsView(AppModel &model, const ViewServices &services, QWidget 
     page->addWidget(m_report);
     m_report->hide();
 
-    m_sharedTotals = new QWidget(m_content);
-    m_sharedTotals->setObjectName(u"sharedTotals"_s);
-    m_sharedTotals->setLayout(new QVBoxLayout);
-    m_sharedTotals->layout()->setContentsMargins(0, 0, 0, 0);
-    m_totals = new SharedTotals(
-        m_model.devices(), [model = &m_model] { return model->calendar(); }, m_sharedTotals);
-    m_sharedTotals->layout()->addWidget(m_totals);
+    // The place of the account's shared totals, last on the page.
+    auto *sharedTotals = new QWidget(m_content);
+    sharedTotals->setObjectName(u"sharedTotals"_s);
+    sharedTotals->setLayout(new QVBoxLayout);
+    sharedTotals->layout()->setContentsMargins(0, 0, 0, 0);
+    sharedTotals->layout()->addWidget(new SharedTotals(
+        m_model.devices(), [model = &m_model] { return model->calendar(); }, sharedTotals));
     // Preview has no history of its own to share.
-    m_sharedTotals->setEnabled(!m_model.preview());
-    page->addWidget(m_sharedTotals);
+    sharedTotals->setEnabled(!m_model.preview());
+    page->addWidget(sharedTotals);
     page->addStretch(1);
     setWidget(m_content);
 
@@ -326,11 +330,11 @@ void ReportsView::buildHeader(QVBoxLayout *page)
     });
     header->addWidget(segments, 0, Qt::AlignVCenter);
 
-    m_today = new QPushButton(u"Today"_s, m_content);
-    m_today->setObjectName(u"today"_s);
-    m_today->setToolTip(u"Jump to the current period"_s);
-    connect(m_today, &QPushButton::clicked, this, [this] { m_model.setReportDate(m_model.now()); });
-    header->addWidget(m_today, 0, Qt::AlignVCenter);
+    auto *today = new QPushButton(u"Today"_s, m_content);
+    today->setObjectName(u"today"_s);
+    today->setToolTip(u"Jump to the current period"_s);
+    connect(today, &QPushButton::clicked, this, [this] { m_model.setReportDate(m_model.now()); });
+    header->addWidget(today, 0, Qt::AlignVCenter);
     header->addStretch(1);
 
     m_export = new QPushButton(u"Export CSV"_s, m_content);
@@ -348,6 +352,9 @@ void ReportsView::buildReport()
     m_comparison = {ViewKit::plainLabel(ViewKit::subheadlineFont(), parent),
                     mutedLabel(ViewKit::captionFont(), parent),
                     mutedLabel(ViewKit::captionFont(), parent)};
+    m_comparison[0]->setObjectName(u"comparisonCurrent"_s);
+    m_comparison[1]->setObjectName(u"comparisonPrevious"_s);
+    m_comparison[2]->setObjectName(u"comparisonCapped"_s);
     for (QLabel *label : m_comparison)
         comparison->addWidget(label);
     m_reportLayout->addLayout(comparison);
@@ -366,6 +373,7 @@ void ReportsView::buildReport()
     activity->setContentsMargins(0, 0, 0, 0);
     activity->setSpacing(24);
     m_activityTitle = sectionTitle({}, m_activity);
+    m_activityTitle->setObjectName(u"activityTitle"_s);
     activity->addWidget(m_activityTitle);
     m_hourChart = new HourChart(m_activity);
     activity->addWidget(m_hourChart);
@@ -441,9 +449,9 @@ void ReportsView::buildReport()
         u"off. Categories use your current rules. Profiles retain their saved names, and older "
         u"sessions appear as No profile."_s);
     howLayout->addWidget(howText);
-    m_explanation = new DisclosureSection(u"How time is measured"_s, how, parent);
-    m_explanation->setObjectName(u"howTimeIsMeasured"_s);
-    m_reportLayout->addWidget(m_explanation);
+    auto *explanation = new DisclosureSection(u"How time is measured"_s, how, parent);
+    explanation->setObjectName(u"howTimeIsMeasured"_s);
+    m_reportLayout->addWidget(explanation);
 }
 
 QAbstractButton *ReportsView::periodButton(ReportPeriod period) const
@@ -609,22 +617,6 @@ void ReportsView::refreshSessions(const AnalyticsReport &r)
                                     formatDuration(s.elapsed()),
                                     ReportsState::sessionStatus(s)});
     }
-}
-
-std::vector<std::array<QString, 4>> ReportsView::sessionRowTexts() const
-{
-    std::vector<std::array<QString, 4>> texts;
-    for (const TextRow *row : m_sessionRows)
-        texts.push_back({row->text(0), row->text(1), row->text(2), row->text(3)});
-    return texts;
-}
-
-std::vector<QString> ReportsView::profileNames() const
-{
-    std::vector<QString> names;
-    for (const TextRow *row : m_profileRows)
-        names.push_back(row->text(0));
-    return names;
 }
 
 } // namespace ombrel

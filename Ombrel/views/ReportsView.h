@@ -29,7 +29,6 @@ class AppModel;
 class CategoryActivityChart;
 class HourChart;
 class MetricSummary;
-class SharedTotals;
 class UsageList;
 
 // A line of texts kept as widgets and reused from one refresh to the next.
@@ -50,34 +49,6 @@ public:
 
     void refresh();
 
-    [[nodiscard]] QDateEdit *datePicker() const { return m_date; }
-    [[nodiscard]] QAbstractButton *periodButton(ReportPeriod period) const;
-    [[nodiscard]] QPushButton *todayButton() const { return m_today; }
-    [[nodiscard]] QPushButton *exportButton() const { return m_export; }
-    [[nodiscard]] QWidget *storageNotice() const { return m_notice; }
-    [[nodiscard]] QPushButton *retryButton() const { return m_retry; }
-    [[nodiscard]] QWidget *reportContent() const { return m_report; }
-    [[nodiscard]] const std::array<QLabel *, 3> &comparisonLabels() const { return m_comparison; }
-    [[nodiscard]] MetricSummary *summary() const { return m_summary; }
-    [[nodiscard]] QLabel *focusShareLabel() const { return m_focusShare; }
-    [[nodiscard]] QWidget *nothingRecorded() const { return m_nothing; }
-    [[nodiscard]] QLabel *activityTitleLabel() const { return m_activityTitle; }
-    [[nodiscard]] HourChart *hourChart() const { return m_hourChart; }
-    [[nodiscard]] CategoryActivityChart *categoryChart() const { return m_categoryChart; }
-    [[nodiscard]] CategoryLegend *legend() const { return m_legend; }
-    [[nodiscard]] DisclosureSection *dailyTotals() const { return m_dailySection; }
-    [[nodiscard]] QLabel *noProfilesLabel() const { return m_noProfiles; }
-    [[nodiscard]] DisclosureSection *sessionSection() const { return m_sessionSection; }
-    [[nodiscard]] QLabel *noSessionsLabel() const { return m_noSessions; }
-    [[nodiscard]] QLabel *sessionFootnote() const { return m_sessionFootnote; }
-    [[nodiscard]] DisclosureSection *explanation() const { return m_explanation; }
-    // The place of the account's shared totals, last on the page.
-    [[nodiscard]] QWidget *sharedTotalsSlot() const { return m_sharedTotals; }
-    [[nodiscard]] SharedTotals *sharedTotals() const { return m_totals; }
-    // The texts of the shown session rows, top to bottom: start, subtitle, duration, status.
-    [[nodiscard]] std::vector<std::array<QString, 4>> sessionRowTexts() const;
-    [[nodiscard]] std::vector<QString> profileNames() const;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -88,6 +59,7 @@ private:
     void refreshReport(const AnalyticsReport &report);
     void refreshSessions(const AnalyticsReport &report);
     [[nodiscard]] ReportsState::DateStyle dateStyle() const;
+    [[nodiscard]] QAbstractButton *periodButton(ReportPeriod period) const;
     void pickDate(const QDate &date);
 
     AppModel &m_model;
@@ -95,10 +67,8 @@ private:
     QWidget *m_content;
     QDateEdit *m_date = nullptr;
     QButtonGroup *m_periods = nullptr;
-    QPushButton *m_today = nullptr;
     QPushButton *m_export = nullptr;
     QWidget *m_notice = nullptr;
-    QPushButton *m_retry = nullptr;
     QWidget *m_report = nullptr;
     QVBoxLayout *m_reportLayout = nullptr;
     std::array<QLabel *, 3> m_comparison{};
@@ -124,9 +94,6 @@ private:
     QVBoxLayout *m_sessionLayout = nullptr;
     std::vector<TextRow *> m_sessionRows;
     QLabel *m_sessionFootnote = nullptr;
-    DisclosureSection *m_explanation = nullptr;
-    QWidget *m_sharedTotals = nullptr;
-    SharedTotals *m_totals = nullptr;
 
     // The report the page shows; the page rebuilds its report part when the model's differs.
     bool m_reportStale = true;

@@ -5,11 +5,14 @@
 
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 namespace ombrel {
 
 SessionDots::SessionDots(QWidget *parent)
     : QWidget(parent)
 {
+    setObjectName(u"sessionDots"_s);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -99,6 +99,11 @@ SharedTotals::SharedTotals(AccountSession &session,
     , m_activity(ViewKit::plainLabel(monospacedDigits(ViewKit::bodyFont()), this))
     , m_footer(ViewKit::plainLabel(ViewKit::captionFont(), this))
 {
+    setObjectName(u"allDevicesTotals"_s);
+    m_header->setObjectName(u"allDevicesHeader"_s);
+    m_focus->setObjectName(u"allDevicesFocus"_s);
+    m_activity->setObjectName(u"allDevicesActivity"_s);
+    m_footer->setObjectName(u"allDevicesFooter"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);

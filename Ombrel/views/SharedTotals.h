@@ -53,11 +53,6 @@ public:
 
     void refresh();
 
-    [[nodiscard]] QLabel *headerLabel() const { return m_header; }
-    [[nodiscard]] QLabel *focusLabel() const { return m_focus; }
-    [[nodiscard]] QLabel *activityLabel() const { return m_activity; }
-    [[nodiscard]] QLabel *footerLabel() const { return m_footer; }
-
 private:
     AccountSession &m_session;
     std::function<Calendar()> m_calendar;

@@ -29,6 +29,7 @@ TaskLine::TaskLine(AppModel &model, bool compact, QWidget *parent)
     , m_field(new QLineEdit(m_editor))
     , m_display(ViewKit::plainLabel(BrandTheme::serif(compact ? 17 : 23), this))
 {
+    setObjectName(u"taskLine"_s);
     const QFont font = BrandTheme::serif(compact ? 17 : 23);
     m_field->setObjectName(u"taskField"_s);
     m_field->setFont(font);

@@ -24,10 +24,6 @@ public:
 
     void refresh();
 
-    [[nodiscard]] TaskLineState::Form form() const { return m_form; }
-    [[nodiscard]] QLineEdit *field() const { return m_field; }
-    [[nodiscard]] QLabel *display() const { return m_display; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

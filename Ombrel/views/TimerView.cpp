@@ -122,6 +122,9 @@ TimerView::TimerView(AppModel &model, bool compact, const ViewServices &services
     , m_progress(new QProgressBar(m_runningGroup))
 {
     setObjectName(compact ? u"compactTimerCard"_s : u"timerCard"_s);
+    m_ascent->setObjectName(u"ascent"_s);
+    m_breathGroup->setObjectName(u"guidedStart"_s);
+    m_runningGroup->setObjectName(u"runningSession"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(compact ? 12 : 20);
@@ -136,6 +139,7 @@ TimerView::TimerView(AppModel &model, bool compact, const ViewServices &services
     m_card->addBackground(m_ascent);
     if (!compact) {
         m_landscape = new QuietLandscape;
+        m_landscape->setObjectName(u"breakLandscape"_s);
         m_card->addBackground(m_landscape);
         m_landscape->hide();
         // The clip behind the break card stays still when the desktop asks for less motion.
@@ -260,26 +264,6 @@ TimerView::TimerView(AppModel &model, bool compact, const ViewServices &services
     refresh();
 }
 
-QPushButton *TimerView::firstButton() const
-{
-    return m_first;
-}
-
-QPushButton *TimerView::startNowButton() const
-{
-    return m_startNow;
-}
-
-bool TimerView::showsBreath() const
-{
-    return !m_breathGroup->isHidden();
-}
-
-bool TimerView::showsRunningGroup() const
-{
-    return !m_runningGroup->isHidden();
-}
-
 void TimerView::run(TimerCard::Action action)
 {
     switch (action) {
@@ -381,7 +365,6 @@ void TimerView::refresh()
     ViewKit::setShown(m_ascent, background == TimerCard::Background::ascent && m_mountainReady);
     if (m_landscape)
         ViewKit::setShown(m_landscape, background == TimerCard::Background::landscape);
-    m_background = background;
     if (background == TimerCard::Background::ascent)
         m_ascent->setTimer(engine);
 

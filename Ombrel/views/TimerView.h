@@ -38,32 +38,6 @@ public:
 
     void refresh();
 
-    [[nodiscard]] bool isCompact() const { return m_compact; }
-    [[nodiscard]] TaskLine *taskLine() const { return m_taskLine; }
-    [[nodiscard]] QLabel *kindLabel() const { return m_kind; }
-    [[nodiscard]] QLabel *stateLabel() const { return m_state; }
-    [[nodiscard]] QLabel *remainingLabel() const { return m_remaining; }
-    [[nodiscard]] QPushButton *firstButton() const;
-    [[nodiscard]] QPushButton *secondButton() const { return m_second; }
-    [[nodiscard]] QLabel *durationsLabel() const { return m_durations; }
-    [[nodiscard]] BreathCue *breathCue() const { return m_breath; }
-    [[nodiscard]] QPushButton *startNowButton() const;
-    [[nodiscard]] QPushButton *cancelButton() const { return m_cancel; }
-    [[nodiscard]] BlockingLine *blockingLine() const { return m_blocking; }
-    [[nodiscard]] ProfileSelectionView *profiles() const { return m_profiles; }
-    [[nodiscard]] QLabel *runningProfileLabel() const { return m_runningProfile; }
-    [[nodiscard]] QLabel *elapsedLabel() const { return m_elapsed; }
-    [[nodiscard]] QProgressBar *progressBar() const { return m_progress; }
-    [[nodiscard]] SessionDots *sessionDots() const { return m_dots; }
-    [[nodiscard]] QLabel *sessionsLabel() const { return m_sessionsText; }
-    [[nodiscard]] QLabel *longBreakLabel() const { return m_longBreak; }
-    [[nodiscard]] AscentView *ascent() const { return m_ascent; }
-    [[nodiscard]] QuietLandscape *landscape() const { return m_landscape; }
-    [[nodiscard]] TimerCard::Background background() const { return m_background; }
-    [[nodiscard]] bool mountainReady() const { return m_mountainReady; }
-    [[nodiscard]] bool showsBreath() const;
-    [[nodiscard]] bool showsRunningGroup() const;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -75,7 +49,6 @@ private:
     bool m_compact;
     ViewServices m_services;
     TimerCard::Controls m_controls;
-    TimerCard::Background m_background = TimerCard::Background::ascent;
     bool m_mountainReady = false;
 
     TaskLine *m_taskLine;

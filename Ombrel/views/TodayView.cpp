@@ -91,6 +91,10 @@ IntervalRowView::IntervalRowView(const TodayState::IntervalRow &row,
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 12, 0, 13);
     layout->setSpacing(16);
+    m_time->setObjectName(u"intervalTime"_s);
+    m_title->setObjectName(u"intervalTitle"_s);
+    m_subtitle->setObjectName(u"intervalSubtitle"_s);
+    m_duration->setObjectName(u"intervalDuration"_s);
     m_time->setFixedWidth(75);
     ViewKit::setForeground(m_time, OmbrelTheme::muted());
     ViewKit::setForeground(m_subtitle, OmbrelTheme::muted());
@@ -174,11 +178,9 @@ TodayView::TodayView(AppModel &model, const ViewServices &services, QWidget *par
     , m_model(model)
     , m_services(services)
     , m_content(new QWidget)
-    , m_timer(new TimerView(model, false, services, m_content))
     , m_summary(new MetricSummary(m_content))
     , m_dailyFocus(ViewKit::plainLabel(ViewKit::subheadlineFont(), m_content))
     , m_storage(new QWidget(m_content))
-    , m_retry(new QPushButton(u"Retry"_s, m_storage))
     , m_day(ViewKit::plainLabel(ViewKit::captionFont(), m_content))
     , m_status(new MiddleElidedLabel(m_content))
     , m_empty(makeEmptyState(m_content))
@@ -197,14 +199,16 @@ TodayView::TodayView(AppModel &model, const ViewServices &services, QWidget *par
     layout->setContentsMargins(32, 32, 32, 32);
     layout->setSpacing(21);
     // The page scrolls once the day's activity outgrows the window; the card never gives way.
-    m_timer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    layout->addWidget(m_timer);
+    auto *timer = new TimerView(model, false, services, m_content);
+    timer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(timer);
     layout->addWidget(ViewKit::divider(m_content));
     layout->addWidget(m_summary);
     m_dailyFocus->setObjectName(u"dailyFocus"_s);
     layout->addWidget(m_dailyFocus);
     layout->addWidget(ViewKit::divider(m_content));
 
+    auto *retry = new QPushButton(u"Retry"_s, m_storage);
     m_storage->setObjectName(u"storageLine"_s);
     auto *storageLayout = new QHBoxLayout(m_storage);
     storageLayout->setContentsMargins(0, 0, 0, 0);
@@ -212,12 +216,12 @@ TodayView::TodayView(AppModel &model, const ViewServices &services, QWidget *par
     warning->setText(u"\u26A0  Storage unavailable. Tracking stopped."_s);
     storageLayout->addWidget(warning, 0, Qt::AlignVCenter);
     storageLayout->addStretch(1);
-    storageLayout->addWidget(m_retry, 0, Qt::AlignVCenter);
-    m_retry->setObjectName(u"retryStorage"_s);
+    storageLayout->addWidget(retry, 0, Qt::AlignVCenter);
+    retry->setObjectName(u"retryStorage"_s);
     ViewKit::setForeground(m_storage, kOrange);
     ViewKit::setForeground(warning, kOrange);
-    ViewKit::setForeground(m_retry, kOrange);
-    connect(m_retry, &QPushButton::clicked, this, [this] { m_model.retryStorage(); });
+    ViewKit::setForeground(retry, kOrange);
+    connect(retry, &QPushButton::clicked, this, [this] { m_model.retryStorage(); });
     layout->addWidget(m_storage);
     m_storage->hide();
 

@@ -10,16 +10,15 @@
 #include <vector>
 
 class QLabel;
-class QPushButton;
 class QVBoxLayout;
 
 namespace ombrel {
 
 class AppModel;
 class MetricSummary;
-class TimerView;
 
-// One interval of today's list: start time, app icon, title and subtitle, length.
+// One interval of today's list: start time, app icon, title and subtitle, length
+// ("intervalTime", "intervalTitle", "intervalSubtitle", "intervalDuration").
 class IntervalRowView : public QWidget
 {
     Q_OBJECT
@@ -31,7 +30,6 @@ public:
 
     // Answers whether anything shown changed.
     bool setRow(const TodayState::IntervalRow &row);
-    [[nodiscard]] const TodayState::IntervalRow &row() const { return m_row; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -54,7 +52,6 @@ class MiddleElidedLabel : public QWidget
 public:
     explicit MiddleElidedLabel(QWidget *parent = nullptr);
     void setText(const QString &text);
-    [[nodiscard]] const QString &text() const { return m_text; }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -78,15 +75,6 @@ public:
 
     void refresh();
 
-    [[nodiscard]] TimerView *timerView() const { return m_timer; }
-    [[nodiscard]] MetricSummary *summary() const { return m_summary; }
-    [[nodiscard]] QLabel *dailyFocusLabel() const { return m_dailyFocus; }
-    [[nodiscard]] QWidget *storageLine() const { return m_storage; }
-    [[nodiscard]] QPushButton *retryButton() const { return m_retry; }
-    [[nodiscard]] QLabel *dayLabel() const { return m_day; }
-    [[nodiscard]] MiddleElidedLabel *statusLabel() const { return m_status; }
-    [[nodiscard]] QWidget *emptyState() const { return m_empty; }
-    [[nodiscard]] QLabel *footnote() const { return m_footnote; }
     // The shown rows, top to bottom.
     [[nodiscard]] std::vector<IntervalRowView *> rows() const;
     // How many times a row widget was made, changed, moved or removed: an unchanged refresh
@@ -102,11 +90,9 @@ private:
     AppModel &m_model;
     ViewServices m_services;
     QWidget *m_content;
-    TimerView *m_timer;
     MetricSummary *m_summary;
     QLabel *m_dailyFocus;
     QWidget *m_storage;
-    QPushButton *m_retry;
     QLabel *m_day;
     MiddleElidedLabel *m_status;
     QWidget *m_empty;

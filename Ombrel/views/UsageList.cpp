@@ -99,22 +99,17 @@ UsageList::UsageList(const QString &title, UsageKind kind, AppIconProvider *icon
     : QWidget(parent)
     , m_kind(kind)
     , m_icons(icons)
-    , m_title(ViewKit::plainLabel(BrandTheme::serif(21), this))
     , m_empty(ViewKit::plainLabel(ViewKit::subheadlineFont(), this))
     , m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(12);
-    m_title->setText(title);
+    QLabel *heading = ViewKit::plainLabel(BrandTheme::serif(21), this);
+    heading->setText(title);
     m_empty->setText(UsageLists::emptyText(title));
     ViewKit::setForeground(m_empty, OmbrelTheme::muted());
-    m_layout->addWidget(m_title);
+    m_layout->addWidget(heading);
     m_layout->addWidget(m_empty);
-}
-
-QString UsageList::title() const
-{
-    return m_title->text();
 }
 
 void UsageList::setRows(const std::vector<UsageRow> &rows)

@@ -26,16 +26,13 @@ public:
 
     // Answers whether anything shown changed.
     bool setRow(const UsageRow &row, double fraction);
-    [[nodiscard]] const UsageRow &row() const { return m_row; }
-    [[nodiscard]] double fraction() const { return m_fraction; }
-    [[nodiscard]] QColor barColor() const;
-    [[nodiscard]] QLabel *durationLabel() const { return m_duration; }
-    [[nodiscard]] QLabel *nameLabel() const { return m_name; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    [[nodiscard]] QColor barColor() const;
+
     UsageKind m_kind;
     AppIconProvider *m_icons;
     UsageRow m_row;
@@ -59,14 +56,9 @@ public:
     // Updates rows in place; rows whose id and figures are unchanged are not touched.
     void setRows(const std::vector<UsageRow> &rows);
 
-    [[nodiscard]] const std::vector<UsageRowView *> &rowViews() const { return m_rows; }
-    [[nodiscard]] QLabel *emptyLabel() const { return m_empty; }
-    [[nodiscard]] QString title() const;
-
 private:
     UsageKind m_kind;
     AppIconProvider *m_icons;
-    QLabel *m_title;
     QLabel *m_empty;
     QVBoxLayout *m_layout;
     std::vector<UsageRowView *> m_rows;

@@ -306,15 +306,15 @@ TEST_F(AppIconFixture, ViewLoadsAfterConstructionAndAgainAfterInvalidation)
     AppIdentityView named(u"editor"_s, u"Kept Name"_s, false, 24, &provider);
     EXPECT_FALSE(byId.presentation().has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return byId.presentation().has_value(); }, 2000));
-    EXPECT_EQ(byId.displayedName(), u"late"_s);
+    EXPECT_EQ(byId.accessibleName(), u"late"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return named.presentation().has_value(); }, 2000));
-    EXPECT_EQ(named.displayedName(), u"Kept Name"_s);
+    EXPECT_EQ(named.accessibleName(), u"Kept Name"_s);
 
     test::writeBytes(std::filesystem::path(m_folders.constFirst().toStdString()) / "late.desktop",
                      "[Desktop Entry]\nType=Application\nName=Late Arrival\nExec=run\n");
     provider.invalidate();
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (byId.displayedName()) == (u"Late Arrival"_s); }, 5000));
+        QTest::qWaitFor([&] { return (byId.accessibleName()) == (u"Late Arrival"_s); }, 5000));
     EXPECT_EQ(byId.accessibleName(), u"Late Arrival"_s);
 }
 

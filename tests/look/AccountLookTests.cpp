@@ -60,8 +60,8 @@ TEST(Look, TheAccountSectionAndTheSharedTotalsReadWell)
     };
 
     auto section = [&]() -> AccountSection * {
-        auto *page = qobject_cast<SettingsPage *>(dashboard.page(Destination::settings));
-        SettingsView *view = page ? test::shownSettings(*page) : nullptr;
+        auto *page = test::child<SettingsPage>(dashboard, QStringLiteral("settingsPage"));
+        SettingsView *view = test::shownSettings(*page);
         if (view == nullptr)
             return nullptr;
         auto *data = qobject_cast<DataPane *>(test::shownPane(*view));
@@ -133,8 +133,7 @@ TEST(Look, TheAccountSectionAndTheSharedTotalsReadWell)
             ASSERT_NE(shown, nullptr);
             state.reach(*shown);
             QCoreApplication::processEvents();
-            QWidget *page = dashboard.page(Destination::settings);
-            ASSERT_NE(page, nullptr);
+            QWidget *page = test::child<SettingsPage>(dashboard, QStringLiteral("settingsPage"));
             for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
                 SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
                 desktop.set(scheme);
@@ -152,13 +151,15 @@ TEST(Look, TheAccountSectionAndTheSharedTotalsReadWell)
                     model.setDestination(Destination::reports);
                     QCoreApplication::processEvents();
                     auto *reports =
-                        qobject_cast<ReportsView *>(dashboard.page(Destination::reports));
-                    ASSERT_NE(reports, nullptr);
+                        test::child<ReportsView>(dashboard, QStringLiteral("reportsPage"));
                     for (int i = 0; i < 4; ++i)
                         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                    reports->ensureWidgetVisible(reports->sharedTotals());
+                    reports->ensureWidgetVisible(
+                        test::child<SharedTotals>(*reports, QStringLiteral("allDevicesTotals")));
                     QCoreApplication::processEvents();
-                    ASSERT_TRUE(reports->sharedTotals()->isVisibleTo(reports));
+                    ASSERT_TRUE(
+                        test::child<SharedTotals>(*reports, QStringLiteral("allDevicesTotals"))
+                            ->isVisibleTo(reports));
                     // The totals in view: their text against what is behind it.
                     const test::LookFaults contrast = test::contrastFaults(reports);
                     EXPECT_TRUE(contrast.empty()) << contrast.front();

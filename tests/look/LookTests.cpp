@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "FakeSystemColorScheme.h"
 #include "LookChecks.h"
 #include "SystemColorScheme.h"
@@ -119,10 +120,12 @@ TEST(Look, EveryPageReadsWellInBothSchemesAtBothSizes)
                         SCOPED_TRACE(destinationTitle(page).toStdString() + " " +
                                      schemeName(scheme));
                         shell.desktop.set(scheme);
-                        EXPECT_TRUE(test::looksRight(dashboard.page(page)));
+                        auto *scrolling = test::child<QScrollArea>(
+                            dashboard,
+                            page == Destination::today ? QStringLiteral("todayPage")
+                                                       : QStringLiteral("reportsPage"));
+                        EXPECT_TRUE(test::looksRight(scrolling));
                         // And what lies below the fold.
-                        auto *scrolling = qobject_cast<QScrollArea *>(dashboard.page(page));
-                        ASSERT_NE(scrolling, nullptr);
                         scrolling->verticalScrollBar()->setValue(
                             scrolling->verticalScrollBar()->maximum());
                         EXPECT_TRUE(test::contrastFaults(scrolling).empty())

@@ -49,8 +49,7 @@ TEST(Look, EverySettingsPaneReadsWellInBothSchemesAtBothSizes)
             QApplication::setActiveWindow(&dashboard);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&dashboard));
             ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard.size() == size; }));
-            auto *page = qobject_cast<SettingsPage *>(dashboard.page(Destination::settings));
-            ASSERT_NE(page, nullptr);
+            auto *page = test::child<SettingsPage>(dashboard, QStringLiteral("settingsPage"));
             for (SettingsPane pane : allSettingsPanes()) {
                 model.setSettingsPane(pane);
                 QCoreApplication::processEvents();

@@ -421,13 +421,11 @@ TEST(Shell, TheTrayPanelHoldsTheCompactCardAndTheDashboardTheTodayAndReportsPage
         OmbrelApplication shell(model, {tray, {}, nullptr, nullptr, nullptr, harness.views()});
         const DashboardView &dashboard = shell.dashboard();
 
-        auto *today = qobject_cast<TodayView *>(dashboard.page(Destination::today));
-        ASSERT_NE(today, nullptr);
-        ASSERT_NE(today->timerView(), nullptr);
-        EXPECT_FALSE(today->timerView()->isCompact());
-        EXPECT_NE(qobject_cast<ReportsView *>(dashboard.page(Destination::reports)), nullptr);
-        EXPECT_EQ(qobject_cast<TodayView *>(dashboard.page(Destination::settings)), nullptr);
-        EXPECT_EQ(qobject_cast<ReportsView *>(dashboard.page(Destination::settings)), nullptr);
+        auto *today = test::child<TodayView>(dashboard, QStringLiteral("todayPage"));
+        const TimerView *full = test::child<TimerView>(*today, QStringLiteral("timerCard"));
+        EXPECT_TRUE(test::hasChild<ReportsView>(dashboard, QStringLiteral("reportsPage")));
+        EXPECT_FALSE(test::hasChild<TodayView>(dashboard, QStringLiteral("settingsPage")));
+        EXPECT_FALSE(test::hasChild<ReportsView>(dashboard, QStringLiteral("settingsPage")));
         EXPECT_EQ(dashboard.findChildren<TimerView *>().size(), 1) << "the Today page's card only";
 
         if (!tray) {
@@ -440,12 +438,10 @@ TEST(Shell, TheTrayPanelHoldsTheCompactCardAndTheDashboardTheTodayAndReportsPage
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(panel->isAncestorOf(view));
-        auto *card = qobject_cast<TimerView *>(view->timerCard());
-        ASSERT_NE(card, nullptr);
-        EXPECT_TRUE(card->isCompact());
+        const TimerView *card = test::child<TimerView>(*view, QStringLiteral("compactTimerCard"));
         EXPECT_TRUE(view->isAncestorOf(card));
         EXPECT_EQ(panel->findChildren<TimerView *>().size(), 1);
-        EXPECT_NE(card->window(), today->timerView()->window());
+        EXPECT_NE(card->window(), full->window());
     }
 }
 
@@ -501,7 +497,8 @@ TEST(TrayPanel, ALeftClickOnTheIconOpensThePanelAndTheNextClosesIt)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(shell.dashboard().isVisible());
     EXPECT_EQ(model.destination(), Destination::reports);
-    EXPECT_TRUE(shell.dashboard().page(Destination::reports)->isVisible());
+    EXPECT_TRUE(
+        test::child<ReportsView>(shell.dashboard(), QStringLiteral("reportsPage"))->isVisible());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "FakeSystemColorScheme.h"
 #include "OmbrelTheme.h"
 #include "SystemColorScheme.h"
@@ -68,6 +69,14 @@ void keepPicture(QWidget &widget, const char *name)
         widget.grab().save(QString::fromUtf8(folder) + u'/' + QString::fromUtf8(name) + u".png"_s);
 }
 
+// The segment of the page's interval control that picks `period`.
+QAbstractButton *periodButton(const ReportsView &view, ReportPeriod period)
+{
+    const std::string_view raw = rawValue(period);
+    return child<QAbstractButton>(
+        view, u"period"_s + QString::fromUtf8(raw.data(), qsizetype(raw.size())));
+}
+
 class ReportsPage : public ::testing::Test
 {
 protected:
@@ -99,8 +108,8 @@ TEST_F(ReportsPage, AfterAStorageFailureExportIsOffAndTheReportStays)
     view.resize(900, 1400);
     view.show();
     ASSERT_TRUE(model.analytics());
-    EXPECT_TRUE(view.exportButton()->isEnabled());
-    EXPECT_FALSE(view.storageNotice()->isVisibleTo(&view));
+    EXPECT_TRUE(child<QPushButton>(view, u"exportCSV"_s)->isEnabled());
+    EXPECT_FALSE(child<QWidget>(view, u"storageNotice"_s)->isVisibleTo(&view));
 
     // The store is gone under the model: the next reload fails.
     std::filesystem::remove(file);
@@ -108,19 +117,21 @@ TEST_F(ReportsPage, AfterAStorageFailureExportIsOffAndTheReportStays)
     model.handleStorageFailure(std::runtime_error("disk gone"), AppModel::StorageTask::readHistory);
     QCoreApplication::processEvents();
 
-    EXPECT_FALSE(view.exportButton()->isEnabled());
-    EXPECT_TRUE(view.storageNotice()->isVisibleTo(&view));
-    EXPECT_TRUE(view.retryButton()->isVisibleTo(&view));
-    EXPECT_TRUE(view.reportContent()->isVisibleTo(&view)) << "the last report stays below";
-    const QString before = view.comparisonLabels()[1]->text();
+    EXPECT_FALSE(child<QPushButton>(view, u"exportCSV"_s)->isEnabled());
+    EXPECT_TRUE(child<QWidget>(view, u"storageNotice"_s)->isVisibleTo(&view));
+    EXPECT_TRUE(child<QPushButton>(view, u"retryStorage"_s)->isVisibleTo(&view));
+    EXPECT_TRUE(child<QWidget>(view, u"reportContent"_s)->isVisibleTo(&view))
+        << "the last report stays below";
+    const QString before = child<QLabel>(view, u"comparisonPrevious"_s)->text();
 
     // A new period is still a new report, made from what is in memory.
-    QTest::mouseClick(view.periodButton(ReportPeriod::day), Qt::LeftButton);
+    QTest::mouseClick(periodButton(view, ReportPeriod::day), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_NE(view.comparisonLabels()[1]->text(), before);
-    EXPECT_EQ(view.activityTitleLabel()->text(), u"Activity by hour"_s);
-    EXPECT_TRUE(view.hourChart()->isVisibleTo(&view));
-    EXPECT_FALSE(view.categoryChart()->isVisibleTo(&view));
+    EXPECT_NE(child<QLabel>(view, u"comparisonPrevious"_s)->text(), before);
+    EXPECT_EQ(child<QLabel>(view, u"activityTitle"_s)->text(), u"Activity by hour"_s);
+    EXPECT_TRUE(child<HourChart>(view, u"hourChart"_s)->isVisibleTo(&view));
+    EXPECT_FALSE(
+        child<CategoryActivityChart>(view, u"categoryActivityChart"_s)->isVisibleTo(&view));
     keepPicture(view, "reports-storage-failure");
 }
 
@@ -138,16 +149,16 @@ TEST_F(ReportsPage, TodayReloadsEvenWhenAlreadyToday)
         .checkpoint(
             {interval("org.gnome.Terminal", kNow - 5 * kHour, kNow - 4 * kHour)}, {}, {}, {});
     QSignalSpy dates(&model, &AppModel::reportDateChanged);
-    QTest::mouseClick(view.todayButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(view, u"today"_s), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(dates.count(), 1);
     EXPECT_DOUBLE_EQ(model.analytics()->current.screenSeconds, before + kHour);
-    EXPECT_EQ(view.datePicker()->date(), QDate(2026, 3, 2));
-    EXPECT_EQ(view.datePicker()->maximumDate(), QDate(2026, 3, 2));
+    EXPECT_EQ(child<QDateEdit>(view, u"reportDate"_s)->date(), QDate(2026, 3, 2));
+    EXPECT_EQ(child<QDateEdit>(view, u"reportDate"_s)->maximumDate(), QDate(2026, 3, 2));
 
     // Clicking the period already chosen reloads too.
     QSignalSpy periods(&model, &AppModel::reportPeriodChanged);
-    QTest::mouseClick(view.periodButton(model.reportPeriod()), Qt::LeftButton);
+    QTest::mouseClick(periodButton(view, model.reportPeriod()), Qt::LeftButton);
     EXPECT_EQ(periods.count(), 1);
 
     // A new second is no pick: the picker's own updates never assign the model.
@@ -163,7 +174,7 @@ TEST_F(ReportsPage, TheCalendarTakesThePageColoursAndShowsLaterDaysAsNotPickable
     AppModel &model = h.start();
     ReportsView view(model);
     view.show();
-    QCalendarWidget *calendar = view.datePicker()->calendarWidget();
+    QCalendarWidget *calendar = child<QDateEdit>(view, u"reportDate"_s)->calendarWidget();
     auto *days = calendar->findChild<QTableView *>();
     ASSERT_NE(days, nullptr);
     const auto cellOf = [&](const QDate &date) {
@@ -205,7 +216,7 @@ TEST(DisclosureHeader, KeepsOneLookOpenOrClosed)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     const auto face = [&] {
         QCoreApplication::processEvents();
-        const QImage image = section->toggle()->grab().toImage();
+        const QImage image = child<QToolButton>(*section, u"sectionToggle"_s)->grab().toImage();
         // Everything but the arrow and the title: the button's face.
         std::map<QRgb, int> counts;
         for (int y = 0; y < image.height(); ++y)
@@ -229,33 +240,39 @@ TEST_F(ReportsPage, ShowsTheReportsPartsAndHistory)
     ReportsView view(model);
     view.resize(900, 1600);
     view.show();
-    view.sessionSection()->setExpanded(true);
-    view.dailyTotals()->setExpanded(true);
+    child<DisclosureSection>(view, u"sessionHistory"_s)->setExpanded(true);
+    child<DisclosureSection>(view, u"dailyTotals"_s)->setExpanded(true);
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(view.activityTitleLabel()->text(), u"Activity by day"_s);
-    EXPECT_TRUE(view.categoryChart()->isVisibleTo(&view));
-    EXPECT_TRUE(view.legend()->isVisibleTo(&view));
-    EXPECT_EQ(view.legend()->entries().back().name, u"Active focus"_s);
-    EXPECT_FALSE(view.noSessionsLabel()->isVisibleTo(&view));
-    ASSERT_EQ(view.sessionRowTexts().size(), 1u);
-    EXPECT_EQ(view.sessionRowTexts()[0][1], u"No profile · Focus"_s);
-    EXPECT_EQ(view.sessionRowTexts()[0][3], u"Completed"_s);
-    EXPECT_TRUE(view.noProfilesLabel()->isHidden());
-    EXPECT_FALSE(view.sharedTotals()->isVisibleTo(&view)) << "no totals before a refresh";
+    EXPECT_EQ(child<QLabel>(view, u"activityTitle"_s)->text(), u"Activity by day"_s);
+    EXPECT_TRUE(child<CategoryActivityChart>(view, u"categoryActivityChart"_s)->isVisibleTo(&view));
+    EXPECT_TRUE(child<CategoryLegend>(view, u"categoryLegend"_s)->isVisibleTo(&view));
+    EXPECT_EQ(child<CategoryLegend>(view, u"categoryLegend"_s)->entries().back().name,
+              u"Active focus"_s);
+    EXPECT_FALSE(child<QLabel>(view, u"noSessions"_s)->isVisibleTo(&view));
+    const QList<QWidget *> sessionRows =
+        child<QWidget>(view, u"sessionHistory"_s)->findChildren<QWidget *>(u"sessionRow"_s);
+    ASSERT_EQ(sessionRows.size(), 1);
+    EXPECT_EQ(child<QLabel>(*sessionRows[0], u"sessionSubtitle"_s)->text(),
+              u"No profile · Focus"_s);
+    EXPECT_EQ(child<QLabel>(*sessionRows[0], u"sessionStatus"_s)->text(), u"Completed"_s);
+    EXPECT_TRUE(child<QLabel>(view, u"noProfiles"_s)->isHidden());
+    EXPECT_FALSE(child<SharedTotals>(view, u"allDevicesTotals"_s)->isVisibleTo(&view))
+        << "no totals before a refresh";
     keepPicture(view, "reports-open");
 
     // A day without screen time: the unavailable view, but the tiles, the profiles and the
     // timer-only history still show.
     model.setReportDate(kNow - 3 * kDay);
-    QTest::mouseClick(view.periodButton(ReportPeriod::day), Qt::LeftButton);
+    QTest::mouseClick(periodButton(view, ReportPeriod::day), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(view.nothingRecorded()->isVisibleTo(&view));
-    EXPECT_FALSE(view.hourChart()->isVisibleTo(&view));
-    EXPECT_TRUE(view.summary()->isVisibleTo(&view));
-    EXPECT_EQ(view.focusShareLabel()->text(), u"No active focus share of measured screen time"_s);
-    EXPECT_TRUE(view.noSessionsLabel()->isVisibleTo(&view));
-    EXPECT_TRUE(view.noProfilesLabel()->isVisibleTo(&view));
+    EXPECT_TRUE(child<QWidget>(view, u"nothingRecorded"_s)->isVisibleTo(&view));
+    EXPECT_FALSE(child<HourChart>(view, u"hourChart"_s)->isVisibleTo(&view));
+    EXPECT_TRUE(child<MetricSummary>(view, u"metricSummary"_s)->isVisibleTo(&view));
+    EXPECT_EQ(child<QLabel>(view, u"focusShare"_s)->text(),
+              u"No active focus share of measured screen time"_s);
+    EXPECT_TRUE(child<QLabel>(view, u"noSessions"_s)->isVisibleTo(&view));
+    EXPECT_TRUE(child<QLabel>(view, u"noProfiles"_s)->isVisibleTo(&view));
     keepPicture(view, "reports-nothing");
 }
 

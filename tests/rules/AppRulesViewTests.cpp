@@ -197,7 +197,8 @@ TEST(RulesEditor, AChangedCategoryRenamesTheTodaySubtitleAndLeavesOneRule)
     today.show();
     QCoreApplication::processEvents();
     ASSERT_EQ(today.rows().size(), 1U);
-    EXPECT_EQ(today.rows()[0]->row().subtitle, u"Editor · Uncategorized"_s);
+    EXPECT_EQ(test::child<QLabel>(*today.rows()[0], u"intervalSubtitle"_s)->text(),
+              u"Editor · Uncategorized"_s);
 
     TrackingRuleRow *row = t.appRow(u"Editor"_s);
     ASSERT_NE(row, nullptr);
@@ -208,7 +209,8 @@ TEST(RulesEditor, AChangedCategoryRenamesTheTodaySubtitleAndLeavesOneRule)
         EXPECT_EQ(t.rules()[0].value, "org.example.editor");
         EXPECT_EQ(t.rules()[0].category, category);
     }
-    EXPECT_EQ(today.rows()[0]->row().subtitle, u"Editor · Work"_s);
+    EXPECT_EQ(test::child<QLabel>(*today.rows()[0], u"intervalSubtitle"_s)->text(),
+              u"Editor · Work"_s);
     EXPECT_EQ(categoryOf(t.appRow(u"Editor"_s))->currentText(), u"Work"_s);
 
     // Exclude keeps the category and takes the row out of Today.

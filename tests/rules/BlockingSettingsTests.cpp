@@ -275,6 +275,19 @@ TEST(BlockingSettingsRows, ARefusedSwitchGoesBackAndStillOpensTheSheetForAnEmpty
     EXPECT_TRUE(t.h.model->errorMessage().has_value());
 }
 
+// The application icons a row of them shows, and its "+N" badge for the rest (empty when there
+// is none).
+int shownIcons(const QWidget &icons)
+{
+    return static_cast<int>(icons.findChildren<QWidget *>(u"blockedApp"_s).size());
+}
+
+QString badgeText(const QWidget &icons)
+{
+    const QLabel *badge = test::child<QLabel>(icons, u"blockedBadge"_s);
+    return badge->isHidden() ? QString() : badge->text();
+}
+
 TEST(BlockingSettingsRows, NineIconsFitTheTenthIsCounted)
 {
     std::string apps;
@@ -284,13 +297,13 @@ TEST(BlockingSettingsRows, NineIconsFitTheTenthIsCounted)
     SettingsFixture t(R"({"onboardingCompleted":true,"blocking":{"enabled":false,"apps":[)" + apps +
                       "]}}");
     EXPECT_TRUE(child<QLabel>(*t.settings, u"blockingNone"_s)->isHidden());
-    EXPECT_EQ(t.icons()->shownIcons(), 9);
-    EXPECT_EQ(t.icons()->badgeText(), u"+1"_s);
+    EXPECT_EQ(shownIcons(*t.icons()), 9);
+    EXPECT_EQ(badgeText(*t.icons()), u"+1"_s);
     EXPECT_TRUE(t.icons()->accessibleName().contains(u"A9"_s));
     ASSERT_TRUE(t.h.model->updatePreferences([](Preferences &p) { p.blocking.apps.pop_back(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(t.icons()->shownIcons(), 9);
-    EXPECT_TRUE(t.icons()->badgeText().isEmpty());
+    EXPECT_EQ(shownIcons(*t.icons()), 9);
+    EXPECT_TRUE(badgeText(*t.icons()).isEmpty());
     ASSERT_TRUE(t.h.model->updatePreferences([](Preferences &p) { p.blocking.apps.clear(); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(child<QLabel>(*t.settings, u"blockingNone"_s)->isHidden());
@@ -315,7 +328,7 @@ TEST(BlockingSheetDialog, EveryTapIsSavedAndReturnMeansDone)
     EXPECT_EQ(t.blocking().apps, (std::vector<BlockedApp>{{"org.example.Radio", "Radio"}}));
     EXPECT_EQ(t.h.defaults.writes > 0, true);
     // The settings row shows the choice at once, behind the sheet.
-    EXPECT_EQ(t.icons()->shownIcons(), 1);
+    EXPECT_EQ(shownIcons(*t.icons()), 1);
     QDir().mkpath(QStringLiteral(OMBREL_RENDER_DIR));
     QCoreApplication::processEvents();
     sheet->grab().save(QStringLiteral(OMBREL_RENDER_DIR "/blocking-sheet.png"));

@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "FakeSystemColorScheme.h"
 #include "LookChecks.h"
 #include "ShownChildren.h"
@@ -82,8 +83,8 @@ struct Shell
 
     [[nodiscard]] QScrollArea *form() const
     {
-        auto *page = qobject_cast<SettingsPage *>(shell->dashboard().page(Destination::settings));
-        SettingsView *view = page ? test::shownSettings(*page) : nullptr;
+        auto *page = test::child<SettingsPage>(shell->dashboard(), u"settingsPage"_s);
+        SettingsView *view = test::shownSettings(*page);
         return view ? test::child<QScrollArea>(*view, u"settingsForm"_s) : nullptr;
     }
 };

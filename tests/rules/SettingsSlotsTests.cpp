@@ -61,7 +61,7 @@ TEST(SettingsSlots, EditProfilesAndChooseAppsOpenTheFocusPaneWithTheirViews)
     ASSERT_NE(d.h.model->destination(), Destination::settings);
     EXPECT_EQ(test::shownSettings(*d.page), nullptr);
 
-    d.profiles->editButton()->click();
+    test::child<QPushButton>(*d.profiles, u"editProfiles"_s)->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(d.h.model->destination(), Destination::settings);
     EXPECT_EQ(d.h.model->settingsPane(), SettingsPane::focus);
@@ -76,8 +76,9 @@ TEST(SettingsSlots, EditProfilesAndChooseAppsOpenTheFocusPaneWithTheirViews)
     EXPECT_EQ(d.shown<BlockingSettings>(), nullptr);
     d.h.model->setDestination(Destination::today);
     QCoreApplication::processEvents();
-    ASSERT_FALSE(d.line->chooseButton()->isHidden());
-    d.line->chooseButton()->click();
+    QPushButton *chooseApps = test::child<QPushButton>(*d.line, u"chooseApps"_s);
+    ASSERT_FALSE(chooseApps->isHidden());
+    chooseApps->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(d.h.model->settingsPane(), SettingsPane::focus);
     BlockingSettings *blocking = d.shown<BlockingSettings>();

@@ -258,10 +258,9 @@ TEST_F(AccountSectionTest, SyncAndRefreshFillTheTotalsAndSignOutClearsThem)
     EXPECT_EQ(server.requests[1].method, "PUT");
     EXPECT_TRUE(
         test::child<SharedTotals>(*section, u"accountTotals"_s)->isVisibleTo(section.get()));
-    EXPECT_EQ(test::child<SharedTotals>(*section, u"accountTotals"_s)->headerLabel()->text(),
+    EXPECT_EQ(test::child<QLabel>(*section, u"allDevicesHeader"_s)->text(),
               u"Last 7 days · 2 devices"_s);
-    EXPECT_EQ(test::child<SharedTotals>(*section, u"accountTotals"_s)->focusLabel()->text(),
-              u"1h"_s);
+    EXPECT_EQ(test::child<QLabel>(*section, u"allDevicesFocus"_s)->text(), u"1h"_s);
     test::child<DisclosureSection>(*section, u"manageSharedData"_s)->setExpanded(true);
     keepPicture(*section, "account-signed-in");
 
@@ -269,7 +268,7 @@ TEST_F(AccountSectionTest, SyncAndRefreshFillTheTotalsAndSignOutClearsThem)
     QTest::mouseClick(test::child<QPushButton>(*section, u"refreshTotals"_s), Qt::LeftButton);
     finish();
     EXPECT_TRUE(test::child<QWidget>(*section, u"accountMessageRow"_s)->isVisibleTo(section.get()));
-    EXPECT_EQ(test::child<SharedTotals>(*section, u"accountTotals"_s)->headerLabel()->text(),
+    EXPECT_EQ(test::child<QLabel>(*section, u"allDevicesHeader"_s)->text(),
               u"Last 7 days · 2 devices"_s);
 
     QTest::mouseClick(test::child<QPushButton>(*section, u"signOut"_s), Qt::LeftButton);
@@ -313,7 +312,7 @@ TEST_F(AccountSectionTest, RemovingThisDevicesCopyAsksFirstAndStaysSignedIn)
     ASSERT_EQ(server.requests.size(), sent + 2);
     EXPECT_EQ(server.requests[sent].method, "DELETE");
     EXPECT_TRUE(model->devices().hasAccount());
-    EXPECT_EQ(test::child<SharedTotals>(*section, u"accountTotals"_s)->headerLabel()->text(),
+    EXPECT_EQ(test::child<QLabel>(*section, u"allDevicesHeader"_s)->text(),
               u"Last 7 days · 1 device"_s);
 }
 
@@ -327,9 +326,10 @@ TEST_F(AccountSectionTest, DeletingTheAccountSignsOutAndHidesTheTotalsOnTheRepor
     answerList({{kOther, hour()}});
     QTest::mouseClick(test::child<QPushButton>(*section, u"refreshTotals"_s), Qt::LeftButton);
     finish();
-    EXPECT_TRUE(reports.sharedTotals()->isVisibleTo(&reports));
-    EXPECT_EQ(reports.sharedTotals()->headerLabel()->text(), u"Last 7 days · 1 device"_s);
-    reports.ensureWidgetVisible(reports.sharedTotals());
+    EXPECT_TRUE(test::child<SharedTotals>(reports, u"allDevicesTotals"_s)->isVisibleTo(&reports));
+    EXPECT_EQ(test::child<QLabel>(reports, u"allDevicesHeader"_s)->text(),
+              u"Last 7 days · 1 device"_s);
+    reports.ensureWidgetVisible(test::child<SharedTotals>(reports, u"allDevicesTotals"_s));
     keepPicture(reports, "reports-shared-totals", false);
 
     test::child<DisclosureSection>(*section, u"manageSharedData"_s)->setExpanded(true);
@@ -353,7 +353,7 @@ TEST_F(AccountSectionTest, DeletingTheAccountSignsOutAndHidesTheTotalsOnTheRepor
     EXPECT_EQ(server.requests.back().method, "DELETE");
     EXPECT_FALSE(model->devices().hasAccount());
     EXPECT_TRUE(test::child<QWidget>(*section, u"signedOut"_s)->isVisibleTo(section.get()));
-    EXPECT_FALSE(reports.sharedTotals()->isVisibleTo(&reports));
+    EXPECT_FALSE(test::child<SharedTotals>(reports, u"allDevicesTotals"_s)->isVisibleTo(&reports));
 }
 
 } // namespace

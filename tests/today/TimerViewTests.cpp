@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "FakeMotionPreference.h"
 #include "TrayClicks.h"
 
@@ -15,6 +16,7 @@
 #include "views/MetricSummary.h"
 #include "views/ProfileSelectionView.h"
 #include "views/TaskLine.h"
+#include "views/TimerCardState.h"
 #include "views/TimerView.h"
 #include "views/TodayView.h"
 
@@ -34,6 +36,23 @@ namespace ombrel {
 namespace {
 
 using test::AppModelHarness;
+using test::child;
+using test::hasChild;
+
+QString text(const QWidget &root, const QString &name)
+{
+    return child<QLabel>(root, name)->text();
+}
+
+QPushButton *button(const QWidget &root, const QString &name)
+{
+    return child<QPushButton>(root, name);
+}
+
+bool shows(const QWidget &root, const QString &name)
+{
+    return !child<QWidget>(root, name)->isHidden();
+}
 
 // What a card shows, for comparing the tray's card with the Today page's.
 struct CardFace
@@ -59,24 +78,26 @@ void PrintTo(const CardFace &f, std::ostream *os)
 
 CardFace face(const TimerView &card)
 {
-    CardFace f{card.kindLabel()->text(),
-               card.stateLabel()->text(),
-               card.remainingLabel()->text(),
-               card.firstButton()->accessibleName(),
-               card.secondButton()->isHidden() ? QString() : card.secondButton()->text(),
-               card.showsRunningGroup(),
+    const QPushButton *second = button(card, u"secondaryControl"_s);
+    CardFace f{text(card, u"kindTitle"_s),
+               text(card, u"stateWord"_s),
+               text(card, u"remaining"_s),
+               button(card, u"primaryControl"_s)->accessibleName(),
+               second->isHidden() ? QString() : second->text(),
+               shows(card, u"runningSession"_s),
                {},
                0};
     if (f.runningGroup) {
-        f.elapsed = card.elapsedLabel()->text();
-        f.progress = card.progressBar()->value();
+        f.elapsed = text(card, u"elapsed"_s);
+        f.progress = child<QProgressBar>(card, u"sessionProgress"_s)->value();
     }
     return f;
 }
 
+// The mountain behind a ready card appears once it is made.
 void waitForMountain(const TimerView &card)
 {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card.mountainReady(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(card, u"ascent"_s); }, 30000));
 }
 
 // The program as it is assembled: the compact card in the tray's panel, opened by a click on
@@ -97,12 +118,9 @@ protected:
         ASSERT_NE(shell->tray(), nullptr);
         shell->launch();
         QCoreApplication::processEvents();
-        panel = qobject_cast<TimerView *>(shell->tray()->panelView()->timerCard());
-        ASSERT_NE(panel, nullptr);
-        today = qobject_cast<TodayView *>(shell->dashboard().page(Destination::today));
-        ASSERT_NE(today, nullptr);
-        totals = shell->tray()->panelView()->findChild<QLabel *>(u"panelTotals"_s);
-        ASSERT_NE(totals, nullptr);
+        panel = child<TimerView>(*shell->tray()->panelView(), u"compactTimerCard"_s);
+        today = child<TodayView>(shell->dashboard(), u"todayPage"_s);
+        totals = child<QLabel>(*shell->tray()->panelView(), u"panelTotals"_s);
         h.model->setDestination(Destination::today);
         shell->reopen();
         shell->dashboard().resize(1100, 1000);
@@ -124,9 +142,8 @@ protected:
     // The panel's totals line as the Today page's tiles would have it.
     QString totalsFromTiles() const
     {
-        const MetricSummary &tiles = *today->summary();
-        return u"Today: "_s + tiles.tile(1).value->text() + u" active focus · "_s +
-               tiles.tile(2).value->text() + u" Pomodoros"_s;
+        return u"Today: "_s + text(*today, u"activeFocusValue"_s) + u" active focus · "_s +
+               text(*today, u"pomodorosValue"_s) + u" Pomodoros"_s;
     }
 
     AppModelHarness h;
@@ -138,19 +155,19 @@ protected:
 
 TEST_F(TimerViewFlow, AFocusSessionFromStartToEndEarlyLooksTheSameEverywhere)
 {
-    TimerView &page = *today->timerView();
+    TimerView &page = *child<TimerView>(*today, u"timerCard"_s);
     const CardFace ready{u"Focus"_s, u"Ready"_s, u"25:00"_s, u"Start focus"_s, {}, false, {}, 0};
     EXPECT_EQ(face(*panel), ready);
     EXPECT_EQ(face(page), ready);
-    EXPECT_FALSE(panel->profiles()->isHidden());
-    EXPECT_EQ(page.sessionsLabel()->text(), u"0 of 4 sessions"_s);
-    EXPECT_EQ(page.durationsLabel()->text(), u"25 min focus · 5 min break"_s);
-    EXPECT_EQ(page.longBreakLabel()->text(), u"15 min break after four"_s);
-    EXPECT_EQ(panel->sessionDots(), nullptr);
+    EXPECT_FALSE(child<QWidget>(*panel, u"profileSelection"_s)->isHidden());
+    EXPECT_EQ(text(page, u"sessionsInSet"_s), u"0 of 4 sessions"_s);
+    EXPECT_EQ(text(page, u"durations"_s), u"25 min focus · 5 min break"_s);
+    EXPECT_EQ(text(page, u"longBreak"_s), u"15 min break after four"_s);
+    EXPECT_FALSE(hasChild<SessionDots>(*panel, u"sessionDots"_s));
     EXPECT_EQ(totals->text(), u"Today: 0s active focus · 0 Pomodoros"_s);
     EXPECT_EQ(totals->text(), totalsFromTiles());
 
-    click(panel->firstButton()); // Start, in the tray panel
+    click(button(*panel, u"primaryControl"_s)); // Start, in the tray panel
     EXPECT_EQ(h.model->timer().phase(), TimerPhase::running);
     h.advance(300);
     const CardFace running{u"Focus"_s,
@@ -163,11 +180,12 @@ TEST_F(TimerViewFlow, AFocusSessionFromStartToEndEarlyLooksTheSameEverywhere)
                            200};
     EXPECT_EQ(face(*panel), running);
     EXPECT_EQ(face(page), running);
-    EXPECT_EQ(panel->remainingLabel()->accessibleName(), u"Focus, 20 minutes remaining"_s);
-    EXPECT_EQ(page.runningProfileLabel()->text(), u"Custom timer"_s);
-    EXPECT_TRUE(panel->profiles()->isHidden());
+    EXPECT_EQ(child<QLabel>(*panel, u"remaining"_s)->accessibleName(),
+              u"Focus, 20 minutes remaining"_s);
+    EXPECT_EQ(text(page, u"runningProfile"_s), u"Custom timer"_s);
+    EXPECT_TRUE(child<QWidget>(*panel, u"profileSelection"_s)->isHidden());
 
-    click(page.firstButton()); // Pause, on the Today page
+    click(button(page, u"primaryControl"_s)); // Pause, on the Today page
     h.advance(120);
     const CardFace paused{u"Focus"_s,
                           u"Paused"_s,
@@ -180,7 +198,7 @@ TEST_F(TimerViewFlow, AFocusSessionFromStartToEndEarlyLooksTheSameEverywhere)
     EXPECT_EQ(face(*panel), paused);
     EXPECT_EQ(face(page), paused);
 
-    click(panel->firstButton()); // Resume, in the panel
+    click(button(*panel, u"primaryControl"_s)); // Resume, in the panel
     h.advance(60);
     EXPECT_EQ(face(page).remaining, u"19:00"_s);
     EXPECT_EQ(face(*panel), face(page));
@@ -189,61 +207,61 @@ TEST_F(TimerViewFlow, AFocusSessionFromStartToEndEarlyLooksTheSameEverywhere)
     clickTrayIcon();
     ASSERT_FALSE(test::trayPanel()->isVisible());
     h.advance(60);
-    click(page.secondButton()); // End early, on the Today page
+    click(button(page, u"secondaryControl"_s)); // End early, on the Today page
     EXPECT_EQ(h.model->timer().phase(), TimerPhase::ready);
     EXPECT_EQ(face(page).state, u"Ready"_s);
-    EXPECT_FALSE(page.showsRunningGroup());
+    EXPECT_FALSE(shows(page, u"runningSession"_s));
     ASSERT_FALSE(h.model->visibleSessions().empty());
     EXPECT_FALSE(h.model->visibleSessions().back().completed);
     // An early end is not a completed session: the set stays empty.
-    EXPECT_EQ(page.sessionsLabel()->text(), u"0 of 4 sessions"_s);
+    EXPECT_EQ(text(page, u"sessionsInSet"_s), u"0 of 4 sessions"_s);
 
     // Opened again, the panel agrees with the page: the card and today's totals, which count
     // the seven minutes the timer ran with the editor in front and no Pomodoro.
     openPanel();
     EXPECT_EQ(face(*panel), ready);
     EXPECT_EQ(face(page), ready);
-    EXPECT_EQ(today->summary()->tile(1).value->text(), u"7m"_s);
-    EXPECT_EQ(today->summary()->tile(2).value->text(), u"0"_s);
+    EXPECT_EQ(text(*today, u"activeFocusValue"_s), u"7m"_s);
+    EXPECT_EQ(text(*today, u"pomodorosValue"_s), u"0"_s);
     EXPECT_EQ(totals->text(), totalsFromTiles());
 }
 
 TEST_F(TimerViewFlow, FocusInsteadAndTheDotsOfACompletedSession)
 {
-    TimerView &page = *today->timerView();
-    click(page.firstButton());
+    TimerView &page = *child<TimerView>(*today, u"timerCard"_s);
+    click(button(page, u"primaryControl"_s));
     h.advance(1500);
-    EXPECT_EQ(page.sessionsLabel()->text(), u"1 of 4 sessions"_s);
-    EXPECT_EQ(page.sessionDots()->filled(), 1);
+    EXPECT_EQ(text(page, u"sessionsInSet"_s), u"1 of 4 sessions"_s);
+    EXPECT_EQ(child<SessionDots>(page, u"sessionDots"_s)->filled(), 1);
     EXPECT_EQ(face(page).first, u"Start short break"_s);
     EXPECT_EQ(face(*panel).second, u"Focus instead"_s);
-    click(page.secondButton()); // Focus instead
+    click(button(page, u"secondaryControl"_s)); // Focus instead
     ASSERT_TRUE(h.model->timer().session());
     EXPECT_EQ(h.model->timer().session()->kind, SessionKind::focus);
     h.advance(1500);
-    EXPECT_EQ(page.sessionDots()->filled(), 2);
+    EXPECT_EQ(child<SessionDots>(page, u"sessionDots"_s)->filled(), 2);
     EXPECT_EQ(face(page).first, u"Start short break"_s);
-    EXPECT_EQ(today->summary()->tile(2).value->text(), u"2"_s);
+    EXPECT_EQ(text(*today, u"pomodorosValue"_s), u"2"_s);
     EXPECT_EQ(totals->text(), totalsFromTiles());
 
-    click(panel->firstButton());
+    click(button(*panel, u"primaryControl"_s));
     ASSERT_TRUE(h.model->timer().session());
     EXPECT_EQ(h.model->timer().session()->kind, SessionKind::shortBreak);
     EXPECT_EQ(face(page).kind, u"Short break"_s);
     // A break draws the landscape behind the full card and nothing behind the compact one.
-    EXPECT_EQ(page.background(), TimerCard::Background::landscape);
-    EXPECT_EQ(panel->background(), TimerCard::Background::none);
-    EXPECT_FALSE(page.landscape()->isHidden());
-    EXPECT_TRUE(page.ascent()->isHidden());
-    EXPECT_TRUE(panel->ascent()->isHidden());
-    EXPECT_EQ(panel->landscape(), nullptr);
-    click(page.secondButton()); // End early: the break is over, focus is next
+    EXPECT_EQ(TimerCard::background(h.model->timer(), false), TimerCard::Background::landscape);
+    EXPECT_EQ(TimerCard::background(h.model->timer(), true), TimerCard::Background::none);
+    EXPECT_TRUE(shows(page, u"breakLandscape"_s));
+    EXPECT_FALSE(shows(page, u"ascent"_s));
+    EXPECT_FALSE(shows(*panel, u"ascent"_s));
+    EXPECT_FALSE(hasChild<QuietLandscape>(*panel, u"breakLandscape"_s));
+    click(button(page, u"secondaryControl"_s)); // End early: the break is over, focus is next
     EXPECT_EQ(face(page).first, u"Start focus"_s);
-    EXPECT_EQ(page.background(), TimerCard::Background::ascent);
+    EXPECT_EQ(TimerCard::background(h.model->timer(), false), TimerCard::Background::ascent);
     // The mountain is made away from the GUI thread; the view appears once it is.
     waitForMountain(page);
-    EXPECT_FALSE(page.ascent()->isHidden());
-    EXPECT_EQ(page.sessionsLabel()->text(), u"2 of 4 sessions"_s);
+    EXPECT_TRUE(shows(page, u"ascent"_s));
+    EXPECT_EQ(text(page, u"sessionsInSet"_s), u"2 of 4 sessions"_s);
 }
 
 TEST(TimerViewGuidedStart, TheBreathReplacesTheCardUntilStartNowOrCancel)
@@ -253,30 +271,29 @@ TEST(TimerViewGuidedStart, TheBreathReplacesTheCardUntilStartNowOrCancel)
     h.start();
     TimerView card(*h.model, false, h.views());
     card.show();
-    QTest::mouseClick(card.firstButton(), Qt::LeftButton);
+    QTest::mouseClick(button(card, u"primaryControl"_s), Qt::LeftButton);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(card.showsBreath());
-    ASSERT_NE(card.breathCue(), nullptr);
-    EXPECT_EQ(card.breathCue()->start(), h.model->breath());
-    EXPECT_EQ(card.startNowButton()->text(), u"Start now"_s);
-    EXPECT_EQ(card.cancelButton()->text(), u"Cancel"_s);
+    ASSERT_TRUE(shows(card, u"guidedStart"_s));
+    EXPECT_EQ(child<BreathCue>(card, u"breathCue"_s)->start(), h.model->breath());
+    EXPECT_EQ(button(card, u"startNow"_s)->text(), u"Start now"_s);
+    EXPECT_EQ(button(card, u"cancelBreath"_s)->text(), u"Cancel"_s);
 
-    QTest::mouseClick(card.cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(button(card, u"cancelBreath"_s), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(card.showsBreath());
-    EXPECT_EQ(card.stateLabel()->text(), u"Ready"_s);
-    EXPECT_EQ(card.firstButton()->accessibleName(), u"Start focus"_s);
+    EXPECT_FALSE(shows(card, u"guidedStart"_s));
+    EXPECT_EQ(text(card, u"stateWord"_s), u"Ready"_s);
+    EXPECT_EQ(button(card, u"primaryControl"_s)->accessibleName(), u"Start focus"_s);
     h.advance(BreathGuide::session().duration() + 1);
     EXPECT_EQ(h.model->timer().phase(), TimerPhase::ready);
 
-    QTest::mouseClick(card.firstButton(), Qt::LeftButton);
+    QTest::mouseClick(button(card, u"primaryControl"_s), Qt::LeftButton);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(card.showsBreath());
-    QTest::mouseClick(card.startNowButton(), Qt::LeftButton);
+    ASSERT_TRUE(shows(card, u"guidedStart"_s));
+    QTest::mouseClick(button(card, u"startNow"_s), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(card.showsBreath());
+    EXPECT_FALSE(shows(card, u"guidedStart"_s));
     EXPECT_EQ(h.model->timer().phase(), TimerPhase::running);
-    EXPECT_EQ(card.firstButton()->text(), u"Pause"_s);
+    EXPECT_EQ(button(card, u"primaryControl"_s)->text(), u"Pause"_s);
 }
 
 // Types as an input method commits text: whole characters, emoji and combining marks included.
@@ -297,12 +314,12 @@ TEST(TimerViewMotion, TheBreakLandscapeFollowsTheDesktopsWishForLessMotion)
     ViewServices services = h.views();
     services.motion = &motion;
     TimerView card(*h.model, false, services);
-    ASSERT_NE(card.landscape(), nullptr);
-    EXPECT_TRUE(card.landscape()->reduceMotion()) << "still from the start";
+    const QuietLandscape *landscape = child<QuietLandscape>(card, u"breakLandscape"_s);
+    EXPECT_TRUE(landscape->reduceMotion()) << "still from the start";
     motion.set(false);
-    EXPECT_FALSE(card.landscape()->reduceMotion());
+    EXPECT_FALSE(landscape->reduceMotion());
     motion.set(true);
-    EXPECT_TRUE(card.landscape()->reduceMotion()) << "and still again once asked";
+    EXPECT_TRUE(landscape->reduceMotion()) << "and still again once asked";
 }
 
 TEST(TaskLineWidget, ReturnStartsFocusAndTheDisplayShowsTheModelsCut)
@@ -336,42 +353,47 @@ TEST(TaskLineWidget, ReturnStartsFocusAndTheDisplayShowsTheModelsCut)
         h.start();
         TimerView card(*h.model, false, h.views());
         card.show();
-        TaskLine &line = *card.taskLine();
-        ASSERT_EQ(line.form(), TaskLineState::Form::edit);
-        EXPECT_EQ(line.field()->placeholderText(), u"What will you work on?"_s);
-        line.field()->setFocus();
+        TaskLine &line = *child<TaskLine>(card, u"taskLine"_s);
+        QLineEdit *field = child<QLineEdit>(line, u"taskField"_s);
+        QLabel *display = child<QLabel>(line, u"taskDisplay"_s);
+        const auto form = [&h] {
+            return TaskLineState::form(h.model->timer(), h.model->task());
+        };
+        ASSERT_EQ(form(), TaskLineState::Form::edit);
+        EXPECT_EQ(field->placeholderText(), u"What will you work on?"_s);
+        field->setFocus();
         if (!c.typed.isEmpty())
-            commit(line.field(), c.typed);
+            commit(field, c.typed);
         // The field keeps everything typed.
-        EXPECT_EQ(line.field()->text(), c.typed);
+        EXPECT_EQ(field->text(), c.typed);
         EXPECT_EQ(h.model->task(), c.typed);
 
-        QTest::keyClick(line.field(), Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Return);
         QCoreApplication::processEvents();
         if (c.guided) {
             // The first Return begins the breath; the field stays, as typed.
             EXPECT_TRUE(h.model->breath().has_value());
-            EXPECT_EQ(line.form(), TaskLineState::Form::edit);
-            EXPECT_FALSE(line.field()->isHidden());
-            EXPECT_EQ(line.field()->text(), c.typed);
-            QTest::keyClick(line.field(), Qt::Key_Return);
+            EXPECT_EQ(form(), TaskLineState::Form::edit);
+            EXPECT_FALSE(field->isHidden());
+            EXPECT_EQ(field->text(), c.typed);
+            QTest::keyClick(field, Qt::Key_Return);
             QCoreApplication::processEvents();
             EXPECT_FALSE(h.model->breath().has_value());
         }
         EXPECT_EQ(h.model->timer().phase(), TimerPhase::running);
         if (c.shown.isEmpty()) {
-            EXPECT_EQ(line.form(), TaskLineState::Form::nothing);
+            EXPECT_EQ(form(), TaskLineState::Form::nothing);
             EXPECT_TRUE(line.isHidden());
         } else {
-            EXPECT_EQ(line.form(), TaskLineState::Form::display);
+            EXPECT_EQ(form(), TaskLineState::Form::display);
             // On screen the task takes at most two lines, cut with an ellipsis; it is spoken whole.
-            QString shown = line.display()->text();
+            QString shown = display->text();
             shown.replace(u'\n', QString());
             if (shown.endsWith(u'…'))
                 shown.chop(1);
             EXPECT_TRUE(c.shown.startsWith(shown)) << shown.toStdString();
-            EXPECT_LE(line.display()->text().count(u'\n'), 1);
-            EXPECT_EQ(line.display()->accessibleName(), u"Task: "_s + c.shown);
+            EXPECT_LE(display->text().count(u'\n'), 1);
+            EXPECT_EQ(display->accessibleName(), u"Task: "_s + c.shown);
         }
     }
 }
@@ -385,8 +407,8 @@ TEST(TaskLineWidget, TwoCopiesMirrorKeystrokesWithoutMovingTheCursor)
     TimerView page(*h.model, false, h.views());
     panel.show();
     page.show();
-    QLineEdit *typing = page.taskLine()->field();
-    QLineEdit *mirror = panel.taskLine()->field();
+    QLineEdit *typing = child<QLineEdit>(page, u"taskField"_s);
+    QLineEdit *mirror = child<QLineEdit>(panel, u"taskField"_s);
     typing->setFocus();
     QTest::keyClicks(typing, u"Wrte"_s);
     QCoreApplication::processEvents();
@@ -415,8 +437,8 @@ TEST(TaskLineWidget, TwoCopiesMirrorKeystrokesWithoutMovingTheCursor)
     EXPECT_EQ(typing->cursorPosition(), 3);
     ASSERT_TRUE(h.model->updatePreferences([](Preferences &p) { p.taskEnabled = false; }));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(panel.taskLine()->isHidden());
-    EXPECT_TRUE(page.taskLine()->isHidden());
+    EXPECT_FALSE(shows(panel, u"taskLine"_s));
+    EXPECT_FALSE(shows(page, u"taskLine"_s));
 }
 
 TEST(ProfileSelectionWidget, ChipsStoreTheChoiceAndTheCardQuotesIt)
@@ -435,31 +457,51 @@ TEST(ProfileSelectionWidget, ChipsStoreTheChoiceAndTheCardQuotesIt)
     panel.show();
     QCoreApplication::processEvents();
 
-    const auto &chips = page.profiles()->chipButtons();
+    const auto chipsOf = [](const TimerView &card) {
+        const QList<ProfileChipButton *> found =
+            child<ProfileSelectionView>(card, u"profileSelection"_s)
+                ->findChildren<ProfileChipButton *>(u"profileChip"_s);
+        return std::vector<ProfileChipButton *>(found.begin(), found.end());
+    };
+    const std::vector<ProfileChipButton *> chips = chipsOf(page);
     ASSERT_EQ(chips.size(), 2U);
     EXPECT_EQ(chips[0]->accessibleName(), u"Profile: Custom"_s);
     EXPECT_TRUE(chips[0]->chip().selected);
-    EXPECT_NE(page.profiles()->editButton(), nullptr);
-    EXPECT_EQ(panel.profiles()->editButton(), nullptr);
+    EXPECT_TRUE(hasChild<QPushButton>(page, u"editProfiles"_s));
+    EXPECT_FALSE(hasChild<QPushButton>(panel, u"editProfiles"_s));
     // The compact chip cuts a long name; the full one shows it whole; both explain it on hover.
-    EXPECT_NE(panel.profiles()->chipButtons()[1]->shownName(), chips[1]->chip().name);
+    EXPECT_NE(chipsOf(panel)[1]->shownName(), chips[1]->chip().name);
     EXPECT_EQ(chips[1]->shownName(), chips[1]->chip().name);
-    EXPECT_TRUE(panel.profiles()->chipButtons()[1]->toolTip().contains(u"quarterly"_s));
+    EXPECT_TRUE(chipsOf(panel)[1]->toolTip().contains(u"quarterly"_s));
 
     const int writes = h.defaults.writes;
     QTest::mouseClick(chips[1], Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(h.model->preferences().selectedProfileID, deep.id);
-    EXPECT_TRUE(panel.profiles()->chipButtons()[1]->chip().selected);
-    EXPECT_EQ(page.durationsLabel()->text(), u"50 min focus · 10 min break"_s);
-    EXPECT_EQ(page.remainingLabel()->text(), u"50:00"_s);
+    EXPECT_TRUE(chipsOf(panel)[1]->chip().selected);
+    EXPECT_EQ(text(page, u"durations"_s), u"50 min focus · 10 min break"_s);
+    EXPECT_EQ(text(page, u"remaining"_s), u"50:00"_s);
     // The selected chip again stores the preferences again.
     QTest::mouseClick(chips[1], Qt::LeftButton);
     EXPECT_EQ(h.defaults.writes, writes + 2);
 
-    QTest::mouseClick(page.profiles()->editButton(), Qt::LeftButton);
+    QTest::mouseClick(button(page, u"editProfiles"_s), Qt::LeftButton);
     EXPECT_EQ(h.model->destination(), Destination::settings);
     EXPECT_EQ(h.model->settingsPane(), SettingsPane::focus);
+}
+
+// The application icons the blocking line shows, and its "+N" badge for the rest (empty when
+// there is none).
+int shownIcons(const QWidget &card)
+{
+    return static_cast<int>(
+        child<QWidget>(card, u"blockedApps"_s)->findChildren<QWidget *>(u"blockedApp"_s).size());
+}
+
+QString badgeText(const QWidget &card)
+{
+    const QLabel *badge = child<QLabel>(card, u"blockedBadge"_s);
+    return badge->isHidden() ? QString() : badge->text();
 }
 
 TEST(BlockingLineWidget, IconsAndBadgePerFormAndTheChooseButton)
@@ -471,13 +513,13 @@ TEST(BlockingLineWidget, IconsAndBadgePerFormAndTheChooseButton)
     TimerView panel(*h.model, true, h.views());
     page.show();
     panel.show();
-    EXPECT_TRUE(page.blockingLine()->isHidden());
+    EXPECT_TRUE(!shows(page, u"blockingLine"_s));
 
     ASSERT_TRUE(h.model->updatePreferences([](Preferences &p) { p.blocking.enabled = true; }));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(page.blockingLine()->chooseButton()->isHidden());
-    EXPECT_TRUE(panel.blockingLine()->isHidden());
-    QTest::mouseClick(page.blockingLine()->chooseButton(), Qt::LeftButton);
+    EXPECT_FALSE(button(page, u"chooseApps"_s)->isHidden());
+    EXPECT_TRUE(!shows(panel, u"blockingLine"_s));
+    QTest::mouseClick(button(page, u"chooseApps"_s), Qt::LeftButton);
     EXPECT_EQ(h.model->destination(), Destination::settings);
 
     ASSERT_TRUE(h.model->updatePreferences([](Preferences &p) {
@@ -485,15 +527,15 @@ TEST(BlockingLineWidget, IconsAndBadgePerFormAndTheChooseButton)
             p.blocking.apps.push_back({std::string("org.example.") + name, name});
     }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(panel.blockingLine()->icons()->shownIcons(), 4);
-    EXPECT_EQ(panel.blockingLine()->icons()->badgeText(), u"+1"_s);
-    EXPECT_EQ(page.blockingLine()->icons()->shownIcons(), 5);
-    EXPECT_EQ(page.blockingLine()->icons()->badgeText(), QString());
-    EXPECT_TRUE(page.blockingLine()->icons()->accessibleName().contains(u"News"_s));
-    EXPECT_EQ(page.blockingLine()->status()->text(), u"Pause when you start"_s);
-    QTest::mouseClick(page.firstButton(), Qt::LeftButton);
+    EXPECT_EQ(shownIcons(panel), 4);
+    EXPECT_EQ(badgeText(panel), u"+1"_s);
+    EXPECT_EQ(shownIcons(page), 5);
+    EXPECT_EQ(badgeText(page), QString());
+    EXPECT_TRUE(child<QWidget>(page, u"blockedApps"_s)->accessibleName().contains(u"News"_s));
+    EXPECT_EQ(text(page, u"blockingStatus"_s), u"Pause when you start"_s);
+    QTest::mouseClick(button(page, u"primaryControl"_s), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(panel.blockingLine()->status()->text(), u"Apps paused"_s);
+    EXPECT_EQ(text(panel, u"blockingStatus"_s), u"Apps paused"_s);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "TemporaryFolder.h"
 
 #include "platform/linux/HistoryStoreFactoryFiles.h"
@@ -31,6 +32,17 @@ namespace ombrel {
 namespace {
 
 using test::AppModelHarness;
+using test::child;
+
+QLabel *label(const QWidget &root, const QString &name)
+{
+    return child<QLabel>(root, name);
+}
+
+bool shows(const QWidget &root, const QString &name)
+{
+    return !child<QWidget>(root, name)->isHidden();
+}
 
 constexpr Date kNow = AppModelHarness::kStart; // Monday 09:00 UTC
 constexpr Date kDayStart = kNow - 9 * 3600;
@@ -75,15 +87,15 @@ TEST(TodayPage, ANewDayStartsEmptyWithZeroTiles)
 {
     TodayFixture t;
     t.startWith(0);
-    EXPECT_FALSE(t.page->emptyState()->isHidden());
+    EXPECT_TRUE(shows(*t.page, u"todayEmptyState"_s));
     EXPECT_TRUE(t.page->rows().empty());
-    EXPECT_EQ(t.page->summary()->tile(0).value->text(), u"0s"_s);
-    EXPECT_EQ(t.page->summary()->tile(1).value->text(), u"0s"_s);
-    EXPECT_EQ(t.page->summary()->tile(2).value->text(), u"0"_s);
-    EXPECT_TRUE(t.page->summary()->tile(0).comparison->isHidden());
-    EXPECT_TRUE(t.page->dailyFocusLabel()->isHidden());
-    EXPECT_TRUE(t.page->storageLine()->isHidden());
-    EXPECT_EQ(t.page->dayLabel()->text(), DateText::monthDay(QDate(2026, 3, 2)));
+    EXPECT_EQ(label(*t.page, u"screenTimeValue"_s)->text(), u"0s"_s);
+    EXPECT_EQ(label(*t.page, u"activeFocusValue"_s)->text(), u"0s"_s);
+    EXPECT_EQ(label(*t.page, u"pomodorosValue"_s)->text(), u"0"_s);
+    EXPECT_FALSE(shows(*t.page, u"screenTimeComparison"_s));
+    EXPECT_FALSE(shows(*t.page, u"dailyFocus"_s));
+    EXPECT_FALSE(shows(*t.page, u"storageLine"_s));
+    EXPECT_EQ(label(*t.page, u"activityDay"_s)->text(), DateText::monthDay(QDate(2026, 3, 2)));
 }
 
 TEST(TodayPage, TheCardKeepsItsHeightWhateverTheDayHolds)
@@ -94,7 +106,7 @@ TEST(TodayPage, TheCardKeepsItsHeightWhateverTheDayHolds)
         SCOPED_TRACE(stored);
         TodayFixture fixture;
         fixture.startWith(stored);
-        TimerView *card = fixture.page->timerView();
+        TimerView *card = child<TimerView>(*fixture.page, u"timerCard"_s);
         EXPECT_GE(card->height(), card->sizeHint().height());
         if (height) {
             EXPECT_EQ(card->height(), *height);
@@ -117,12 +129,12 @@ TEST(TodayPage, OneHundredRowsOfTheNewestAndTheFootnoteBeyond)
         fixture.startWith(c.stored);
         const std::vector<IntervalRowView *> rows = fixture.page->rows();
         EXPECT_EQ(rows.size(), c.rows);
-        EXPECT_EQ(!fixture.page->footnote()->isHidden(), c.footnote);
-        EXPECT_TRUE(fixture.page->emptyState()->isHidden());
+        EXPECT_EQ(shows(*fixture.page, u"intervalFootnote"_s), c.footnote);
+        EXPECT_FALSE(shows(*fixture.page, u"todayEmptyState"_s));
         // Newest first; yesterday's interval never appears.
-        EXPECT_EQ(rows.front()->row().time, u"07:58"_s);
+        EXPECT_EQ(label(*rows.front(), u"intervalTime"_s)->text(), u"07:58"_s);
         for (std::size_t i = 1; i < rows.size(); ++i)
-            EXPECT_NE(rows[i]->row().appName, u"App99"_s);
+            EXPECT_NE(label(*rows[i], u"intervalTitle"_s)->text(), u"App99"_s);
     }
 }
 
@@ -147,8 +159,8 @@ TEST(TodayPage, AnUnchangedTickTouchesNoRowAndKeepsTheScrollPosition)
     QCoreApplication::processEvents();
     std::size_t renamed = 0;
     for (IntervalRowView *row : t.page->rows())
-        if (row->row().appName == u"App3"_s) {
-            EXPECT_EQ(row->row().subtitle, u"App3 · Learning"_s);
+        if (label(*row, u"intervalTitle"_s)->text() == u"App3"_s) {
+            EXPECT_EQ(label(*row, u"intervalSubtitle"_s)->text(), u"App3 · Learning"_s);
             ++renamed;
         }
     EXPECT_EQ(t.page->rowChanges() - before, renamed);
@@ -159,7 +171,7 @@ TEST(TodayPage, AnUnchangedTickTouchesNoRowAndKeepsTheScrollPosition)
         TrackingRule::Kind::app, "org.example.App0", ActivityCategory::other, true));
     QCoreApplication::processEvents();
     for (IntervalRowView *row : t.page->rows())
-        EXPECT_NE(row->row().appName, u"App0"_s);
+        EXPECT_NE(label(*row, u"intervalTitle"_s)->text(), u"App0"_s);
     EXPECT_EQ(t.page->rows().size(), 100U);
     EXPECT_EQ(t.page->rows().front(), rows[1]);
 }
@@ -168,13 +180,13 @@ TEST(TodayPage, StorageFailureShowsTheLineAndHidesTheDailyFocus)
 {
     TodayFixture t;
     t.startWith(3, R"({"onboardingCompleted":true,"dailyFocusMinutes":30})");
-    ASSERT_FALSE(t.page->dailyFocusLabel()->isHidden());
-    EXPECT_EQ(t.page->dailyFocusLabel()->text(), u"0 of 30 min focus today"_s);
+    ASSERT_TRUE(shows(*t.page, u"dailyFocus"_s));
+    EXPECT_EQ(label(*t.page, u"dailyFocus"_s)->text(), u"0 of 30 min focus today"_s);
     t.h.model->handleStorageFailure(std::runtime_error("disk full"),
                                     AppModel::StorageTask::writeHistory);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(t.page->storageLine()->isHidden());
-    EXPECT_TRUE(t.page->dailyFocusLabel()->isHidden());
+    EXPECT_TRUE(shows(*t.page, u"storageLine"_s));
+    EXPECT_FALSE(shows(*t.page, u"dailyFocus"_s));
     // The model keeps what it holds: the list stays.
     EXPECT_EQ(t.page->rows().size(), 3U);
 }
@@ -218,16 +230,16 @@ TEST(MetricSummaryWidget, ComparisonLinesOnlyWithAPriorSpan)
     previous.completedPomodoros = 3;
 
     summary.setReports(current, std::nullopt, previous);
-    EXPECT_TRUE(summary.tile(0).comparison->isHidden());
-    EXPECT_TRUE(summary.tile(1).comparison->isHidden());
-    EXPECT_FALSE(summary.tile(2).comparison->isHidden());
-    EXPECT_EQ(summary.tile(2).comparison->text(), u"Previously 3"_s);
+    EXPECT_FALSE(shows(summary, u"screenTimeComparison"_s));
+    EXPECT_FALSE(shows(summary, u"activeFocusComparison"_s));
+    EXPECT_TRUE(shows(summary, u"pomodorosComparison"_s));
+    EXPECT_EQ(label(summary, u"pomodorosComparison"_s)->text(), u"Previously 3"_s);
 
     summary.setReports(current, current, previous);
-    EXPECT_EQ(summary.tile(0).value->text(), u"1h 0m"_s);
-    EXPECT_EQ(summary.tile(0).comparison->text(), u"+15m vs previous"_s);
-    EXPECT_EQ(summary.tile(1).comparison->text(), u"\u221215m vs previous"_s);
-    EXPECT_EQ(summary.tile(1).frame->accessibleName(),
+    EXPECT_EQ(label(summary, u"screenTimeValue"_s)->text(), u"1h 0m"_s);
+    EXPECT_EQ(label(summary, u"screenTimeComparison"_s)->text(), u"+15m vs previous"_s);
+    EXPECT_EQ(label(summary, u"activeFocusComparison"_s)->text(), u"\u221215m vs previous"_s);
+    EXPECT_EQ(child<QWidget>(summary, u"metricTile1"_s)->accessibleName(),
               u"Active focus, 45m, \u221215m vs previous"_s);
 }
 

@@ -6,6 +6,7 @@
 #include "SystemColorScheme.h"
 #include "views/DashboardState.h"
 #include "views/DashboardView.h"
+#include "views/SidebarRow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -48,8 +49,13 @@ struct Dashboard
 
     SidebarRow *row(Destination destination) const
     {
-        return view->findChild<SidebarRow *>(QStringLiteral("sidebarRow") +
-                                             destinationTitle(destination));
+        return test::child<SidebarRow>(
+            *view, QStringLiteral("sidebarRow") + destinationTitle(destination));
+    }
+    // Whether the row is announced as the selected one.
+    bool isSelected(Destination destination) const
+    {
+        return row(destination)->accessibleDescription() == QStringLiteral("selected");
     }
     template<typename T = QWidget>
     T *child(const char *name) const
@@ -116,8 +122,7 @@ TEST(DashboardView, RowPageAndTitleFollowTheSelectedDestination)
         dashboard.model->setDestination(c.stored);
         dashboard.settle();
         for (Destination d : allDestinations())
-            EXPECT_EQ(dashboard.row(d)->isSelected(), d == c.shown)
-                << destinationTitle(d).toStdString();
+            EXPECT_EQ(dashboard.isSelected(d), d == c.shown) << destinationTitle(d).toStdString();
         EXPECT_EQ(
             dashboard.child<QStackedWidget>("pages")->currentWidget()->objectName().toStdString(),
             c.page);
@@ -193,8 +198,8 @@ TEST(DashboardView, UpAndDownMoveTheSelectionAndStopAtTheEnds)
         dashboard.settle();
         EXPECT_EQ(dashboard.model->destination(), c.expected);
         EXPECT_EQ(dashboard.view->windowTitle(), destinationTitle(c.expected));
-        EXPECT_TRUE(dashboard.row(c.expected)->isSelected());
-        EXPECT_EQ(dashboard.view->focusedDestination(), c.expected);
+        EXPECT_TRUE(dashboard.isSelected(c.expected));
+        EXPECT_TRUE(dashboard.row(c.expected)->hasFocus());
     }
 }
 

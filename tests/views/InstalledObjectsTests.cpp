@@ -57,12 +57,12 @@ TEST(InstalledObjects, AnIdentityWithoutAProviderShowsTheInstalledProvidersName)
         ASSERT_TRUE(QTest::qWaitFor([&] { return atlas.hasIndex(); }, kWaitMs));
         const AppIdentityView view(u"org.example.Atlas"_s, u"org.example.Atlas"_s);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.presentation().has_value(); }, kWaitMs));
-        EXPECT_EQ(view.displayedName(), u"Atlas"_s);
+        EXPECT_EQ(view.accessibleName(), u"Atlas"_s);
     }
     // The program's provider knows no installed application.
     const AppIdentityView view(u"org.example.Atlas"_s, u"org.example.Atlas"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.presentation().has_value(); }, kWaitMs));
-    EXPECT_EQ(view.displayedName(), u"org.example.Atlas"_s);
+    EXPECT_EQ(view.accessibleName(), u"org.example.Atlas"_s);
 }
 
 // How many pixels of a landscape widget made while `art` is installed are painted.

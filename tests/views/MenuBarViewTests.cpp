@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "Children.h"
 #include "views/MenuBarState.h"
 #include "views/MenuBarView.h"
 
@@ -61,7 +62,7 @@ struct Panel
     template<typename T = QWidget>
     T *child(const char *name) const
     {
-        return view->findChild<T *>(QString::fromLatin1(name));
+        return test::child<T>(*view, QString::fromLatin1(name));
     }
 };
 
