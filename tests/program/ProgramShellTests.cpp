@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -421,11 +422,20 @@ TEST(Shell, TheTrayPanelHoldsTheCompactCardAndTheDashboardTheTodayAndReportsPage
         OmbrelApplication shell(model, {tray, {}, nullptr, nullptr, nullptr, harness.views()});
         const DashboardView &dashboard = shell.dashboard();
 
-        auto *today = test::child<TodayView>(dashboard, QStringLiteral("todayPage"));
+        // The page the dashboard shows at each destination.
+        const auto pageAt = [&](Destination destination) {
+            model.setDestination(destination);
+            QCoreApplication::processEvents();
+            return test::child<QStackedWidget>(dashboard, QStringLiteral("pages"))->currentWidget();
+        };
+        auto *today = qobject_cast<TodayView *>(pageAt(Destination::today));
+        ASSERT_NE(today, nullptr);
         const TimerView *full = test::child<TimerView>(*today, QStringLiteral("timerCard"));
-        EXPECT_TRUE(test::hasChild<ReportsView>(dashboard, QStringLiteral("reportsPage")));
-        EXPECT_FALSE(test::hasChild<TodayView>(dashboard, QStringLiteral("settingsPage")));
-        EXPECT_FALSE(test::hasChild<ReportsView>(dashboard, QStringLiteral("settingsPage")));
+        EXPECT_NE(qobject_cast<ReportsView *>(pageAt(Destination::reports)), nullptr);
+        QWidget *settings = pageAt(Destination::settings);
+        EXPECT_EQ(qobject_cast<TodayView *>(settings), nullptr);
+        EXPECT_EQ(qobject_cast<ReportsView *>(settings), nullptr);
+        model.setDestination(Destination::today);
         EXPECT_EQ(dashboard.findChildren<TimerView *>().size(), 1) << "the Today page's card only";
 
         if (!tray) {

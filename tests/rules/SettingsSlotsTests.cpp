@@ -59,7 +59,7 @@ TEST(SettingsSlots, EditProfilesAndChooseAppsOpenTheFocusPaneWithTheirViews)
     Dashboard d;
     d.h.model->setSettingsPane(SettingsPane::apps);
     ASSERT_NE(d.h.model->destination(), Destination::settings);
-    EXPECT_EQ(test::shownSettings(*d.page), nullptr);
+    EXPECT_FALSE(test::hasChild<SettingsView>(*d.page, u"settingsView"_s));
 
     test::child<QPushButton>(*d.profiles, u"editProfiles"_s)->click();
     QCoreApplication::processEvents();

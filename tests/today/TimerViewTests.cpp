@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace ombrel {
@@ -356,8 +358,15 @@ TEST(TaskLineWidget, ReturnStartsFocusAndTheDisplayShowsTheModelsCut)
         TaskLine &line = *child<TaskLine>(card, u"taskLine"_s);
         QLineEdit *field = child<QLineEdit>(line, u"taskField"_s);
         QLabel *display = child<QLabel>(line, u"taskDisplay"_s);
-        const auto form = [&h] {
-            return TaskLineState::form(h.model->timer(), h.model->task());
+        // The form the line shows: the field, the task as text, or nothing.
+        const auto form = [&]() -> std::optional<TaskLineState::Form> {
+            const bool editing = field->isVisibleTo(&line);
+            const bool showing = display->isVisibleTo(&line);
+            if (line.isHidden())
+                return TaskLineState::Form::nothing;
+            if (editing != showing)
+                return editing ? TaskLineState::Form::edit : TaskLineState::Form::display;
+            return std::nullopt;
         };
         ASSERT_EQ(form(), TaskLineState::Form::edit);
         EXPECT_EQ(field->placeholderText(), u"What will you work on?"_s);
