@@ -3,6 +3,7 @@
 #include "kit/AppIdentityView.h"
 #include "kit/ViewKit.h"
 #include "model/AppModel.h"
+#include "views/TimerCardState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

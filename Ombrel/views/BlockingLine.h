@@ -1,7 +1,6 @@
 #pragma once
 
 #include "BlockedApp.h"
-#include "views/TimerCardState.h"
 
 #include <QWidget>
 

@@ -4,6 +4,7 @@
 #include "kit/AppIdentityView.h"
 #include "kit/ViewKit.h"
 #include "model/AppModel.h"
+#include "services/AppCatalog.h"
 #include "services/AppCatalogLoader.h"
 #include "services/AppIconProvider.h"
 #include "views/Symbols.h"

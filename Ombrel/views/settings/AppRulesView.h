@@ -1,7 +1,6 @@
 #pragma once
 
 #include "TrackingRule.h"
-#include "services/AppCatalog.h"
 #include "views/ViewServices.h"
 #include "views/settings/SettingsForm.h"
 

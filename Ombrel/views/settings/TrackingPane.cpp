@@ -1,5 +1,6 @@
 #include "views/settings/TrackingPane.h"
 
+#include "SupportedBrowser.h"
 #include "kit/AppIdentityView.h"
 #include "kit/ViewKit.h"
 #include "model/AppModel.h"

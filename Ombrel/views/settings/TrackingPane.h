@@ -1,6 +1,5 @@
 #pragma once
 
-#include "SupportedBrowser.h"
 #include "views/ViewServices.h"
 #include "views/settings/SettingsForm.h"
 
