@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "BlockedIconRow.h"
 #include "Children.h"
 #include "FakeMotionPreference.h"
 #include "PickerCells.h"
@@ -24,8 +25,10 @@ namespace ombrel {
 namespace {
 
 using test::AppModelHarness;
+using test::badgeText;
 using test::child;
 using test::pickerCell;
+using test::shownIcons;
 
 constexpr int kWaitMs = 5000;
 
@@ -273,19 +276,6 @@ TEST(BlockingSettingsRows, ARefusedSwitchGoesBackAndStillOpensTheSheetForAnEmpty
     EXPECT_FALSE(child<QAbstractButton>(*t.settings, u"blockingToggle"_s)->isChecked());
     EXPECT_NE(t.sheet(), nullptr);
     EXPECT_TRUE(t.h.model->errorMessage().has_value());
-}
-
-// The application icons a row of them shows, and its "+N" badge for the rest (empty when there
-// is none).
-int shownIcons(const QWidget &icons)
-{
-    return static_cast<int>(icons.findChildren<QWidget *>(u"blockedApp"_s).size());
-}
-
-QString badgeText(const QWidget &icons)
-{
-    const QLabel *badge = test::child<QLabel>(icons, u"blockedBadge"_s);
-    return badge->isHidden() ? QString() : badge->text();
 }
 
 TEST(BlockingSettingsRows, NineIconsFitTheTenthIsCounted)

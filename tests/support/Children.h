@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,12 @@ T *child(const QObject *root, const QString &name)
     if (root == nullptr)
         throw std::logic_error("no object to look for " + name.toStdString() + " in");
     return child<T>(*root, name);
+}
+
+// Whether the widget named `name` under `root` is shown: not hidden itself, whatever its parents.
+inline bool shows(const QObject &root, const QString &name)
+{
+    return !child<QWidget>(root, name)->isHidden();
 }
 
 // Whether `root` holds an object of type T named `name`.

@@ -1,4 +1,5 @@
 #include "AppModelHarness.h"
+#include "BlockedIconRow.h"
 #include "Children.h"
 #include "FakeMotionPreference.h"
 #include "TrayClicks.h"
@@ -40,6 +41,7 @@ namespace {
 using test::AppModelHarness;
 using test::child;
 using test::hasChild;
+using test::shows;
 
 QString text(const QWidget &root, const QString &name)
 {
@@ -49,11 +51,6 @@ QString text(const QWidget &root, const QString &name)
 QPushButton *button(const QWidget &root, const QString &name)
 {
     return child<QPushButton>(root, name);
-}
-
-bool shows(const QWidget &root, const QString &name)
-{
-    return !child<QWidget>(root, name)->isHidden();
 }
 
 // What a card shows, for comparing the tray's card with the Today page's.
@@ -499,18 +496,10 @@ TEST(ProfileSelectionWidget, ChipsStoreTheChoiceAndTheCardQuotesIt)
     EXPECT_EQ(h.model->settingsPane(), SettingsPane::focus);
 }
 
-// The application icons the blocking line shows, and its "+N" badge for the rest (empty when
-// there is none).
-int shownIcons(const QWidget &card)
+// The icons of the card's blocking line.
+const QWidget &blockedApps(const QWidget &card)
 {
-    return static_cast<int>(
-        child<QWidget>(card, u"blockedApps"_s)->findChildren<QWidget *>(u"blockedApp"_s).size());
-}
-
-QString badgeText(const QWidget &card)
-{
-    const QLabel *badge = child<QLabel>(card, u"blockedBadge"_s);
-    return badge->isHidden() ? QString() : badge->text();
+    return *child<QWidget>(card, u"blockedApps"_s);
 }
 
 TEST(BlockingLineWidget, IconsAndBadgePerFormAndTheChooseButton)
@@ -536,10 +525,10 @@ TEST(BlockingLineWidget, IconsAndBadgePerFormAndTheChooseButton)
             p.blocking.apps.push_back({std::string("org.example.") + name, name});
     }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(shownIcons(panel), 4);
-    EXPECT_EQ(badgeText(panel), u"+1"_s);
-    EXPECT_EQ(shownIcons(page), 5);
-    EXPECT_EQ(badgeText(page), QString());
+    EXPECT_EQ(test::shownIcons(blockedApps(panel)), 4);
+    EXPECT_EQ(test::badgeText(blockedApps(panel)), u"+1"_s);
+    EXPECT_EQ(test::shownIcons(blockedApps(page)), 5);
+    EXPECT_EQ(test::badgeText(blockedApps(page)), QString());
     EXPECT_TRUE(child<QWidget>(page, u"blockedApps"_s)->accessibleName().contains(u"News"_s));
     EXPECT_EQ(text(page, u"blockingStatus"_s), u"Pause when you start"_s);
     QTest::mouseClick(button(page, u"primaryControl"_s), Qt::LeftButton);

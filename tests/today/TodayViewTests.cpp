@@ -33,15 +33,11 @@ namespace {
 
 using test::AppModelHarness;
 using test::child;
+using test::shows;
 
 QLabel *label(const QWidget &root, const QString &name)
 {
     return child<QLabel>(root, name);
-}
-
-bool shows(const QWidget &root, const QString &name)
-{
-    return !child<QWidget>(root, name)->isHidden();
 }
 
 constexpr Date kNow = AppModelHarness::kStart; // Monday 09:00 UTC
