@@ -20,18 +20,19 @@ std::vector<AdaptivePalette *> &registry()
     return *palettes;
 }
 
-void listenOnce()
+// Every binding is refreshed when a resolver it was made under changes. Each such resolver is
+// listened to once, through a listener it owns, so that the listening ends with it and a
+// resolver installed later is heard too.
+void listenToTheResolver()
 {
-    static bool listening = false;
-    if (listening)
+    static const QString kListener = QStringLiteral("adaptivePaletteListener");
+    AppearanceResolver &resolver = AppearanceResolver::current();
+    if (resolver.findChild<QObject *>(kListener, Qt::FindDirectChildrenOnly) != nullptr)
         return;
-    listening = true;
-    // The resolver is never released, so neither is the connection's context.
-    static QObject *const context = new QObject;
-    QObject::connect(&AppearanceResolver::current(),
-                     &AppearanceResolver::changed,
-                     context,
-                     &AdaptivePalette::refreshAll);
+    auto *listener = new QObject(&resolver);
+    listener->setObjectName(kListener);
+    QObject::connect(
+        &resolver, &AppearanceResolver::changed, listener, &AdaptivePalette::refreshAll);
 }
 
 QColor mixed(const QColor &color, const QColor &toward, qreal amount)
@@ -58,7 +59,7 @@ AdaptivePalette::AdaptivePalette(QWidget *widget)
     : QObject(widget)
     , m_widget(widget)
 {
-    listenOnce();
+    listenToTheResolver();
     registry().push_back(this);
     widget->installEventFilter(this);
 }

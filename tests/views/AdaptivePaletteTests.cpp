@@ -87,6 +87,33 @@ TEST_F(AdaptivePaletteTest, ColoursSetAtBuildFollowEveryLaterChange)
     }
 }
 
+// A test may install a resolver of its own over the program's: what is built under it follows
+// its changes, and what is built once it is gone follows the program's again.
+TEST(AdaptivePaletteScopes, ColoursFollowTheResolverTheyWereBuiltUnder)
+{
+    AppearanceResolver &program = AppearanceResolver::current();
+    const auto paper = [](const QWidget &page) {
+        return page.palette().color(QPalette::Window);
+    };
+    {
+        AppearanceResolver own;
+        const AppearanceResolver::Scope installed(own);
+        QWidget page;
+        ViewKit::setPagePalette(&page);
+        own.setApplicationAppearance(Appearance::dark);
+        EXPECT_EQ(paper(page), OmbrelTheme::paper().resolve(ColorScheme::dark));
+        own.setApplicationAppearance(Appearance::light);
+        EXPECT_EQ(paper(page), OmbrelTheme::paper().resolve(ColorScheme::light));
+    }
+    QWidget page;
+    ViewKit::setPagePalette(&page);
+    program.setApplicationAppearance(Appearance::dark);
+    EXPECT_EQ(paper(page), OmbrelTheme::paper().resolve(ColorScheme::dark));
+    program.setApplicationAppearance(Appearance::light);
+    EXPECT_EQ(paper(page), OmbrelTheme::paper().resolve(ColorScheme::light));
+    program.setApplicationAppearance(Appearance::system);
+}
+
 TEST_F(AdaptivePaletteTest, AWidgetMovedIntoAWindowOfAnotherAppearanceTakesItsColours)
 {
     auto label = std::make_unique<QLabel>();
