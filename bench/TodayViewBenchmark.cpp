@@ -3,6 +3,7 @@
 // heartbeat with no page at all. The difference is what the page costs per second.
 
 #include "AppModelHarness.h"
+#include "IntervalRows.h"
 #include "TemporaryFolder.h"
 #include "platform/linux/HistoryStoreFactoryFiles.h"
 #include "store/HistoryStore.h"
@@ -80,7 +81,7 @@ void heartbeatWithTodayPage(benchmark::State &state)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    state.counters["rows"] = static_cast<double>(page.rows().size());
+    state.counters["rows"] = static_cast<double>(test::intervalRows(page).size());
     state.counters["rowChangesPerTick"] = benchmark::Counter(
         static_cast<double>(page.rowChanges() - before), benchmark::Counter::kAvgIterations);
 }

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -242,6 +243,7 @@ TodayView::TodayView(AppModel &model, const ViewServices &services, QWidget *par
     layout->addWidget(m_empty);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(0);
+    m_list->setObjectName(u"intervalList"_s);
     layout->addWidget(m_list);
     m_footnote->setObjectName(u"intervalFootnote"_s);
     m_footnote->setText(TodayState::footnoteText());
@@ -262,11 +264,6 @@ void TodayView::showEvent(QShowEvent *event)
 {
     QScrollArea::showEvent(event);
     refresh();
-}
-
-std::vector<IntervalRowView *> TodayView::rows() const
-{
-    return m_order;
 }
 
 void TodayView::refresh()
@@ -307,8 +304,6 @@ void TodayView::refreshIntervals()
 
     std::unordered_map<Uuid, IntervalRowView *> previous;
     previous.swap(m_rowsById);
-    std::vector<IntervalRowView *> order;
-    order.reserve(shown);
     for (std::size_t i = 0; i < shown; ++i) {
         const TodayState::IntervalRow row =
             TodayState::intervalRow(today[i], m_model.preferences().rules, calendar, locale);
@@ -330,14 +325,12 @@ void TodayView::refreshIntervals()
             ++m_rowChanges;
         }
         m_rowsById.emplace(row.id, view);
-        order.push_back(view);
     }
     for (auto &[id, view] : previous) {
         m_listLayout->removeWidget(view);
         delete view;
         ++m_rowChanges;
     }
-    m_order = std::move(order);
     ViewKit::setShown(m_empty, today.empty());
     ViewKit::setShown(m_list, !today.empty());
     ViewKit::setShown(m_footnote, TodayState::showsFootnote(today.size()));

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 class QLabel;
 class QVBoxLayout;
@@ -75,8 +74,6 @@ public:
 
     void refresh();
 
-    // The shown rows, top to bottom.
-    [[nodiscard]] std::vector<IntervalRowView *> rows() const;
     // How many times a row widget was made, changed, moved or removed: an unchanged refresh
     // leaves it as it was.
     [[nodiscard]] std::uint64_t rowChanges() const { return m_rowChanges; }
@@ -100,7 +97,6 @@ private:
     QVBoxLayout *m_listLayout;
     QLabel *m_footnote;
     std::unordered_map<Uuid, IntervalRowView *> m_rowsById;
-    std::vector<IntervalRowView *> m_order;
     std::uint64_t m_rowChanges = 0;
 };
 

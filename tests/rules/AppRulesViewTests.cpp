@@ -1,5 +1,6 @@
 #include "AppModelHarness.h"
 #include "Children.h"
+#include "IntervalRows.h"
 #include "ShownChildren.h"
 #include "TemporaryFolder.h"
 
@@ -196,8 +197,8 @@ TEST(RulesEditor, AChangedCategoryRenamesTheTodaySubtitleAndLeavesOneRule)
     today.resize(900, 800);
     today.show();
     QCoreApplication::processEvents();
-    ASSERT_EQ(today.rows().size(), 1U);
-    EXPECT_EQ(test::child<QLabel>(*today.rows()[0], u"intervalSubtitle"_s)->text(),
+    ASSERT_EQ(test::intervalRows(today).size(), 1U);
+    EXPECT_EQ(test::child<QLabel>(*test::intervalRows(today)[0], u"intervalSubtitle"_s)->text(),
               u"Editor · Uncategorized"_s);
 
     TrackingRuleRow *row = t.appRow(u"Editor"_s);
@@ -209,7 +210,7 @@ TEST(RulesEditor, AChangedCategoryRenamesTheTodaySubtitleAndLeavesOneRule)
         EXPECT_EQ(t.rules()[0].value, "org.example.editor");
         EXPECT_EQ(t.rules()[0].category, category);
     }
-    EXPECT_EQ(test::child<QLabel>(*today.rows()[0], u"intervalSubtitle"_s)->text(),
+    EXPECT_EQ(test::child<QLabel>(*test::intervalRows(today)[0], u"intervalSubtitle"_s)->text(),
               u"Editor · Work"_s);
     EXPECT_EQ(categoryOf(t.appRow(u"Editor"_s))->currentText(), u"Work"_s);
 
@@ -219,7 +220,7 @@ TEST(RulesEditor, AChangedCategoryRenamesTheTodaySubtitleAndLeavesOneRule)
     ASSERT_EQ(t.rules().size(), 1U);
     EXPECT_TRUE(t.rules()[0].excluded);
     EXPECT_EQ(t.rules()[0].category, ActivityCategory::work);
-    EXPECT_TRUE(today.rows().empty());
+    EXPECT_TRUE(test::intervalRows(today).empty());
     EXPECT_TRUE(excludeOf(t.appRow(u"Editor"_s))->isChecked());
 }
 

@@ -1,5 +1,6 @@
 #include "AppModelHarness.h"
 #include "Children.h"
+#include "IntervalRows.h"
 #include "TemporaryFolder.h"
 
 #include "platform/linux/HistoryStoreFactoryFiles.h"
@@ -33,6 +34,7 @@ namespace {
 
 using test::AppModelHarness;
 using test::child;
+using test::intervalRows;
 using test::shows;
 
 QLabel *label(const QWidget &root, const QString &name)
@@ -84,7 +86,7 @@ TEST(TodayPage, ANewDayStartsEmptyWithZeroTiles)
     TodayFixture t;
     t.startWith(0);
     EXPECT_TRUE(shows(*t.page, u"todayEmptyState"_s));
-    EXPECT_TRUE(t.page->rows().empty());
+    EXPECT_TRUE(intervalRows(*t.page).empty());
     EXPECT_EQ(label(*t.page, u"screenTimeValue"_s)->text(), u"0s"_s);
     EXPECT_EQ(label(*t.page, u"activeFocusValue"_s)->text(), u"0s"_s);
     EXPECT_EQ(label(*t.page, u"pomodorosValue"_s)->text(), u"0"_s);
@@ -123,7 +125,7 @@ TEST(TodayPage, OneHundredRowsOfTheNewestAndTheFootnoteBeyond)
         SCOPED_TRACE(c.stored);
         TodayFixture fixture;
         fixture.startWith(c.stored);
-        const std::vector<IntervalRowView *> rows = fixture.page->rows();
+        const std::vector<IntervalRowView *> rows = intervalRows(*fixture.page);
         EXPECT_EQ(rows.size(), c.rows);
         EXPECT_EQ(shows(*fixture.page, u"intervalFootnote"_s), c.footnote);
         EXPECT_FALSE(shows(*fixture.page, u"todayEmptyState"_s));
@@ -138,14 +140,14 @@ TEST(TodayPage, AnUnchangedTickTouchesNoRowAndKeepsTheScrollPosition)
 {
     TodayFixture t;
     t.startWith(120);
-    ASSERT_EQ(t.page->rows().size(), 100U);
+    ASSERT_EQ(intervalRows(*t.page).size(), 100U);
     t.page->verticalScrollBar()->setValue(900);
     const std::uint64_t before = t.page->rowChanges();
-    const std::vector<IntervalRowView *> rows = t.page->rows();
+    const std::vector<IntervalRowView *> rows = intervalRows(*t.page);
     for (int i = 0; i < 3; ++i)
         t.h.advance(1);
     EXPECT_EQ(t.page->rowChanges(), before);
-    EXPECT_EQ(t.page->rows(), rows);
+    EXPECT_EQ(intervalRows(*t.page), rows);
     EXPECT_EQ(t.page->verticalScrollBar()->value(), 900);
 
     // A rule that changes a category renames the subtitle of the rows already shown, and only
@@ -154,22 +156,22 @@ TEST(TodayPage, AnUnchangedTickTouchesNoRowAndKeepsTheScrollPosition)
         TrackingRule::Kind::app, "org.example.App3", ActivityCategory::learning, false));
     QCoreApplication::processEvents();
     std::size_t renamed = 0;
-    for (IntervalRowView *row : t.page->rows())
+    for (IntervalRowView *row : intervalRows(*t.page))
         if (label(*row, u"intervalTitle"_s)->text() == u"App3"_s) {
             EXPECT_EQ(label(*row, u"intervalSubtitle"_s)->text(), u"App3 · Learning"_s);
             ++renamed;
         }
     EXPECT_EQ(t.page->rowChanges() - before, renamed);
-    EXPECT_EQ(t.page->rows(), rows);
+    EXPECT_EQ(intervalRows(*t.page), rows);
 
     // Excluding an app takes its rows away and moves the others up without remaking them.
     ASSERT_TRUE(t.h.model->addRule(
         TrackingRule::Kind::app, "org.example.App0", ActivityCategory::other, true));
     QCoreApplication::processEvents();
-    for (IntervalRowView *row : t.page->rows())
+    for (IntervalRowView *row : intervalRows(*t.page))
         EXPECT_NE(label(*row, u"intervalTitle"_s)->text(), u"App0"_s);
-    EXPECT_EQ(t.page->rows().size(), 100U);
-    EXPECT_EQ(t.page->rows().front(), rows[1]);
+    EXPECT_EQ(intervalRows(*t.page).size(), 100U);
+    EXPECT_EQ(intervalRows(*t.page).front(), rows[1]);
 }
 
 TEST(TodayPage, StorageFailureShowsTheLineAndHidesTheDailyFocus)
@@ -184,7 +186,7 @@ TEST(TodayPage, StorageFailureShowsTheLineAndHidesTheDailyFocus)
     EXPECT_TRUE(shows(*t.page, u"storageLine"_s));
     EXPECT_FALSE(shows(*t.page, u"dailyFocus"_s));
     // The model keeps what it holds: the list stays.
-    EXPECT_EQ(t.page->rows().size(), 3U);
+    EXPECT_EQ(intervalRows(*t.page).size(), 3U);
 }
 
 TEST(TodayPage, TheFocusMovesByTabAlwaysInViewAndNeverToThePageItself)
