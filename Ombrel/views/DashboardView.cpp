@@ -285,7 +285,8 @@ void DashboardView::setPage(Destination destination, QWidget *page)
     const int index = m_stack->indexOf(old);
     m_stack->insertWidget(index, page);
     m_stack->removeWidget(old);
-    // The page it stood for takes its name at once: it goes now, not at the next event loop.
+    // The page replaced goes now rather than at the next turn of the event loop, so that its name
+    // is at once the new page's alone.
     delete old;
     m_pages[indexOf(destination)] = page;
     refresh();
