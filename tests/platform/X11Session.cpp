@@ -111,6 +111,31 @@ void X11Session::startClient(const QString &program, const QStringList &argument
     m_clients.push_back(std::move(client));
 }
 
+void X11Session::stopClients()
+{
+    if (m_clients.empty())
+        return;
+    for (auto &client : m_clients)
+        stop(*client);
+    m_clients.clear();
+    // The server destroys a client's windows as its connection closes; the manager takes them
+    // off its list when it hears of it. xprop prints nothing for a window that is gone.
+    const bool released = QTest::qWaitFor(
+        [this] {
+            const QStringList lines = run(QStringLiteral("wmctrl"), {QStringLiteral("-l")})
+                                          .split(u'\n', Qt::SkipEmptyParts);
+            for (const QString &line : lines) {
+                const QString window = line.section(u' ', 0, 0);
+                if (!property(window, QStringLiteral("WM_CLASS")).contains(u"WM_CLASS"))
+                    return false;
+            }
+            return true;
+        },
+        desktopDeadlineMs());
+    if (!released)
+        fail(QStringLiteral("the window manager kept the windows of stopped clients"));
+}
+
 QString X11Session::run(const QString &program, const QStringList &arguments)
 {
     QProcess process;

@@ -38,8 +38,12 @@ public:
     // ":N".
     [[nodiscard]] const QString &display() const { return m_display; }
 
-    // Starts an X client on the display; it runs until the session ends.
+    // Starts an X client on the display; it runs until the session ends or stopClients().
     void startClient(const QString &program, const QStringList &arguments = {});
+    // Stops the clients started so far and waits until the manager has let go of their windows,
+    // for a session that the tests of a program share one after another. Throws when the
+    // manager still lists a gone window after the desktop deadline.
+    void stopClients();
     // Runs a program (xdotool, xprop, wmctrl) on the display to its end; its standard output,
     // or throws when it fails.
     QString run(const QString &program, const QStringList &arguments);

@@ -42,6 +42,13 @@ protected:
         blocker->start(*h.model);
     }
 
+    // The tests of the program share the display: each starts its clients on an empty one.
+    void TearDown() override
+    {
+        if (session != nullptr)
+            session->stopClients();
+    }
+
     // The window's ICCCM state as the X server holds it (iconic once hidden).
     QString wmState(const QString &window)
     {
