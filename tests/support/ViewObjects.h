@@ -4,7 +4,8 @@
 #include "scenes/LandscapeArt.h"
 #include "services/AppIconProvider.h"
 
-#include <optional>
+#include <stop_token>
+#include <utility>
 
 namespace ombrel::test {
 
