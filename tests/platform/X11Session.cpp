@@ -111,6 +111,41 @@ void X11Session::startClient(const QString &program, const QStringList &argument
     m_clients.push_back(std::move(client));
 }
 
+bool X11Session::stopClients()
+{
+    for (auto &client : m_clients)
+        stop(*client);
+    m_clients.clear();
+    if (!m_windowManager)
+        return true;
+    // The server destroys a client's windows once it reads the end of its connection, and the
+    // manager takes them off its client list after that: until then the list still names them.
+    return QTest::qWaitFor(
+        [&] {
+            const QStringList lines = run(QStringLiteral("wmctrl"), {QStringLiteral("-l")})
+                                          .split(u'\n', Qt::SkipEmptyParts);
+            for (const QString &line : lines) {
+                if (!exists(line.section(u' ', 0, 0, QString::SectionSkipEmpty)))
+                    return false;
+            }
+            return true;
+        },
+        desktopDeadlineMs());
+}
+
+bool X11Session::exists(const QString &window)
+{
+    QProcess xprop;
+    xprop.setProcessEnvironment(environment());
+    xprop.setStandardOutputFile(QProcess::nullDevice());
+    xprop.setStandardErrorFile(QProcess::nullDevice());
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")});
+    if (!xprop.waitForFinished(desktopDeadlineMs()) || xprop.exitStatus() != QProcess::NormalExit)
+        fail(QStringLiteral("xprop did not finish"));
+    return xprop.exitCode() == 0;
+}
+
 QString X11Session::run(const QString &program, const QStringList &arguments)
 {
     QProcess process;

@@ -17,7 +17,8 @@ namespace ombrel::test {
 
 // The real window system and pause panels on the private display, with the model of a user past
 // the rhythm setup on the harness's fake clocks and the blocker started on it. The fixture
-// applications' desktop entries name the clients the tests start.
+// applications' desktop entries name the clients the tests start. The display is the program's
+// for all its tests: each test's clients end with it, so the next one finds only its own windows.
 class BlockerOnDisplay : public ::testing::Test
 {
 protected:
@@ -40,6 +41,13 @@ protected:
         h.start(ports);
         blocker = std::make_unique<AppBlocker>(*windows, h.scheduler, panels.get());
         blocker->start(*h.model);
+    }
+
+    void TearDown() override
+    {
+        if (session != nullptr) {
+            EXPECT_TRUE(session->stopClients()) << "the window manager kept a destroyed window";
+        }
     }
 
     // The window's ICCCM state as the X server holds it (iconic once hidden).
