@@ -3,11 +3,13 @@
 #include "ChildProcess.h"
 #include "DesktopDeadline.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -118,32 +120,19 @@ bool X11Session::stopClients()
     m_clients.clear();
     if (!m_windowManager)
         return true;
-    // The server destroys a client's windows once it reads the end of its connection, and the
-    // manager takes them off its client list after that: until then the list still names them.
+    // A client's windows go once the server has read the end of its connection and the manager
+    // has taken them off its client list: until then the list still names them. Qt marks every
+    // window of this process with its pid; the clients' windows carry another or none.
+    const QString own = QString::number(QCoreApplication::applicationPid());
     return QTest::qWaitFor(
         [&] {
-            const QStringList lines = run(QStringLiteral("wmctrl"), {QStringLiteral("-l")})
+            const QStringList lines = run(QStringLiteral("wmctrl"), {QStringLiteral("-lp")})
                                           .split(u'\n', Qt::SkipEmptyParts);
-            for (const QString &line : lines) {
-                if (!exists(line.section(u' ', 0, 0, QString::SectionSkipEmpty)))
-                    return false;
-            }
-            return true;
+            return std::all_of(lines.begin(), lines.end(), [&](const QString &line) {
+                return line.simplified().section(u' ', 2, 2) == own;
+            });
         },
         desktopDeadlineMs());
-}
-
-bool X11Session::exists(const QString &window)
-{
-    QProcess xprop;
-    xprop.setProcessEnvironment(environment());
-    xprop.setStandardOutputFile(QProcess::nullDevice());
-    xprop.setStandardErrorFile(QProcess::nullDevice());
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")});
-    if (!xprop.waitForFinished(desktopDeadlineMs()) || xprop.exitStatus() != QProcess::NormalExit)
-        fail(QStringLiteral("xprop did not finish"));
-    return xprop.exitCode() == 0;
 }
 
 QString X11Session::run(const QString &program, const QStringList &arguments)

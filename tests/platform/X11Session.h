@@ -40,9 +40,9 @@ public:
 
     // Starts an X client on the display; it runs until the session ends or stopClients().
     void startClient(const QString &program, const QStringList &arguments = {});
-    // Ends every client started so far and waits until the window manager has let go of the
-    // windows they leave destroyed, so a later test on the same display finds only its own. False
-    // when the manager still lists a window the server no longer has at the desktop deadline.
+    // Ends every client started so far and waits until the window manager lists no window but
+    // this process's own, so a later test on the same display finds only its own clients'
+    // windows. False when another window is still listed at the desktop deadline.
     [[nodiscard]] bool stopClients();
     // Runs a program (xdotool, xprop, wmctrl) on the display to its end; its standard output,
     // or throws when it fails.
@@ -71,9 +71,6 @@ public:
     [[nodiscard]] QProcessEnvironment environment() const;
 
 private:
-    // Whether `window` is still a window of the server.
-    [[nodiscard]] bool exists(const QString &window);
-
     TemporaryFolder m_folder;
     QString m_display;
     std::unique_ptr<QProcess> m_server;

@@ -46,7 +46,7 @@ protected:
     void TearDown() override
     {
         if (session != nullptr) {
-            EXPECT_TRUE(session->stopClients()) << "the window manager kept a destroyed window";
+            EXPECT_TRUE(session->stopClients()) << "a window outlived its client";
         }
     }
 
