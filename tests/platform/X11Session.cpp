@@ -3,11 +3,13 @@
 #include "ChildProcess.h"
 #include "DesktopDeadline.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -111,29 +113,26 @@ void X11Session::startClient(const QString &program, const QStringList &argument
     m_clients.push_back(std::move(client));
 }
 
-void X11Session::stopClients()
+bool X11Session::stopClients()
 {
-    if (m_clients.empty())
-        return;
     for (auto &client : m_clients)
         stop(*client);
     m_clients.clear();
-    // The server destroys a client's windows as its connection closes; the manager takes them
-    // off its list when it hears of it. xprop prints nothing for a window that is gone.
-    const bool released = QTest::qWaitFor(
-        [this] {
-            const QStringList lines = run(QStringLiteral("wmctrl"), {QStringLiteral("-l")})
+    if (!m_windowManager)
+        return true;
+    // A client's windows go once the server has read the end of its connection and the manager
+    // has taken them off its client list: until then the list still names them. Qt marks every
+    // window of this process with its pid; the clients' windows carry another or none.
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    return QTest::qWaitFor(
+        [&] {
+            const QStringList lines = run(QStringLiteral("wmctrl"), {QStringLiteral("-lp")})
                                           .split(u'\n', Qt::SkipEmptyParts);
-            for (const QString &line : lines) {
-                const QString window = line.section(u' ', 0, 0);
-                if (!property(window, QStringLiteral("WM_CLASS")).contains(u"WM_CLASS"))
-                    return false;
-            }
-            return true;
+            return std::all_of(lines.begin(), lines.end(), [&](const QString &line) {
+                return line.simplified().section(u' ', 2, 2) == own;
+            });
         },
         desktopDeadlineMs());
-    if (!released)
-        fail(QStringLiteral("the window manager kept the windows of stopped clients"));
 }
 
 QString X11Session::run(const QString &program, const QStringList &arguments)

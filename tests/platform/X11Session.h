@@ -40,10 +40,10 @@ public:
 
     // Starts an X client on the display; it runs until the session ends or stopClients().
     void startClient(const QString &program, const QStringList &arguments = {});
-    // Stops the clients started so far and waits until the manager has let go of their windows,
-    // for a session that the tests of a program share one after another. Throws when the
-    // manager still lists a gone window after the desktop deadline.
-    void stopClients();
+    // Ends every client started so far and waits until the window manager lists no window but
+    // this process's own, so a later test on the same display finds only its own clients'
+    // windows. False when another window is still listed at the desktop deadline.
+    [[nodiscard]] bool stopClients();
     // Runs a program (xdotool, xprop, wmctrl) on the display to its end; its standard output,
     // or throws when it fails.
     QString run(const QString &program, const QStringList &arguments);

@@ -112,10 +112,9 @@ protected:
     void SetUp() override
     {
         // ctest runs the tests of this program side by side, and each saves the user's
-        // settings before it starts the program: every test gets folders of its own.
-        const char *home = std::getenv("HOME");
-        ASSERT_NE(home, nullptr);
-        test::enterTestEnvironment(std::filesystem::path(home).parent_path() / "process" /
+        // settings before it starts the program: every test gets folders of its own, beside the
+        // program's (not inside the previous test's when they all run in one process).
+        test::enterTestEnvironment(std::filesystem::path(OMBREL_TEST_ROOT) / "process" /
                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         const QString missing = X11Session::missingProgram();
         if (!missing.isEmpty())
@@ -146,6 +145,9 @@ protected:
                 program->waitForFinished(5000);
             }
         }
+        // The next test in this process starts from the program's own folders, with none of
+        // this test's (such as a runtime folder that is gone with it).
+        test::enterTestEnvironment(OMBREL_TEST_ROOT);
     }
 
     static void saveSettings(const std::function<void(Preferences &)> &change)

@@ -19,6 +19,17 @@ const TimerWidgetExtension &widget()
     return extension;
 }
 
+// The landscape is made once per process, at the size chosen before it is first drawn: the
+// extension chooses it before any test, whichever of them draws first.
+class WidgetLandscapeEnvironment final : public ::testing::Environment
+{
+public:
+    void SetUp() override { (void)widget(); }
+};
+
+[[maybe_unused]] ::testing::Environment *const kLandscapeChosen =
+    ::testing::AddGlobalTestEnvironment(new WidgetLandscapeEnvironment);
+
 TimerDisplay withAppearance(std::optional<Appearance> appearance)
 {
     return TimerDisplay{"Focus", 1500, 900, std::nullopt, true, appearance};

@@ -17,7 +17,8 @@ namespace ombrel::test {
 
 // The real window system and pause panels on the private display, with the model of a user past
 // the rhythm setup on the harness's fake clocks and the blocker started on it. The fixture
-// applications' desktop entries name the clients the tests start.
+// applications' desktop entries name the clients the tests start. The display is the program's
+// for all its tests: each test's clients end with it, so the next one finds only its own windows.
 class BlockerOnDisplay : public ::testing::Test
 {
 protected:
@@ -42,11 +43,11 @@ protected:
         blocker->start(*h.model);
     }
 
-    // The tests of the program share the display: each starts its clients on an empty one.
     void TearDown() override
     {
-        if (session != nullptr)
-            session->stopClients();
+        if (session != nullptr) {
+            EXPECT_TRUE(session->stopClients()) << "a window outlived its client";
+        }
     }
 
     // The window's ICCCM state as the X server holds it (iconic once hidden).
