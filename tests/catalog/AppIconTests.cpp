@@ -304,17 +304,21 @@ TEST_F(AppIconFixture, ViewLoadsAfterConstructionAndAgainAfterInvalidation)
     waitForIndex(provider);
     AppIdentityView byId(u"late"_s, u"late"_s, false, 24, &provider);
     AppIdentityView named(u"editor"_s, u"Kept Name"_s, false, 24, &provider);
+    // Wide enough that the names are shown whole.
+    byId.resize(400, 32);
+    named.resize(400, 32);
     EXPECT_FALSE(byId.presentation().has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return byId.presentation().has_value(); }, 2000));
+    EXPECT_EQ(byId.shownName(), u"late"_s);
     EXPECT_EQ(byId.accessibleName(), u"late"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return named.presentation().has_value(); }, 2000));
+    EXPECT_EQ(named.shownName(), u"Kept Name"_s);
     EXPECT_EQ(named.accessibleName(), u"Kept Name"_s);
 
     test::writeBytes(std::filesystem::path(m_folders.constFirst().toStdString()) / "late.desktop",
                      "[Desktop Entry]\nType=Application\nName=Late Arrival\nExec=run\n");
     provider.invalidate();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (byId.accessibleName()) == (u"Late Arrival"_s); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byId.shownName() == u"Late Arrival"_s; }, 5000));
     EXPECT_EQ(byId.accessibleName(), u"Late Arrival"_s);
 }
 
