@@ -4,7 +4,6 @@
 #include "views/ViewServices.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -15,7 +14,6 @@ class AppBlocker;
 class AppModel;
 class DashboardView;
 class PausePanels;
-class Presentation;
 class TimerCommands;
 class TrayController;
 

@@ -4,7 +4,6 @@
 #include "model/Destination.h"
 #include "views/ViewServices.h"
 
-#include <QAbstractButton>
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
@@ -15,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+class QAbstractButton;
 class QLabel;
 class QMessageBox;
 class QStackedWidget;

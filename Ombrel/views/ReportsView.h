@@ -20,7 +20,6 @@ class QButtonGroup;
 class QDateEdit;
 class QLabel;
 class QPushButton;
-class QToolButton;
 class QVBoxLayout;
 
 namespace ombrel {

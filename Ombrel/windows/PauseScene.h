@@ -23,7 +23,6 @@ class AppIconProvider;
 class AppIdentityView;
 class AppModel;
 class BreathScene;
-class PomodoroEngine;
 
 namespace platform {
 class Announcer;

@@ -25,13 +25,6 @@ class SetupColumn;
 class SetupVeil;
 class SetupTextButton;
 
-namespace platform {
-class Announcer;
-class MotionPreference;
-class Scheduler;
-class WallClock;
-} // namespace platform
-
 // The rhythm setup: a fixed 754 × 560 sheet with the brand, a small landscape whose walker climbs
 // as the user advances and the step dots on the left, and on the right the top bar, the page of
 // the step and the buttons. The welcome breath opens out of the little landscape. The setup
